@@ -1,0 +1,18 @@
+#include "console/console.h"
+
+#include "driver/stop.h"
+#include "platform/process.h"
+#include "platform/terminal.h"
+
+namespace kstn::console {
+
+void setColour(uint8_t colour) { platform::Terminal::instance().setColour(colour); }
+
+void write(std::string_view piece) {
+  if (platform::breakRequested()) driver::stopOnBreak();
+  platform::Terminal::instance().write(piece);
+}
+
+void endLine() { write("\r\n"); }
+
+}  // namespace kstn::console

@@ -1,0 +1,49 @@
+#include "console/console_summary.h"
+
+#include "console/console.h"
+#include "listing/number_field.h"
+#include "listing/product_text.h"
+
+namespace kstn::console {
+
+namespace {
+
+// PC text colours, on black.
+constexpr uint8_t kLightBlue = 9;
+constexpr uint8_t kLightGreen = 10;
+constexpr uint8_t kLightCyan = 11;
+constexpr uint8_t kLightRed = 12;
+constexpr uint8_t kYellow = 14;
+constexpr uint8_t kWhite = 15;
+
+void writeCount(int16_t count, std::string_view what) {
+  write("Wrote ");
+  setColour(kLightRed);
+  write(listing::intField(count, 1));
+  setColour(kWhite);
+  write(what);
+  endLine();
+}
+
+}  // namespace
+
+void writeConsoleSummary(int16_t validated, int16_t purged) {
+  setColour(kLightBlue);
+  endLine();
+  write("    Kestalon");
+  setColour(kLightCyan);
+  write(" User Lister v2.0");
+  endLine();
+  setColour(kYellow);
+  write(listing::kNoticeFirstPart);
+  setColour(kLightGreen);
+  write(listing::kNoticeSecondPart);
+  endLine();
+  endLine();
+  setColour(kWhite);
+  writeCount(validated, " Validated Users.");
+  writeCount(purged, " Purged Users.");
+  endLine();
+}
+
+}  // namespace kstn::console

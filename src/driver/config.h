@@ -1,0 +1,50 @@
+// The five settings of a run, read from kstn.cfg in the current directory.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace kstn::driver {
+
+struct ListerConfig {
+  std::string bbsName;        // line 1
+  int16_t listMode = 0;       // line 2: 0 Sex and Age columns, else Last Call Date
+  std::string userFilePath;   // line 3
+  std::string plainListPath;  // line 4
+  std::string colorListPath;  // line 5
+};
+
+inline constexpr const char* kConfigFileName = "kstn.cfg";
+inline constexpr std::size_t kMaxTextValue = 255;
+
+// Where the configuration bytes come from: the open file in a run, a string
+// in the tests.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  virtual platform::ReadResult read(uint8_t* buffer, std::size_t size) = 0;
+};
+
+// Reads the five values in order. A line ends at CR, and one LF right after
+// the CR belongs to it (an LF elsewhere is an ordinary byte, so an LF-only
+// file is one line). 0x1A ends the data. A text value keeps up to 255 bytes
+// of its line, blanks and control bytes included; a missing line is empty.
+// The number skips every byte up to 0x20 across lines, then reads one token
+// of at most 32 counted bytes; no token means 0; a token that is not a
+// number stops the run with error 106; its low 16 bits are the list mode.
+// A read failure stops the run with the system's error number.
+ListerConfig parseConfig(ByteSource& source);
+
+struct OpenConfig {
+  ListerConfig config;
+  platform::File file;  // kept open until the end of the run
+};
+
+// Opens kstn.cfg for reading and parses it; stops the run when it cannot be
+// opened or read.
+OpenConfig readConfig();
+
+}  // namespace kstn::driver

@@ -1,0 +1,42 @@
+// The one place where a run ends early.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace kstn::driver {
+
+// Every checked step of a run. Each has its own fixed location in the
+// failure message, so a sysop's report says which operation failed.
+enum class Step : uint8_t {
+  configOpen,
+  configRead,
+  configNumber,
+  configClose,
+  userOpen,
+  userRead,
+  userEndTest,
+  userClose,
+  plainCreate,
+  colourCreate,
+  plainWrite,
+  colourWrite,
+  plainClose,
+  colourClose,
+};
+
+// "Runtime error NNN at XXXX:XXXX." and CR LF, NNN being the error number in
+// three digits with leading zeros.
+std::string failureMessage(uint16_t error, Step step);
+
+// Ends the run: the failure message on standard output, then the error
+// number as exit status. Nothing is flushed or closed: bytes a listing still
+// holds in its buffer are lost, as the sysop expects from a failed run, and
+// the files on disk keep exactly what had been handed over.
+[[noreturn]] void stopRun(uint16_t error, Step step);
+
+// Ends the run on the operator's Ctrl-C: "^C" and a line end on the screen,
+// exit status 255, no message, files left as after a failure.
+[[noreturn]] void stopOnBreak();
+
+}  // namespace kstn::driver

@@ -1,0 +1,115 @@
+// The two listing files and the writing rules they share.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "driver/stop.h"
+#include "platform/file_system.h"
+
+namespace kstn::listing {
+
+inline constexpr std::size_t kBlockBytes = 128;
+inline constexpr std::string_view kLineEnd = "\r\n";
+
+// Where a listing's bytes go once they leave its buffer.
+class ListingSink {
+ public:
+  virtual ~ListingSink() = default;
+  // Hands bytes over; returns 0 or the error number.
+  virtual uint16_t put(std::string_view bytes) = 0;
+  // Closes the destination; returns 0 or the error number.
+  virtual uint16_t finish() = 0;
+  // A device takes its bytes at the end of every write instead of in blocks.
+  virtual bool isDevice() const = 0;
+};
+
+// A listing file, or standard output for an empty path.
+class FileSink : public ListingSink {
+ public:
+  explicit FileSink(platform::File file);
+  uint16_t put(std::string_view bytes) override;
+  uint16_t finish() override;
+  bool isDevice() const override { return device_; }
+
+ private:
+  platform::File file_;
+  bool device_;
+};
+
+// One listing: a 128-byte buffer in front of its sink. Until it is closed its
+// file holds exactly the first 128 x j bytes of its text, which may end in the
+// middle of a line. A failure stops the run at once, and the bytes still in
+// the buffer are lost with it.
+class ListingStream {
+ public:
+  ListingStream(driver::Step writeStep, driver::Step closeStep)
+      : writeStep_(writeStep), closeStep_(closeStep) {}
+
+  void open(std::unique_ptr<ListingSink> sink) { sink_ = std::move(sink); }
+  void write(std::string_view piece);
+  void endLine() { write(kLineEnd); }
+  void close();
+
+ private:
+  void handOver(std::string_view bytes);
+
+  driver::Step writeStep_;
+  driver::Step closeStep_;
+  std::unique_ptr<ListingSink> sink_;
+  std::array<char, kBlockBytes> buffer_{};
+  std::size_t used_ = 0;
+};
+
+// The plain listing and the colour listing, always written in step: every
+// line goes to both, the plain one first.
+class ListingPair {
+ public:
+  ListingPair();
+
+  ListingStream& plain() { return plain_; }
+  ListingStream& colour() { return colour_; }
+
+  // A piece to each listing, plain first.
+  void write(std::string_view plainPiece, std::string_view colourPiece);
+  // The same piece to both.
+  void write(std::string_view piece) { write(piece, piece); }
+  // The last piece of a line and its line end, to the plain listing and then
+  // to the colour listing.
+  void writeLine(std::string_view plainPiece, std::string_view colourPiece);
+  void writeLine(std::string_view piece) { writeLine(piece, piece); }
+
+  // width - length(text) blanks, or none, to both listings. The caller has
+  // written the text itself, with whatever colour codes belong around it; the
+  // count depends on the text alone.
+  void padTo(std::string_view text, std::size_t width);
+
+  // The title centred on 76 columns: (76 - length) / 2 blanks, none for a
+  // title of 75 or more. The colour form puts "|14" before the title and is
+  // held to 255 bytes, so a title of 253 to 255 loses its last 1 to 3 bytes
+  // there.
+  void centreTitle(std::string_view title);
+
+  // 76 "=" / "|15" and 76 x 0xCD.
+  void doubleRule();
+  // 76 "-" / "|15" and 76 x 0xC4.
+  void singleRule();
+
+ private:
+  ListingStream plain_;
+  ListingStream colour_;
+};
+
+// Creates the listing at `path` (an empty path: standard output), emptying an
+// earlier file of that name, and attaches it to `stream`. A path that names
+// one of `protectedFiles` (the user file or kstn.cfg) is refused with error 5
+// before anything is emptied. Failures stop the run at `step`.
+void createListing(ListingStream& stream, std::string_view path, driver::Step step,
+                   std::initializer_list<const platform::File*> protectedFiles);
+
+}  // namespace kstn::listing

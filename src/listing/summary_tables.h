@@ -1,0 +1,15 @@
+// The closing block of both listings: the counts line, the Caller Stats and
+// Activity Stats tables and the trailer.
+#pragma once
+
+#include "listing/listing_stream.h"
+#include "stats/run_totals.h"
+
+namespace kstn::listing {
+
+// Writes the block from normalised totals. Numbers are right-aligned in
+// their fields and never cut, so a wide figure pushes the rest of its row to
+// the right.
+void writeSummary(ListingPair& listings, const stats::RunTotals& totals);
+
+}  // namespace kstn::listing

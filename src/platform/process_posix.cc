@@ -1,0 +1,54 @@
+// POSIX implementation of the process services.
+#include <csignal>
+#include <ctime>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/process.h"
+
+namespace kstn::platform {
+
+namespace {
+
+volatile std::sig_atomic_t breakFlag = 0;
+
+extern "C" void holdBreak(int) { breakFlag = 1; }
+
+}  // namespace
+
+Today today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local {};
+  if (::localtime_r(&now, &local) == nullptr) return Today{};
+  return Today{static_cast<uint16_t>(local.tm_year), static_cast<uint16_t>(local.tm_mon + 1)};
+}
+
+void prepareProcess() {
+  struct sigaction onBreak {};
+  onBreak.sa_handler = holdBreak;
+  sigemptyset(&onBreak.sa_mask);
+  onBreak.sa_flags = SA_RESTART;
+  ::sigaction(SIGINT, &onBreak, nullptr);
+
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGPIPE, &ignore, nullptr);
+  ::sigaction(SIGXFSZ, &ignore, nullptr);
+}
+
+bool breakRequested() { return breakFlag != 0; }
+
+void writeStandardOutput(std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t put = ::write(1, text.data(), text.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return;
+    text.remove_prefix(static_cast<std::size_t>(put));
+  }
+}
+
+void endProcess(int status) { ::_exit(status); }
+
+}  // namespace kstn::platform

@@ -1,0 +1,42 @@
+// The operator's screen: the process's controlling terminal, shown in the 16
+// PC text colours. Console text never passes through standard output, so a
+// redirected run still shows its summary and its output files stay clean.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace kstn::platform {
+
+// Opened on first use. Without a controlling terminal (cron, CI) everything
+// written is dropped silently.
+class Terminal {
+ public:
+  static Terminal& instance();
+
+  // Shows the following text in PC colour `colour` (foreground in bits 0-3).
+  // Colour 7, light grey, is the terminal's own default: setting it resets
+  // the terminal's attributes so the shell is left as it was.
+  void setColour(uint8_t colour);
+
+  // Writes bytes unchanged at the cursor.
+  void write(std::string_view bytes);
+
+  // True once any colour other than the default has been sent.
+  bool coloured() const { return coloured_; }
+
+ private:
+  Terminal() = default;
+  void open();
+
+  int fd_ = -1;
+  bool tried_ = false;
+  bool coloured_ = false;
+};
+
+// The SGR sequence for PC colour `colour`: PC numbers blue 1 and red 4 the
+// other way round from ANSI, so the low three bits are mapped; 0-7 become
+// SGR 30-37, 8-15 SGR 90-97, and 7 the reset SGR 0.
+std::string_view sgrForColour(uint8_t colour);
+
+}  // namespace kstn::platform

@@ -1,0 +1,99 @@
+#include "stats/run_totals.h"
+
+namespace kstn::stats {
+
+namespace {
+
+// Signed additions wrap in the field's width: done unsigned, then cut.
+int16_t add16(int16_t a, int32_t b) {
+  return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(a) +
+                                                    static_cast<uint32_t>(b)));
+}
+
+int32_t add32(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+uint16_t addUnsigned16(uint16_t a, uint16_t b) { return static_cast<uint16_t>(a + b); }
+
+// Negation in the unsigned type, so the most negative value stays itself.
+int32_t absolute32(int32_t value) {
+  return value < 0 ? static_cast<int32_t>(0u - static_cast<uint32_t>(value)) : value;
+}
+
+int16_t absolute16(int16_t value) {
+  return value < 0 ? static_cast<int16_t>(static_cast<uint16_t>(0u - static_cast<uint32_t>(value)))
+                   : value;
+}
+
+Real40 divisor(int16_t count) { return Real40::fromInt(count == 0 ? 1 : count); }
+
+Real40 average(int32_t sum, int16_t count) { return Real40::fromInt(sum) / divisor(count); }
+
+Real40 share(int16_t users, int16_t all) {
+  return Real40::fromInt(users) / divisor(all) * Real40::fromInt(100);
+}
+
+}  // namespace
+
+void countRecord(RunTotals& totals) { totals.recordCount = add16(totals.recordCount, 1); }
+
+void addRecord(RunTotals& totals, const userfile::UserRecord& record, int16_t age) {
+  SexTotals& sex = record.sex == 'M' ? totals.male : totals.female;
+  sex.users = add16(sex.users, 1);
+  sex.ageSum = sex.ageSum + Real40::fromInt(age);
+  sex.calls = addUnsigned16(sex.calls, record.calls);
+  sex.uploadK = add32(sex.uploadK, record.uploadK);
+  sex.downloadK = add32(sex.downloadK, record.downloadK);
+  sex.posts = addUnsigned16(sex.posts, record.posts);
+}
+
+void countPurged(RunTotals& totals) { totals.purgedCount = add16(totals.purgedCount, 1); }
+
+void normalise(RunTotals& totals) {
+  totals.male.uploadK = absolute32(totals.male.uploadK);
+  totals.male.downloadK = absolute32(totals.male.downloadK);
+  totals.female.uploadK = absolute32(totals.female.uploadK);
+  totals.female.downloadK = absolute32(totals.female.downloadK);
+  totals.male.users = absolute16(totals.male.users);
+  totals.female.users = absolute16(totals.female.users);
+}
+
+int16_t validated(const RunTotals& totals) { return add16(totals.male.users, totals.female.users); }
+
+CallerFigures callerFigures(const RunTotals& totals) {
+  const int16_t all = validated(totals);
+  CallerFigures figures;
+  figures.malePercent = share(totals.male.users, all);
+  figures.femalePercent = share(totals.female.users, all);
+  figures.totalPercent = figures.femalePercent + figures.malePercent;
+  figures.maleAvgAge = totals.male.ageSum / divisor(totals.male.users);
+  figures.femaleAvgAge = totals.female.ageSum / divisor(totals.female.users);
+  figures.totalAvgAge = (totals.male.ageSum + totals.female.ageSum) / divisor(all);
+  return figures;
+}
+
+ActivityRow activityRow(const SexTotals& sex) {
+  ActivityRow row;
+  row.calls = sex.calls;
+  row.callsAverage = average(sex.calls, sex.users);
+  row.uploadK = sex.uploadK;
+  row.uploadAverage = average(sex.uploadK, sex.users);
+  row.downloadK = sex.downloadK;
+  row.downloadAverage = average(sex.downloadK, sex.users);
+  row.posts = sex.posts;
+  row.postsAverage = average(sex.posts, sex.users);
+  return row;
+}
+
+ActivityRow totalActivityRow(const RunTotals& totals) {
+  SexTotals both;
+  both.users = totals.recordCount;
+  both.calls = addUnsigned16(totals.male.calls, totals.female.calls);
+  both.posts = addUnsigned16(totals.male.posts, totals.female.posts);
+  both.uploadK = add32(totals.female.uploadK, totals.male.uploadK);
+  both.downloadK = add32(totals.female.downloadK, totals.male.downloadK);
+  return activityRow(both);
+}
+
+}  // namespace kstn::stats

@@ -1,0 +1,67 @@
+#include "userfile/user_file.h"
+
+#include <algorithm>
+
+#include "driver/stop.h"
+
+namespace kstn::userfile {
+
+namespace {
+
+constexpr std::size_t kReadBlock = 64 * 1024;
+
+// Reads more bytes behind those not yet used; false at the end of the data.
+bool fill(UserFile& userFile, driver::Step step) {
+  if (userFile.exhausted) return false;
+  std::vector<uint8_t>& buffer = userFile.buffer;
+  if (userFile.next > 0) {
+    std::copy(buffer.begin() + static_cast<std::ptrdiff_t>(userFile.next),
+              buffer.begin() + static_cast<std::ptrdiff_t>(userFile.filled), buffer.begin());
+    userFile.filled -= userFile.next;
+    userFile.next = 0;
+  }
+  const platform::ReadResult got = platform::readSome(
+      userFile.file, buffer.data() + userFile.filled, buffer.size() - userFile.filled);
+  if (got.error != 0) driver::stopRun(got.error, step);
+  if (got.count == 0) {
+    userFile.exhausted = true;
+    return false;
+  }
+  userFile.filled += got.count;
+  return true;
+}
+
+}  // namespace
+
+void openUserFile(UserFile& userFile, std::string_view path) {
+  if (path.empty()) {
+    userFile.file = platform::File::standardInput();
+  } else {
+    platform::OpenResult opened = platform::openForReadWrite(path);
+    if (opened.error != 0) driver::stopRun(opened.error, driver::Step::userOpen);
+    userFile.file = std::move(opened.file);
+  }
+  userFile.buffer.assign(kReadBlock, 0);
+}
+
+UserRecord readUserRecord(UserFile& userFile) {
+  while (userFile.filled - userFile.next < kRecordBytes) {
+    if (!fill(userFile, driver::Step::userRead)) driver::stopRun(100, driver::Step::userRead);
+  }
+  const std::span<const uint8_t, kRecordBytes> bytes(userFile.buffer.data() + userFile.next,
+                                                     kRecordBytes);
+  userFile.next += kRecordBytes;
+  return decodeUserRecord(bytes);
+}
+
+bool atEndOfUserFile(UserFile& userFile) {
+  if (userFile.filled > userFile.next) return false;
+  return !fill(userFile, driver::Step::userEndTest);
+}
+
+void closeUserFile(UserFile& userFile) {
+  const uint16_t error = platform::close(userFile.file);
+  if (error != 0) driver::stopRun(error, driver::Step::userClose);
+}
+
+}  // namespace kstn::userfile

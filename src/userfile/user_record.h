@@ -1,0 +1,58 @@
+// One account of the board's user file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace kstn::userfile {
+
+inline constexpr std::size_t kRecordBytes = 1567;
+
+// Byte offsets of the fields the lister reads; every other byte of a record
+// is ignored. Numbers are little-endian; a text field is a length byte and
+// that many characters, whatever the length byte says (0 to 255).
+namespace offset {
+inline constexpr std::size_t handle = 0;
+inline constexpr std::size_t birthDate = 108;
+inline constexpr std::size_t lastCallDate = 126;
+inline constexpr std::size_t location = 166;
+inline constexpr std::size_t statusFlags = 373;
+inline constexpr std::size_t sex = 404;
+inline constexpr std::size_t uploadK = 409;
+inline constexpr std::size_t downloadK = 413;
+inline constexpr std::size_t calls = 427;
+inline constexpr std::size_t posts = 429;
+}  // namespace offset
+
+// The last text field ends at 166 + 1 + 255 = 422 at the most, so no field
+// can reach past a record.
+static_assert(offset::location + 1 + 255 <= kRecordBytes);
+static_assert(offset::posts + 2 <= kRecordBytes);
+
+inline constexpr uint8_t kDeletedBit = 0x02;  // in the byte at statusFlags
+
+struct UserRecord {
+  std::string handle;
+  std::string birthDate;     // "MM/DD/YY"
+  std::string lastCallDate;
+  std::string location;
+  uint16_t statusFlags = 0;
+  uint8_t sex = 0;           // 'M' is male, any other byte female
+  int32_t uploadK = 0;
+  int32_t downloadK = 0;
+  uint16_t calls = 0;
+  uint16_t posts = 0;
+};
+
+// Decodes the fields of one whole record.
+UserRecord decodeUserRecord(std::span<const uint8_t, kRecordBytes> bytes);
+
+// Only the bit 0x02 of the byte at offset 373, the low byte of statusFlags,
+// marks a deleted ("purged") account.
+inline bool isDeleted(const UserRecord& record) {
+  return (record.statusFlags & kDeletedBit) != 0;
+}
+
+}  // namespace kstn::userfile

@@ -1,0 +1,42 @@
+#include "support/board.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace kstn::testing {
+
+std::string configBytes(const std::string& bbsName, const std::string& listMode,
+                        const std::string& userFile, const std::string& plainList,
+                        const std::string& colourList) {
+  return bbsName + "\r\n" + listMode + "\r\n" + userFile + "\r\n" + plainList + "\r\n" +
+         colourList + "\r\n";
+}
+
+Board::Board(const std::vector<fixture::RecordSpec>& accounts, const std::string& listMode,
+             const std::string& bbsName) {
+  setConfig(configBytes(bbsName, listMode, "USERS.DAT", "LIST.TXT", "LIST.COL"));
+  setUserFile(fixture::buildUserFile(accounts));
+}
+
+namespace {
+
+std::string contentOrMissing(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return "<not a regular file>";
+  return readFile(path);
+}
+
+}  // namespace
+
+ProgramResult Board::run(ProgramRun options) {
+  options.directory = dir_.path();
+  const std::string config = contentOrMissing(dir_.file("kstn.cfg"));
+  const std::string users = contentOrMissing(dir_.file("USERS.DAT"));
+  ProgramResult result = runProgram(options);
+  EXPECT_EQ(contentOrMissing(dir_.file("kstn.cfg")), config) << "kstn.cfg was changed";
+  EXPECT_EQ(contentOrMissing(dir_.file("USERS.DAT")), users) << "the user file was changed";
+  return result;
+}
+
+}  // namespace kstn::testing

@@ -1,0 +1,43 @@
+// A listing destination in memory, for tests of the listing lines.
+#pragma once
+
+#include <string>
+
+#include "listing/listing_stream.h"
+
+namespace kstn::testing {
+
+class MemorySink : public listing::ListingSink {
+ public:
+  MemorySink(std::string& bytes, bool device = false) : bytes_(bytes), device_(device) {}
+  uint16_t put(std::string_view bytes) override {
+    bytes_.append(bytes);
+    ++puts_;
+    return 0;
+  }
+  uint16_t finish() override { return 0; }
+  bool isDevice() const override { return device_; }
+  int puts() const { return puts_; }
+
+ private:
+  std::string& bytes_;
+  bool device_;
+  int puts_ = 0;
+};
+
+// A ListingPair whose two listings land in two strings.
+struct MemoryListings {
+  std::string plain;
+  std::string colour;
+  listing::ListingPair pair;
+  MemoryListings() {
+    pair.plain().open(std::make_unique<MemorySink>(plain));
+    pair.colour().open(std::make_unique<MemorySink>(colour));
+  }
+  void close() {
+    pair.plain().close();
+    pair.colour().close();
+  }
+};
+
+}  // namespace kstn::testing

@@ -1,0 +1,55 @@
+// Runs the real kstnlist binary in a directory, as a sysop would: with a
+// fixed date, optionally on a pseudo-terminal of its own, and collects its
+// exit status, standard output and what it showed on the terminal.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace kstn::testing {
+
+struct ProgramRun {
+  std::string directory;
+  // The date the program sees, as faketime's absolute form, e.g.
+  // "1996-03-15 12:00:00". Empty: the real clock.
+  std::string fakeTime = "1996-03-15 12:00:00";
+  // Standard input: a file to read (a redirected file), or bytes fed through
+  // a pipe; neither: /dev/null.
+  std::optional<std::string> stdinFile;
+  std::optional<std::string> stdinPipeBytes;
+  // Run on a pseudo-terminal as the controlling terminal; without it the
+  // program has no controlling terminal at all.
+  bool withTerminal = false;
+  // Standard output to this file instead of a pipe (e.g. /dev/null, or the
+  // terminal itself with stdoutToTerminal).
+  std::optional<std::string> stdoutFile;
+  bool stdoutToTerminal = false;
+  // A file-size limit in bytes (RLIMIT_FSIZE).
+  std::optional<long> fileSizeLimit;
+  // A limit on open descriptors (RLIMIT_NOFILE).
+  std::optional<long> openFileLimit;
+  // Run as this uid/gid (needs root).
+  std::optional<unsigned> asUser;
+  // With stdinPipeBytes: called after this many bytes have been fed, with
+  // the child's pid and the pty master (or -1), before the rest is fed.
+  std::size_t pauseAfterBytes = 0;
+  std::function<void(int pid, int terminalMaster)> atPause;
+};
+
+struct ProgramResult {
+  int exitStatus = -1;   // -1 when ended by a signal
+  int signal = 0;
+  std::string standardOutput;
+  std::string terminal;  // bytes read from the pty master
+};
+
+ProgramResult runProgram(const ProgramRun& run);
+
+// The path of the built program.
+std::string programPath();
+
+// True when faketime's library is installed.
+bool haveFaketime();
+
+}  // namespace kstn::testing
