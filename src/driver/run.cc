@@ -38,6 +38,16 @@ void passOverRecords(userfile::UserFile& userFile, listing::ListingPair& listing
 
 }  // namespace
 
+stats::RunTotals writeListings(userfile::UserFile& userFile, listing::ListingPair& listings,
+                               std::string_view bbsName, int16_t listMode) {
+  listing::writeHeader(listings, listing::listingTitle(bbsName), listMode);
+  stats::RunTotals totals;
+  passOverRecords(userFile, listings, listMode, totals);
+  stats::normalise(totals);
+  listing::writeSummary(listings, totals);
+  return totals;
+}
+
 int runLister() {
   platform::prepareProcess();
 
@@ -53,14 +63,8 @@ int runLister() {
   listing::createListing(listings.colour(), config.config.colorListPath, Step::colourCreate,
                          {&userFile.file, &config.file});
 
-  listing::writeHeader(listings, listing::listingTitle(config.config.bbsName),
-                       config.config.listMode);
-
-  stats::RunTotals totals;
-  passOverRecords(userFile, listings, config.config.listMode, totals);
-  stats::normalise(totals);
-  listing::writeSummary(listings, totals);
-
+  const stats::RunTotals totals =
+      writeListings(userFile, listings, config.config.bbsName, config.config.listMode);
   console::writeConsoleSummary(stats::validated(totals), totals.purgedCount);
 
   userfile::closeUserFile(userFile);

@@ -7,6 +7,8 @@ namespace kstn::driver {
 
 namespace {
 
+StopHandler stopHandler = nullptr;
+
 const char* location(Step step) {
   switch (step) {
     case Step::configOpen: return "0001:0024";
@@ -42,7 +44,13 @@ std::string failureMessage(uint16_t error, Step step) {
   return "Runtime error " + number + " at " + location(step) + ".\r\n";
 }
 
+void setStopHandler(StopHandler handler) { stopHandler = handler; }
+
 void stopRun(uint16_t error, Step step) {
+  if (stopHandler != nullptr) {
+    stopHandler(error, step);
+    platform::endProcess(error);  // a handler that returned: end anyway
+  }
   leaveTerminalAsFound();
   platform::writeStandardOutput(failureMessage(error, step));
   platform::endProcess(error);

@@ -39,4 +39,10 @@ std::string failureMessage(uint16_t error, Step step);
 // exit status 255, no message, files left as after a failure.
 [[noreturn]] void stopOnBreak();
 
+// For the fuzzers and tests that drive the program's parts in-process: a
+// handler called instead of printing and exiting. It must not return (it
+// throws). The program itself never sets one.
+using StopHandler = void (*)(uint16_t error, Step step);
+void setStopHandler(StopHandler handler);
+
 }  // namespace kstn::driver
