@@ -36,6 +36,7 @@ ProgramResult Board::run(ProgramRun options) {
   ProgramResult result = runProgram(options);
   EXPECT_EQ(contentOrMissing(dir_.file("kstn.cfg")), config) << "kstn.cfg was changed";
   EXPECT_EQ(contentOrMissing(dir_.file("USERS.DAT")), users) << "the user file was changed";
+  EXPECT_EQ(result.standardError, "") << "the program never writes to standard error";
   return result;
 }
 

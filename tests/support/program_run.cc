@@ -59,6 +59,8 @@ bool haveFaketime() { return fakeTimeLibrary() != nullptr; }
 ProgramResult runProgram(const ProgramRun& run) {
   int out[2];
   if (::pipe(out) != 0) throw std::runtime_error("pipe");
+  int err[2];
+  if (::pipe(err) != 0) throw std::runtime_error("pipe");
   int in[2] = {-1, -1};
   if (run.stdinPipeBytes && ::pipe(in) != 0) throw std::runtime_error("pipe");
 
@@ -77,7 +79,10 @@ ProgramResult runProgram(const ProgramRun& run) {
   int heldSlave = -1;
   if (run.withTerminal) heldSlave = ::open(slaveName.c_str(), O_RDWR | O_NOCTTY);
 
-  std::vector<std::string> environment = {"PATH=/usr/bin:/bin", "TZ=UTC"};
+  // A sanitizer build of the program must accept faketime's library in
+  // front of its runtime; reports go to standard error, which is collected.
+  std::vector<std::string> environment = {"PATH=/usr/bin:/bin", "TZ=UTC",
+                                          "ASAN_OPTIONS=verify_asan_link_order=0"};
   if (!run.fakeTime.empty()) {
     const char* library = fakeTimeLibrary();
     if (library == nullptr) throw std::runtime_error("faketime is not installed");
@@ -123,8 +128,7 @@ ProgramResult runProgram(const ProgramRun& run) {
       if (output < 0) childFail("stdout");
     }
     ::dup2(output, 1);
-    const int devnull = ::open("/dev/null", O_WRONLY);
-    ::dup2(devnull, 2);
+    ::dup2(err[1], 2);
     for (int fd = 3; fd < 256; ++fd) ::close(fd);
     ::signal(SIGINT, SIG_DFL);
     ::signal(SIGPIPE, SIG_DFL);
@@ -150,6 +154,7 @@ ProgramResult runProgram(const ProgramRun& run) {
   }
 
   ::close(out[1]);
+  ::close(err[1]);
   ProgramResult result;
   if (run.stdinPipeBytes) {
     ::close(in[0]);
@@ -172,17 +177,20 @@ ProgramResult runProgram(const ProgramRun& run) {
   }
 
   bool outOpen = true;
-  while (outOpen) {
-    pollfd fds[2];
-    nfds_t count = 0;
-    fds[count++] = pollfd{out[0], POLLIN, 0};
-    if (master >= 0) fds[count++] = pollfd{master, POLLIN, 0};
-    if (::poll(fds, count, 10000) <= 0) break;  // a hung program fails its test
+  bool errOpen = true;
+  while (outOpen || errOpen) {
+    pollfd fds[3];
+    fds[0] = pollfd{outOpen ? out[0] : -1, POLLIN, 0};
+    fds[1] = pollfd{errOpen ? err[0] : -1, POLLIN, 0};
+    fds[2] = pollfd{master, POLLIN, 0};  // ignored when -1
+    if (::poll(fds, 3, 10000) <= 0) break;  // a hung program fails its test
     bool ignored = true;
     if (fds[0].revents != 0) readInto(out[0], result.standardOutput, outOpen);
-    if (count > 1 && fds[1].revents != 0) readInto(master, result.terminal, ignored);
+    if (fds[1].revents != 0) readInto(err[0], result.standardError, errOpen);
+    if (fds[2].revents != 0) readInto(master, result.terminal, ignored);
   }
   ::close(out[0]);
+  ::close(err[0]);
   int status = 0;
   ::waitpid(pid, &status, 0);
   if (master >= 0) {

@@ -41,6 +41,7 @@ struct ProgramResult {
   int exitStatus = -1;   // -1 when ended by a signal
   int signal = 0;
   std::string standardOutput;
+  std::string standardError;  // the program writes none; a sanitizer might
   std::string terminal;  // bytes read from the pty master
 };
 

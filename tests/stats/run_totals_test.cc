@@ -1,0 +1,148 @@
+#include "stats/run_totals.h"
+
+#include <gtest/gtest.h>
+
+#include "listing/number_field.h"
+#include "listing/summary_tables.h"
+#include "support/memory_sink.h"
+
+namespace kstn::stats {
+namespace {
+
+using listing::fixField;
+
+userfile::UserRecord user(uint8_t sex, uint16_t calls = 0, uint16_t posts = 0,
+                          int32_t uploadK = 0, int32_t downloadK = 0) {
+  userfile::UserRecord record;
+  record.sex = sex;
+  record.calls = calls;
+  record.posts = posts;
+  record.uploadK = uploadK;
+  record.downloadK = downloadK;
+  return record;
+}
+
+std::string trimmed(const std::string& text) { return text.substr(text.find_first_not_of(' ')); }
+
+TEST(RunTotalsTest, SharesOfThreeMenAndOneWoman) {
+  RunTotals totals;
+  for (int i = 0; i < 3; ++i) addRecord(totals, user('M'), 30);
+  addRecord(totals, user('F'), 20);
+  normalise(totals);
+  const CallerFigures figures = callerFigures(totals);
+  EXPECT_EQ(fixField(figures.malePercent, 20, 2), std::string(15, ' ') + "75.00");
+  EXPECT_EQ(fixField(figures.femalePercent, 20, 2), std::string(15, ' ') + "25.00");
+  EXPECT_EQ(fixField(figures.totalPercent, 20, 2), std::string(14, ' ') + "100.00");
+  EXPECT_EQ(trimmed(fixField(figures.totalAvgAge, 18, 2)), "27.50");
+}
+
+TEST(RunTotalsTest, NoWomenDividesTheirAveragesByOne) {
+  RunTotals totals;
+  countRecord(totals);
+  addRecord(totals, user('M', 10, 4, 100, 200), 40);
+  normalise(totals);
+  EXPECT_EQ(trimmed(fixField(callerFigures(totals).femaleAvgAge, 18, 2)), "0.00");
+  const ActivityRow female = activityRow(totals.female);
+  EXPECT_EQ(trimmed(fixField(female.callsAverage, 6, 1)), "0.0");
+  EXPECT_EQ(trimmed(fixField(female.uploadAverage, 8, 1)), "0.0");
+}
+
+TEST(RunTotalsTest, TheTotalRowDividesByEveryRecordRead) {
+  RunTotals totals;
+  const uint16_t calls[] = {10, 20, 25, 5};
+  for (const uint16_t count : calls) {
+    countRecord(totals);
+    addRecord(totals, user(count == 20 ? 'F' : 'M', count), 30);
+  }
+  for (int i = 0; i < 2; ++i) {
+    countRecord(totals);
+    countPurged(totals);
+  }
+  normalise(totals);
+  EXPECT_EQ(validated(totals), 4);
+  EXPECT_EQ(totals.purgedCount, 2);
+  const ActivityRow total = totalActivityRow(totals);
+  EXPECT_EQ(total.calls, 60);
+  EXPECT_EQ(trimmed(fixField(total.callsAverage, 6, 1)), "10.0") << "60 / 6";
+  EXPECT_EQ(trimmed(fixField(activityRow(totals.male).callsAverage, 6, 1)), "13.3") << "40 / 3";
+}
+
+TEST(RunTotalsTest, NormaliseMakesNegativeSumsPositiveInTheirWidth) {
+  RunTotals totals;
+  countRecord(totals);
+  addRecord(totals, user('M', 0, 0, -500, -7), 30);
+  addRecord(totals, user('F', 0, 0, INT32_MIN, 5), 30);
+  normalise(totals);
+  EXPECT_EQ(totals.male.uploadK, 500);
+  EXPECT_EQ(totals.male.downloadK, 7);
+  EXPECT_EQ(totals.female.uploadK, INT32_MIN) << "-2^31 has no positive twin and stays";
+  EXPECT_EQ(trimmed(fixField(activityRow(totals.male).uploadAverage, 8, 1)), "500.0");
+}
+
+TEST(RunTotalsTest, SumsWrapInTheirWidths) {
+  RunTotals totals;
+  addRecord(totals, user('M', 65535, 65000, INT32_MAX, 1), 30);
+  addRecord(totals, user('M', 2, 1000, 1, 0), 30);
+  EXPECT_EQ(totals.male.calls, 1) << "65537 modulo 65536";
+  EXPECT_EQ(totals.male.posts, 464);
+  EXPECT_EQ(totals.male.uploadK, INT32_MIN) << "2^31 wraps to -2^31";
+  addRecord(totals, user('F', 65535, 65535, INT32_MIN, INT32_MIN), 30);
+  addRecord(totals, user('F', 0, 0, -1, -1), 30);
+  const ActivityRow total = totalActivityRow(totals);
+  EXPECT_EQ(total.calls, 0) << "the total of both sexes wraps too";
+  EXPECT_EQ(totals.female.uploadK, INT32_MAX) << "-2^31 - 1 wraps to 2^31 - 1";
+  EXPECT_EQ(total.uploadK, -1) << "(2^31 - 1) + (-2^31)";
+  EXPECT_EQ(totals.female.downloadK, INT32_MAX);
+}
+
+TEST(RunTotalsTest, MoreThan32767AccountsOfOneSexWrap) {
+  RunTotals totals;
+  for (int i = 0; i < 32768; ++i) {
+    countRecord(totals);
+    addRecord(totals, user('F'), 1);
+  }
+  EXPECT_EQ(totals.recordCount, INT16_MIN);
+  EXPECT_EQ(totals.female.users, INT16_MIN);
+  normalise(totals);
+  EXPECT_EQ(totals.female.users, INT16_MIN) << "-32768 stays as it is";
+  addRecord(totals, user('M'), 1);
+  EXPECT_EQ(validated(totals), -32767);
+}
+
+TEST(RunTotalsTest, WideFiguresPushTheRestOfTheirRowRight) {
+  RunTotals totals;
+  for (int i = 0; i < 120; ++i) {
+    countRecord(totals);
+    addRecord(totals, user('M', 1, 1, i == 0 ? 123456789 : 0, 0), 30);
+  }
+  for (int i = 0; i < 7; ++i) {
+    countRecord(totals);
+    countPurged(totals);
+  }
+  normalise(totals);
+  testing::MemoryListings listings;
+  listing::writeSummary(listings.pair, totals);
+  listings.close();
+  const std::string& plain = listings.plain;
+  EXPECT_NE(plain.find("\r\n" + std::string(18, ' ') + "120 Validated Users,     7 Purged Users\r\n"),
+            std::string::npos);
+  // 123456789 is nine characters in a field of eight.
+  EXPECT_NE(plain.find("\r\n Males:      120    1.0 123456789 1028806.6 "), std::string::npos);
+}
+
+TEST(RunTotalsTest, APurgedCountOf100WidensItsField) {
+  RunTotals totals;
+  for (int i = 0; i < 100; ++i) {
+    countRecord(totals);
+    countPurged(totals);
+  }
+  testing::MemoryListings listings;
+  listing::writeSummary(listings.pair, totals);
+  listings.close();
+  EXPECT_NE(listings.plain.find("    0 Validated Users,    100 Purged Users\r\n"), std::string::npos);
+  EXPECT_NE(listings.colour.find("    0 |09Validated Users,    |12100 |09Purged Users\r\n"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace kstn::stats
