@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -95,6 +96,7 @@ ProgramResult runProgram(const ProgramRun& run) {
   envp.push_back(nullptr);
   const std::string program = programPath();
 
+  const auto started = std::chrono::steady_clock::now();
   const pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork");
   if (pid == 0) {
@@ -192,7 +194,11 @@ ProgramResult runProgram(const ProgramRun& run) {
   ::close(out[0]);
   ::close(err[0]);
   int status = 0;
-  ::waitpid(pid, &status, 0);
+  rusage usage {};
+  ::wait4(pid, &status, 0, &usage);
+  result.elapsedSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  result.peakMemoryKilobytes = usage.ru_maxrss;
   if (master >= 0) {
     ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
     bool open = true;

@@ -43,6 +43,8 @@ struct ProgramResult {
   std::string standardOutput;
   std::string standardError;  // the program writes none; a sanitizer might
   std::string terminal;  // bytes read from the pty master
+  long peakMemoryKilobytes = 0;  // the child's largest resident set (ru_maxrss)
+  double elapsedSeconds = 0;     // wall time from start to exit
 };
 
 ProgramResult runProgram(const ProgramRun& run);
