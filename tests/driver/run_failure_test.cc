@@ -28,28 +28,19 @@ bool isMessage(const std::string& output, const std::string& number) {
   return output.substr(30) == ".\r\n";
 }
 
-TEST(RunFailureTest, MissingConfigurationTouchesNothing) {
-  Board board(twoUsers());
-  std::filesystem::remove(board.dir().file("kstn.cfg"));
-  board.dir().write("LIST.TXT", "old plain");
-  board.dir().write("LIST.COL", "old colour");
-  const ProgramResult result = board.run();
-  EXPECT_EQ(result.exitStatus, 2);
-  EXPECT_TRUE(isMessage(result.standardOutput, "002")) << escapeBytes(result.standardOutput);
-  EXPECT_EQ(board.plain(), "old plain");
-  EXPECT_EQ(board.colour(), "old colour");
-}
-
-TEST(RunFailureTest, MissingUserFileStopsBeforeTheListingsAreEmptied) {
-  Board board(twoUsers());
-  std::filesystem::remove(board.dir().file("USERS.DAT"));
-  board.dir().write("LIST.TXT", "old plain");
-  board.dir().write("LIST.COL", "old colour");
-  const ProgramResult result = board.run();
-  EXPECT_EQ(result.exitStatus, 2);
-  EXPECT_TRUE(isMessage(result.standardOutput, "002")) << escapeBytes(result.standardOutput);
-  EXPECT_EQ(board.plain(), "old plain");
-  EXPECT_EQ(board.colour(), "old colour");
+TEST(RunFailureTest, AMissingInputStopsBeforeAnyListingIsEmptied) {
+  for (const char* missing : {"kstn.cfg", "USERS.DAT"}) {
+    SCOPED_TRACE(missing);
+    Board board(twoUsers());
+    std::filesystem::remove(board.dir().file(missing));
+    board.dir().write("LIST.TXT", "old plain");
+    board.dir().write("LIST.COL", "old colour");
+    const ProgramResult result = board.run();
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_TRUE(isMessage(result.standardOutput, "002")) << escapeBytes(result.standardOutput);
+    EXPECT_EQ(board.plain(), "old plain");
+    EXPECT_EQ(board.colour(), "old colour");
+  }
 }
 
 TEST(RunFailureTest, CreatingAListingFailsWithTheFileSystemsNumber) {
