@@ -43,14 +43,17 @@ class ConfigScanner {
     if (peek() == kLf) advance();
   }
 
-  std::string textValue() {
+  // The bytes of a line up to its CR, 255 at the most. The rest of the line
+  // and its line end are passed over, except after the last line: nothing
+  // after it is ever read.
+  std::string textValue(bool lastLine = false) {
     std::string value;
     int c;
     while ((c = peek()) != kEnd && c != kCr && value.size() < kMaxTextValue) {
       value.push_back(static_cast<char>(c));
       advance();
     }
-    skipLine();
+    if (!lastLine) skipLine();
     return value;
   }
 
@@ -105,7 +108,7 @@ ListerConfig parseConfig(ByteSource& source) {
   config.listMode = scanner.numberValue();
   config.userFilePath = scanner.textValue();
   config.plainListPath = scanner.textValue();
-  config.colorListPath = scanner.textValue();
+  config.colorListPath = scanner.textValue(/*lastLine=*/true);
   return config;
 }
 

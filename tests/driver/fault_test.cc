@@ -8,9 +8,12 @@
 // without it.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +24,7 @@
 #include "driver/stop.h"
 #include "support/board.h"
 #include "support/bytes.h"
+#include "support/sanitizer.h"
 
 namespace kstn::testing {
 namespace {
@@ -31,10 +35,27 @@ using fixture::purged;
 using fixture::RecordSpec;
 
 constexpr std::size_t kBlock = 128;
-constexpr std::size_t kPage = 4096;  // tmpfs hands out space in whole pages
+// tmpfs hands out space in whole pages of memory.
+const std::size_t kPage = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
 constexpr unsigned kNobody = 65534;
 
 bool isRoot() { return ::geteuid() == 0; }
+
+// Whether uid 65534 may run the program in `directory`: a build under a
+// private home directory cannot be reached by other users.
+bool nobodyCanRunIn(const std::string& directory) {
+  const std::string program = programPath();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const bool can = ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 &&
+                     ::setuid(kNobody) == 0 && ::access(program.c_str(), X_OK) == 0 &&
+                     ::access(directory.c_str(), X_OK) == 0;
+    ::_exit(can ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 // A file system mounted on a directory for the length of one test. Declared
 // after the Board it lives in, so it is unmounted before the board's
@@ -205,7 +226,7 @@ TEST(FaultTest, ADiskThatFillsWhileTheListingsAreWritten) {
 // no padding in list mode 1, take up the difference, up to 39 bytes each
 // (the gap before the location field).
 std::vector<RecordSpec> usersForLength(bool plain, std::size_t& pages) {
-  std::vector<RecordSpec> users = manyUsers(110);
+  std::vector<RecordSpec> users = manyUsers(130);
   const Listings probe = fullListings(users, "1");
   const std::size_t length = plain ? probe.plain.size() : probe.colour.size();
   pages = (length - 64 + kPage - 1) / kPage;
@@ -261,6 +282,10 @@ TEST(FaultTest, ALastBlockThatDoesNotFitAtTheCloseComesAfterTheSummary) {
   }
 }
 
+// What the listings' paths held before a run, from an earlier one.
+const std::string kOldPlain = "old plain";
+const std::string kOldColour = "old colour";
+
 std::vector<RecordSpec> twoUsers() {
   return {account("SYSOP", "Anytown", "03/15/66", 'M'),
           account("Jane", "Springfield", "12/01/70", 'F')};
@@ -277,7 +302,7 @@ std::string emptyReadOnlyDisk(Board& board, Mounted& mount) {
 
 std::string readOnlyDirectoryWithOldPlain(Board& board, Mounted& mount) {
   std::filesystem::create_directory(board.dir().file("ro"));
-  board.dir().write("ro/LIST.TXT", "old plain");
+  board.dir().write("ro/LIST.TXT", kOldPlain);
   return mount.readOnlyBind(board.dir().file("ro"));
 }
 
@@ -308,97 +333,116 @@ std::string readOnlyUserFile(Board& board, Mounted&) {
   return "";
 }
 
-TEST(FaultTest, AFileThatCannotBeOpenedOrCreatedStopsTheRunThere) {
-  struct Case {
-    std::string userPath;
-    std::string plainPath;
-    std::string colourPath;
-    Prepare prepare;
-    std::optional<long> openFileLimit;
-    bool asNobody;    // as an ordinary user, for whom permissions count
-    bool needsRoot;   // to mount, or to become that user
-    int status;
-    Step step;
-    std::string plainAfter;   // what the plain listing's path holds afterwards
-    std::string colourAfter;
-    const char* why;
-  };
-  const std::string old = "old plain";
-  const std::string oldColour = "old colour";
-  const Case cases[] = {
-      // Before any listing is reached: both keep the previous run's text.
-      {"nodir/USERS.DAT", "LIST.TXT", "LIST.COL", nothing, {}, false, false, 3, Step::userOpen,
-       old, oldColour, "a directory of the user file path does not exist"},
-      {"USERS.DAT/USERS.DAT", "LIST.TXT", "LIST.COL", nothing, {}, false, false, 3,
-       Step::userOpen, old, oldColour, "a file stands where the path needs a directory"},
-      {"USERS.DAT", "LIST.TXT", "LIST.COL", readOnlyUserFile, {}, true, true, 5, Step::userOpen,
-       old, oldColour, "the user file may not be opened for writing"},
-      // Descriptors 0 to 2 are standard input, output and error; kstn.cfg,
-      // the user file and the two listings take the next four.
-      {"USERS.DAT", "LIST.TXT", "LIST.COL", nothing, 3, false, false, 4, Step::configOpen, old,
-       oldColour, "no handle left for kstn.cfg"},
-      {"USERS.DAT", "LIST.TXT", "LIST.COL", nothing, 4, false, false, 4, Step::userOpen, old,
-       oldColour, "no handle left for the user file"},
-      {"USERS.DAT", "LIST.TXT", "LIST.COL", nothing, 5, false, false, 4, Step::plainCreate, old,
-       oldColour, "no handle left for the plain listing"},
-      {"USERS.DAT", "LIST.TXT", "LIST.COL", nothing, 6, false, false, 4, Step::colourCreate, "",
-       oldColour, "no handle left for the colour listing: the plain one is already emptied"},
-      // Creating a listing fails.
-      {"USERS.DAT", "ro/LIST.TXT", "LIST.COL", emptyReadOnlyDisk, {}, false, true, 150,
-       Step::plainCreate, "<missing>", oldColour, "the plain listing on a read-only disk"},
-      {"USERS.DAT", "LIST.TXT", "ro/LIST.COL", emptyReadOnlyDisk, {}, false, true, 150,
-       Step::colourCreate, "", "<missing>", "the colour listing on a read-only disk"},
-      {"USERS.DAT", "ro/LIST.TXT", "LIST.COL", readOnlyDirectoryWithOldPlain, {}, false, true, 150,
-       Step::plainCreate, old, oldColour,
-       "an earlier plain listing on a disk now read-only is not emptied"},
-      {"USERS.DAT", "LIST.TXT", "LIST.COL", othersMayNotWritePlain, {}, true, true, 5,
-       Step::plainCreate, old, oldColour, "an earlier plain listing the sysop may not write"},
-      {"USERS.DAT", "LIST.TXT", "LIST.COL", othersMayNotWriteColour, {}, true, true, 5,
-       Step::colourCreate, "", oldColour, "an earlier colour listing the sysop may not write"},
-  };
-  std::vector<std::string> skipped;
-  for (const Case& row : cases) {
+// A run that stops opening or creating a file: the step it names, and what
+// each listing's path holds afterwards.
+struct OpenCase {
+  std::string userPath;
+  std::string plainPath;
+  std::string colourPath;
+  Prepare prepare;
+  std::optional<long> openFileLimit;
+  bool asNobody;  // as an ordinary user, for whom permissions count
+  int status;
+  Step step;
+  std::string plainAfter;
+  std::string colourAfter;
+  const char* why;
+};
+
+// Runs the cases; returns why one could not be set up, or "".
+std::string expectEachStopsThere(const std::vector<OpenCase>& cases) {
+  for (const OpenCase& row : cases) {
     SCOPED_TRACE(row.why);
-    if (row.needsRoot && !isRoot()) {
-      skipped.push_back(row.why);
-      continue;
-    }
     Board board(twoUsers());
     board.setConfig(configBytes("Test Board", "0", row.userPath, row.plainPath, row.colourPath));
-    board.dir().write("LIST.TXT", old);
-    board.dir().write("LIST.COL", oldColour);
+    board.dir().write("LIST.TXT", kOldPlain);
+    board.dir().write("LIST.COL", kOldColour);
     Mounted mount;
     const std::string problem = row.prepare(board, mount);
-    if (!problem.empty()) {
-      skipped.push_back(std::string(row.why) + " (" + problem + ")");
-      continue;
+    if (!problem.empty()) return problem;
+    if (row.asNobody && !nobodyCanRunIn(board.dir().path())) {
+      return "uid " + std::to_string(kNobody) + " cannot reach " + programPath() + " or " +
+             board.dir().path();
     }
     ProgramRun options;
     options.openFileLimit = row.openFileLimit;
+    // faketime keeps descriptors of its own; the real clock does not matter
+    // to a run that stops before its first user line.
+    if (row.openFileLimit) options.fakeTime = "";
     if (row.asNobody) options.asUser = kNobody;
     const ProgramResult result = board.run(options);
 
     EXPECT_EQ(result.exitStatus, row.status);
-    EXPECT_EQ(result.standardOutput, driver::failureMessage(static_cast<uint16_t>(row.status),
-                                                            row.step));
+    EXPECT_EQ(result.standardOutput,
+              driver::failureMessage(static_cast<uint16_t>(row.status), row.step));
     EXPECT_EQ(contentOrMissing(board.dir().file(row.plainPath)), row.plainAfter);
     EXPECT_EQ(contentOrMissing(board.dir().file(row.colourPath)), row.colourAfter);
   }
-  if (!skipped.empty()) {
-    std::string list;
-    for (const std::string& why : skipped) list += "\n  " + why;
-    GTEST_SKIP() << "cases that need root to mount or to switch users were skipped:" << list;
-  }
+  return "";
 }
 
-TEST(FaultTest, JustEnoughFileHandlesCompleteTheRun) {
+TEST(FaultTest, AUserFilePathThroughAMissingDirectory) {
+  // Stopped before any listing is reached: both keep the previous run's text.
+  const std::vector<OpenCase> cases = {
+      {"nodir/USERS.DAT", "LIST.TXT", "LIST.COL", nothing, {}, false, 3, Step::userOpen,
+       kOldPlain, kOldColour, "a directory of the path does not exist"},
+      {"USERS.DAT/USERS.DAT", "LIST.TXT", "LIST.COL", nothing, {}, false, 3, Step::userOpen,
+       kOldPlain, kOldColour, "a file stands where the path needs a directory"},
+  };
+  EXPECT_EQ(expectEachStopsThere(cases), "");
+}
+
+TEST(FaultTest, NoFileHandleLeft) {
+  if (kSanitizedBuild) {
+    GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own (UBSan's type check "
+                    "opens a pipe) and reports false errors without them";
+  }
+  // Descriptors 0 to 2 are standard input, output and error; kstn.cfg, the
+  // user file and the two listings take the next four. (A limit of 3, no
+  // handle for kstn.cfg, cannot be tried: the loader needs that handle to
+  // bring in the C++ runtime before the program starts.)
+  const std::vector<OpenCase> cases = {
+      {"USERS.DAT", "LIST.TXT", "LIST.COL", nothing, 4, false, 4, Step::userOpen, kOldPlain,
+       kOldColour, "none for the user file"},
+      {"USERS.DAT", "LIST.TXT", "LIST.COL", nothing, 5, false, 4, Step::plainCreate, kOldPlain,
+       kOldColour, "none for the plain listing"},
+      {"USERS.DAT", "LIST.TXT", "LIST.COL", nothing, 6, false, 4, Step::colourCreate, "",
+       kOldColour, "none for the colour listing: the plain one is already emptied"},
+  };
+  EXPECT_EQ(expectEachStopsThere(cases), "");
+
+  // One more and the run has all it needs.
   Board board(twoUsers());
   ProgramRun options;
   options.openFileLimit = 7;
+  options.fakeTime = "";
   const ProgramResult result = board.run(options);
   EXPECT_EQ(result.exitStatus, 0) << escapeBytes(result.standardOutput);
   EXPECT_EQ(board.plain().substr(board.plain().size() - 4), "@9\r\n");
   EXPECT_EQ(board.colour().substr(board.colour().size() - 4), "@9\r\n");
+}
+
+TEST(FaultTest, AReadOnlyDiskOrAFileTheSysopMayNotWrite) {
+  if (!isRoot()) GTEST_SKIP() << "needs root to mount read-only file systems and to run as uid "
+                              << kNobody;
+  const std::vector<OpenCase> cases = {
+      {"USERS.DAT", "ro/LIST.TXT", "LIST.COL", emptyReadOnlyDisk, {}, false, 150,
+       Step::plainCreate, "<missing>", kOldColour, "the plain listing on a read-only disk"},
+      {"USERS.DAT", "LIST.TXT", "ro/LIST.COL", emptyReadOnlyDisk, {}, false, 150,
+       Step::colourCreate, "", "<missing>", "the colour listing on a read-only disk"},
+      {"USERS.DAT", "ro/LIST.TXT", "LIST.COL", readOnlyDirectoryWithOldPlain, {}, false, 150,
+       Step::plainCreate, kOldPlain, kOldColour,
+       "an earlier plain listing on a disk now read-only is not emptied"},
+      {"USERS.DAT", "LIST.TXT", "LIST.COL", readOnlyUserFile, {}, true, 5, Step::userOpen,
+       kOldPlain, kOldColour, "a user file the sysop may not open for writing"},
+      {"USERS.DAT", "LIST.TXT", "LIST.COL", othersMayNotWritePlain, {}, true, 5,
+       Step::plainCreate, kOldPlain, kOldColour,
+       "an earlier plain listing the sysop may not write"},
+      {"USERS.DAT", "LIST.TXT", "LIST.COL", othersMayNotWriteColour, {}, true, 5,
+       Step::colourCreate, "", kOldColour, "an earlier colour listing the sysop may not write"},
+  };
+  const std::string problem = expectEachStopsThere(cases);
+  if (!problem.empty()) GTEST_SKIP() << problem;
 }
 
 }  // namespace

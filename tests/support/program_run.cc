@@ -95,6 +95,11 @@ ProgramResult runProgram(const ProgramRun& run) {
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
   const std::string program = programPath();
+  std::vector<std::string> command = run.launcher;
+  command.push_back(program);
+  std::vector<char*> argv;
+  for (std::string& argument : command) argv.push_back(argument.data());
+  argv.push_back(nullptr);
 
   const auto started = std::chrono::steady_clock::now();
   const pid_t pid = ::fork();
@@ -150,8 +155,7 @@ ProgramResult runProgram(const ProgramRun& run) {
         childFail("setuid");
       }
     }
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-    ::execve(program.c_str(), argv, envp.data());
+    ::execve(argv[0], argv.data(), envp.data());
     childFail("execve");
   }
 
@@ -194,11 +198,9 @@ ProgramResult runProgram(const ProgramRun& run) {
   ::close(out[0]);
   ::close(err[0]);
   int status = 0;
-  rusage usage {};
-  ::wait4(pid, &status, 0, &usage);
+  ::waitpid(pid, &status, 0);
   result.elapsedSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  result.peakMemoryKilobytes = usage.ru_maxrss;
   if (master >= 0) {
     ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
     bool open = true;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kstn::testing {
 
@@ -35,6 +36,11 @@ struct ProgramRun {
   // the child's pid and the pty master (or -1), before the rest is fed.
   std::size_t pauseAfterBytes = 0;
   std::function<void(int pid, int terminalMaster)> atPause;
+  // Start the program through this command, its path appended as the last
+  // argument: e.g. {"/usr/bin/time", "-f", "%M", "-o", file} to learn its
+  // peak memory, which the runner's own wait cannot tell apart from the
+  // test's memory the child shared before it started the program.
+  std::vector<std::string> launcher;
 };
 
 struct ProgramResult {
@@ -43,8 +49,7 @@ struct ProgramResult {
   std::string standardOutput;
   std::string standardError;  // the program writes none; a sanitizer might
   std::string terminal;  // bytes read from the pty master
-  long peakMemoryKilobytes = 0;  // the child's largest resident set (ru_maxrss)
-  double elapsedSeconds = 0;     // wall time from start to exit
+  double elapsedSeconds = 0;  // wall time from start to exit
 };
 
 ProgramResult runProgram(const ProgramRun& run);

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer in build-fuzz, and runs each for a bounded time.
+# Usage: scripts/run_fuzzers.sh [SECONDS_PER_TARGET]   (default 60)
+#
+# Each target starts from its seeds in fuzz/corpus/<target>, copied to
+# build-fuzz/corpus-work/<target> (new inputs go there; the checkout is not
+# written). A crash, a broken check, a leak, a hang or undefined behaviour
+# stops that target, leaves the input in build-fuzz/findings/ and makes the
+# script exit non-zero once every target has run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds="${1:-60}"
+build=build-fuzz
+
+scripts/install_deps.sh clang libclang-rt-14-dev
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+  -DKSTN_BUILD_FUZZERS=ON -DKSTN_BUILD_TESTS=OFF -DKSTN_SANITIZER="address;undefined"
+cmake --build "$build" -j"$(nproc)" --target config_fuzzer listing_run_fuzzer number_fuzzer
+
+mkdir -p "$build/findings"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+failed=()
+for corpus in config listing_run number; do
+  work="$build/corpus-work/$corpus"
+  mkdir -p "$work"
+  cp -n fuzz/corpus/"$corpus"/* "$work"/
+  max_len=4096
+  [ "$corpus" = listing_run ] && max_len=8192  # room for a few 1567-byte records
+  echo "== ${corpus}_fuzzer for ${seconds}s"
+  if ! "$build/fuzz/${corpus}_fuzzer" -max_total_time="$seconds" -max_len="$max_len" \
+      -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+      -artifact_prefix="$build/findings/$corpus-" "$work"; then
+    failed+=("$corpus")
+  fi
+done
+
+if [ ${#failed[@]} -ne 0 ]; then
+  echo "Findings in: ${failed[*]}; the inputs are in $build/findings/" >&2
+  ls -l "$build/findings" >&2
+  exit 1
+fi
+echo "No findings."
