@@ -43,8 +43,7 @@ bool isRoot() { return ::geteuid() == 0; }
 
 // Whether uid 65534 may run the program in `directory`: a build under a
 // private home directory cannot be reached by other users.
-bool nobodyCanRunIn(const std::string& directory) {
-  const std::string program = programPath();
+bool nobodyCanRunIn(const std::string& program, const std::string& directory) {
   const pid_t pid = ::fork();
   if (pid == 0) {
     const bool can = ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 &&
@@ -360,11 +359,17 @@ std::string expectEachStopsThere(const std::vector<OpenCase>& cases) {
     Mounted mount;
     const std::string problem = row.prepare(board, mount);
     if (!problem.empty()) return problem;
-    if (row.asNobody && !nobodyCanRunIn(board.dir().path())) {
-      return "uid " + std::to_string(kNobody) + " cannot reach " + programPath() + " or " +
-             board.dir().path();
-    }
     ProgramRun options;
+    if (row.asNobody) {
+      // A build under a private home directory is out of that user's reach,
+      // so the user runs a copy of the program inside the board.
+      options.program = board.dir().file("kstnlist");
+      std::filesystem::copy_file(programPath(), options.program);
+      ::chmod(options.program.c_str(), 0755);
+      if (!nobodyCanRunIn(options.program, board.dir().path())) {
+        return "uid " + std::to_string(kNobody) + " cannot reach " + board.dir().path();
+      }
+    }
     options.openFileLimit = row.openFileLimit;
     // faketime keeps descriptors of its own; the real clock does not matter
     // to a run that stops before its first user line.

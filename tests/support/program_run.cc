@@ -94,7 +94,7 @@ ProgramResult runProgram(const ProgramRun& run) {
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
-  const std::string program = programPath();
+  const std::string program = run.program.empty() ? programPath() : run.program;
   std::vector<std::string> command = run.launcher;
   command.push_back(program);
   std::vector<char*> argv;

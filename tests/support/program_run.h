@@ -12,6 +12,8 @@ namespace kstn::testing {
 
 struct ProgramRun {
   std::string directory;
+  // The program to run; empty: the built one.
+  std::string program;
   // The date the program sees, as faketime's absolute form, e.g.
   // "1996-03-15 12:00:00". Empty: the real clock.
   std::string fakeTime = "1996-03-15 12:00:00";
