@@ -29,20 +29,6 @@ std::string userFileOf(int accounts) {
   return file;
 }
 
-std::vector<std::string_view> linesOf(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    const std::size_t end = text.find("\r\n");
-    if (end == std::string_view::npos) {
-      lines.push_back(text);
-      break;
-    }
-    lines.push_back(text.substr(0, end));
-    text.remove_prefix(end + 2);
-  }
-  return lines;
-}
-
 constexpr std::size_t kHeaderLines = 5;
 
 struct BoardRun {
@@ -81,7 +67,7 @@ TEST(LargeBoardTest, TheRecordNumberWrapsPast32767AndTheRunCompletes) {
   };
   Board empty({});
   ASSERT_EQ(empty.run().exitStatus, 0);
-  const std::size_t linesWithoutUsers = linesOf(empty.plain()).size();
+  const std::size_t linesWithoutUsers = splitLines(empty.plain()).size();
 
   for (const Case& row : cases) {
     SCOPED_TRACE(row.why);
@@ -90,8 +76,8 @@ TEST(LargeBoardTest, TheRecordNumberWrapsPast32767AndTheRunCompletes) {
     EXPECT_EQ(run.result.standardOutput, "");
     EXPECT_LT(run.result.elapsedSeconds, kSanitizedBuild ? 10.0 : 1.0) << "seconds for the run";
 
-    const std::vector<std::string_view> plain = linesOf(run.plain);
-    const std::vector<std::string_view> colour = linesOf(run.colour);
+    const std::vector<std::string_view> plain = splitLines(run.plain);
+    const std::vector<std::string_view> colour = splitLines(run.colour);
     EXPECT_EQ(plain.size(), linesWithoutUsers + static_cast<std::size_t>(row.accounts));
     EXPECT_EQ(colour.size(), plain.size()) << "the two listings stay in step";
     ASSERT_GE(run.plain.size(), 4u);

@@ -20,23 +20,19 @@ std::string escapeBytes(std::string_view bytes) {
   return out;
 }
 
-namespace {
-
-std::vector<std::string_view> splitLines(std::string_view bytes) {
+std::vector<std::string_view> splitLines(std::string_view text) {
   std::vector<std::string_view> lines;
-  while (!bytes.empty()) {
-    const std::size_t end = bytes.find("\r\n");
+  while (!text.empty()) {
+    const std::size_t end = text.find("\r\n");
     if (end == std::string_view::npos) {
-      lines.push_back(bytes);
+      lines.push_back(text);
       break;
     }
-    lines.push_back(bytes.substr(0, end + 2));
-    bytes.remove_prefix(end + 2);
+    lines.push_back(text.substr(0, end));
+    text.remove_prefix(end + 2);
   }
   return lines;
 }
-
-}  // namespace
 
 ::testing::AssertionResult sameBytes(std::string_view actual, std::string_view expected) {
   if (actual == expected) return ::testing::AssertionSuccess();

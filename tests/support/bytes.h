@@ -5,8 +5,13 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kstn::testing {
+
+// The CR LF separated lines of a text, each without its line end; a last
+// line without one is kept as it is.
+std::vector<std::string_view> splitLines(std::string_view text);
 
 // Control bytes and bytes above 0x7E shown as \xNN.
 std::string escapeBytes(std::string_view bytes);
