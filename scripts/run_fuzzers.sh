@@ -28,11 +28,15 @@ for corpus in config listing_run number; do
   cp -n fuzz/corpus/"$corpus"/* "$work"/
   max_len=4096
   [ "$corpus" = listing_run ] && max_len=8192  # room for a few 1567-byte records
-  echo "== ${corpus}_fuzzer for ${seconds}s"
+  log="$build/findings/$corpus.log"
+  echo "== ${corpus}_fuzzer for ${seconds}s (log: $log)"
   if ! "$build/fuzz/${corpus}_fuzzer" -max_total_time="$seconds" -max_len="$max_len" \
       -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-      -artifact_prefix="$build/findings/$corpus-" "$work"; then
+      -artifact_prefix="$build/findings/$corpus-" "$work" >"$log" 2>&1; then
     failed+=("$corpus")
+    tail -n 60 "$log"
+  else
+    grep -E '^stat::number_of_executed_units' "$log" || true
   fi
 done
 
