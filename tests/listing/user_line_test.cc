@@ -13,9 +13,7 @@ namespace {
 using kstn::testing::MemoryListings;
 
 userfile::UserRecord record(const fixture::RecordSpec& spec) {
-  const std::string bytes = fixture::buildRecord(spec);
-  return userfile::decodeUserRecord(std::span<const uint8_t, userfile::kRecordBytes>(
-      reinterpret_cast<const uint8_t*>(bytes.data()), userfile::kRecordBytes));
+  return fixture::decodedRecord(spec);
 }
 
 std::string blanks(std::size_t count) { return std::string(count, ' '); }

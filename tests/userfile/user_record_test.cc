@@ -8,10 +8,7 @@ namespace kstn::userfile {
 namespace {
 
 UserRecord decode(const fixture::RecordSpec& spec, uint8_t filler = 0) {
-  const std::string bytes = fixture::buildRecord(spec, filler);
-  return decodeUserRecord(
-      std::span<const uint8_t, kRecordBytes>(reinterpret_cast<const uint8_t*>(bytes.data()),
-                                             kRecordBytes));
+  return fixture::decodedRecord(spec, filler);
 }
 
 TEST(UserRecordTest, DecodesTheFieldsLittleEndian) {
