@@ -88,15 +88,21 @@ class ConfigScanner {
   bool ended_ = false;
 };
 
+// A character device's size is 0, so kstn.cfg made a link to one holds no
+// settings: the zero device would otherwise keep the reader looking for the
+// end of line 1 for ever.
 class FileSource : public ByteSource {
  public:
-  explicit FileSource(const platform::File& file) : file_(file) {}
+  explicit FileSource(const platform::File& file)
+      : file_(file), device_(platform::isCharacterDevice(file)) {}
   platform::ReadResult read(uint8_t* buffer, std::size_t size) override {
+    if (device_) return platform::ReadResult{};
     return platform::readSome(file_, buffer, size);
   }
 
  private:
   const platform::File& file_;
+  bool device_;
 };
 
 }  // namespace
@@ -115,6 +121,7 @@ ListerConfig parseConfig(ByteSource& source) {
 OpenConfig readConfig() {
   platform::OpenResult opened = platform::openForReading(kConfigFileName);
   if (opened.error != 0) stopRun(opened.error, Step::configOpen);
+  platform::keepStandardOutputOff(opened.file);
   FileSource source(opened.file);
   ListerConfig config = parseConfig(source);
   return OpenConfig{std::move(config), std::move(opened.file)};

@@ -98,11 +98,17 @@ void ListingPair::singleRule() {
 void createListing(ListingStream& stream, std::string_view path, driver::Step step,
                    std::initializer_list<const platform::File*> protectedFiles) {
   if (path.empty()) {
-    stream.open(std::make_unique<FileSink>(platform::File::standardOutput()));
+    // Standard output may have been opened on the user file or kstn.cfg by
+    // the caller (1<>USERS.DAT): writing there would destroy it.
+    platform::File output = platform::File::standardOutput();
+    for (const platform::File* file : protectedFiles) {
+      if (platform::isSameFile(output, *file)) driver::stopRun(5, step);
+    }
+    stream.open(std::make_unique<FileSink>(std::move(output)));
     return;
   }
   for (const platform::File* file : protectedFiles) {
-    if (platform::namesSameRegularFile(path, *file)) driver::stopRun(5, step);
+    if (platform::namesSameFile(path, *file)) driver::stopRun(5, step);
   }
   platform::OpenResult created = platform::createEmpty(path);
   if (created.error != 0) driver::stopRun(created.error, step);

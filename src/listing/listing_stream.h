@@ -106,9 +106,10 @@ class ListingPair {
 };
 
 // Creates the listing at `path` (an empty path: standard output), emptying an
-// earlier file of that name, and attaches it to `stream`. A path that names
-// one of `protectedFiles` (the user file or kstn.cfg) is refused with error 5
-// before anything is emptied. Failures stop the run at `step`.
+// earlier file of that name, and attaches it to `stream`. A path, or a
+// standard output, that is one of `protectedFiles` (the user file or
+// kstn.cfg; a FIFO counts, a character device does not) is refused with
+// error 5 before anything is emptied. Failures stop the run at `step`.
 void createListing(ListingStream& stream, std::string_view path, driver::Step step,
                    std::initializer_list<const platform::File*> protectedFiles);
 

@@ -26,8 +26,12 @@ class File {
   File& operator=(File&& other) noexcept;
   ~File();
 
-  static File standardInput() { return File(0, false); }
-  static File standardOutput() { return File(1, false); }
+  // The process's standard streams. A stream that was closed when the run
+  // started (see holdClosedStandardStreams) comes back as a file that is not
+  // open: every read or write of it fails with the system's "bad file"
+  // number, 9, as it would have on the closed descriptor itself.
+  static File standardInput();
+  static File standardOutput();
 
   bool isOpen() const { return fd_ >= 0; }
   int descriptor() const { return fd_; }
@@ -39,6 +43,22 @@ class File {
   int fd_ = -1;
   bool owned_ = false;
 };
+
+// Run first, before anything is opened: a standard descriptor (0, 1, 2) that
+// the caller left closed is taken by a placeholder, so that no file of the
+// run can be given its number (kstn.cfg as descriptor 0, the user file as
+// descriptor 1 and a listing written into it). The program remembers which
+// streams were closed and never uses their placeholders.
+void holdClosedStandardStreams();
+
+// When standard output is `file` itself (a caller's 1<>USERS.DAT or
+// >>kstn.cfg), it is taken out of use for the rest of the run, so that not
+// even a failure message is written into a file the run only reads.
+void keepStandardOutputOff(const File& file);
+
+// False when standard output was closed when the run started, or has been
+// taken out of use: the failure message then has nowhere to go.
+bool standardOutputUsable();
 
 struct OpenResult {
   File file;
@@ -52,7 +72,11 @@ struct ReadResult {
 
 // Opens an existing file for reading only.
 OpenResult openForReading(std::string_view path);
-// Opens an existing file for reading and writing (nothing is ever written).
+// Opens an existing file for reading and writing (nothing is ever written),
+// so that a file that may not be written fails with 5. A FIFO is checked for
+// write permission and then opened for reading only: a writer of its own
+// FIFO would never see the end of the data. Like any reader of a FIFO, the
+// open waits for a writer to appear.
 OpenResult openForReadWrite(std::string_view path);
 // Creates the file, or empties it when it exists.
 OpenResult createEmpty(std::string_view path);
@@ -63,13 +87,40 @@ ReadResult readSome(const File& file, uint8_t* buffer, std::size_t size);
 // Writes all of the bytes; 101 when the file system takes fewer (disk full).
 uint16_t writeAll(const File& file, const uint8_t* bytes, std::size_t size);
 
+// What an open file is, as far as reading it to its end goes.
+enum class FileKind : uint8_t {
+  regular,          // a disk file: its size says where the data ends
+  characterDevice,  // a terminal, printer, the null or zero device: size 0
+  stream,           // a pipe, FIFO, socket or block device: read to its end
+};
+
+// The kind of an open file; a file that is not open is a stream (its reads
+// fail).
+FileKind kindOf(const File& file);
+
 // A character device (terminal, printer, the null device) takes its bytes at
 // once; disk files are written in blocks.
-bool isCharacterDevice(const File& file);
+inline bool isCharacterDevice(const File& file) {
+  return kindOf(file) == FileKind::characterDevice;
+}
 
-// True when `path` names the same regular file as the open `file`. Used to
-// refuse a listing path that would empty a file the run only reads.
-bool namesSameRegularFile(std::string_view path, const File& file);
+struct SizeResult {
+  uint64_t size = 0;
+  uint16_t error = 0;
+};
+
+// The current size in bytes of an open regular file.
+SizeResult sizeOf(const File& file);
+
+// True when `path` names the very file that `file` has open (the same device
+// and inode, so hard and symbolic links count), whatever kind of file it is,
+// except a character device (two listings may well share the null device or
+// a printer) and a socket (its output never comes back as its input). Used to refuse a listing path that would empty a file the run
+// reads, or feed the run its own output through a FIFO.
+bool namesSameFile(std::string_view path, const File& file);
+
+// True when two open files are the same file, by the same rule.
+bool isSameFile(const File& first, const File& second);
 
 // Closes an owned descriptor; a standard stream is left open.
 uint16_t close(File& file);

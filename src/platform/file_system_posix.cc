@@ -68,17 +68,73 @@ uint16_t errorNumber(int error, const std::string& path) {
   }
 }
 
-OpenResult openWith(std::string_view path, int flags) {
-  const std::string name = systemPath(path);
+int openRetrying(const std::string& name, int flags) {
   int fd;
   do {
     fd = ::open(name.c_str(), flags | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+OpenResult openWith(std::string_view path, int flags) {
+  const std::string name = systemPath(path);
+  const int fd = openRetrying(name, flags);
   if (fd < 0) return OpenResult{File(), errorNumber(errno, name)};
   return OpenResult{FileAccess::make(fd), 0};
 }
 
+bool isFifo(int fd) {
+  struct stat info {};
+  return ::fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
+// Which standard descriptors were closed when the run started.
+bool closedAtStart[3] = {false, false, false};
+
+bool isClosed(int fd) { return ::fcntl(fd, F_GETFD) < 0 && errno == EBADF; }
+
+// A standard stream the caller handed over cannot be close-on-exec: the exec
+// would have closed it. One that is was opened in this process before the
+// run began, by a preloaded library, on a number the caller had left closed.
+bool notHandedOver(int fd) {
+  const int flags = ::fcntl(fd, F_GETFD);
+  return (flags < 0 && errno == EBADF) || (flags >= 0 && (flags & FD_CLOEXEC) != 0);
+}
+
+// Takes the lowest free descriptor, which is `fd` while those below it are
+// taken: the null device, or where there is none (a bare chroot) one end of
+// a pipe, the other end closed again unless it fills the next gap.
+void takePlaceholder(int fd) {
+  if (::open("/dev/null", O_RDWR) == fd) return;
+  int ends[2];
+  if (::pipe(ends) != 0) return;
+  if (ends[1] > 2) ::close(ends[1]);
+}
+
 }  // namespace
+
+void holdClosedStandardStreams() {
+  // All three are looked at before any is filled: a pipe placeholder may
+  // take two numbers at once.
+  for (int fd = 0; fd <= 2; ++fd) closedAtStart[fd] = notHandedOver(fd);
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (closedAtStart[fd] && isClosed(fd)) takePlaceholder(fd);
+  }
+}
+
+namespace {
+bool standardOutputOff = false;
+}  // namespace
+
+void keepStandardOutputOff(const File& file) {
+  if (isSameFile(File::standardOutput(), file)) standardOutputOff = true;
+}
+
+bool standardOutputUsable() { return !closedAtStart[1] && !standardOutputOff; }
+
+File File::standardInput() { return File(closedAtStart[0] ? -1 : 0, false); }
+
+File File::standardOutput() { return File(closedAtStart[1] ? -1 : 1, false); }
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
@@ -96,7 +152,27 @@ File::~File() {
 
 OpenResult openForReading(std::string_view path) { return openWith(path, O_RDONLY); }
 
-OpenResult openForReadWrite(std::string_view path) { return openWith(path, O_RDWR); }
+OpenResult openForReadWrite(std::string_view path) {
+  const std::string name = systemPath(path);
+  // The path is looked at again after every open, since it may name a
+  // FIFO one moment and a file the next.
+  for (;;) {
+    struct stat named {};
+    if (::stat(name.c_str(), &named) == 0 && S_ISFIFO(named.st_mode)) {
+      if (::faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) != 0) {
+        return OpenResult{File(), errorNumber(errno, name)};
+      }
+      const int fd = openRetrying(name, O_RDONLY);
+      if (fd < 0) return OpenResult{File(), errorNumber(errno, name)};
+      if (isFifo(fd)) return OpenResult{FileAccess::make(fd), 0};
+      ::close(fd);  // no longer a FIFO: opened again for reading and writing
+    }
+    const int fd = openRetrying(name, O_RDWR);
+    if (fd < 0) return OpenResult{File(), errorNumber(errno, name)};
+    if (!isFifo(fd)) return OpenResult{FileAccess::make(fd), 0};
+    ::close(fd);  // became a FIFO after it was looked at
+  }
+}
 
 OpenResult createEmpty(std::string_view path) {
   return openWith(path, O_WRONLY | O_CREAT | O_TRUNC);
@@ -127,18 +203,49 @@ uint16_t writeAll(const File& file, const uint8_t* bytes, std::size_t size) {
   return 0;
 }
 
-bool isCharacterDevice(const File& file) {
+FileKind kindOf(const File& file) {
   struct stat info {};
-  return ::fstat(file.descriptor(), &info) == 0 && S_ISCHR(info.st_mode);
+  if (::fstat(file.descriptor(), &info) != 0) return FileKind::stream;
+  if (S_ISREG(info.st_mode)) return FileKind::regular;
+  if (S_ISCHR(info.st_mode)) return FileKind::characterDevice;
+  return FileKind::stream;
 }
 
-bool namesSameRegularFile(std::string_view path, const File& file) {
+SizeResult sizeOf(const File& file) {
+  struct stat info {};
+  if (::fstat(file.descriptor(), &info) != 0) {
+    return SizeResult{0, errorNumber(errno, std::string())};
+  }
+  return SizeResult{info.st_size > 0 ? static_cast<uint64_t>(info.st_size) : 0, 0};
+}
+
+namespace {
+
+// A socket is left out too: what is written to it never comes back as its
+// input, as it does through a pipe.
+bool sameNonDevice(const struct stat& first, const struct stat& second) {
+  if (S_ISCHR(first.st_mode) || S_ISSOCK(first.st_mode)) return false;
+  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+}  // namespace
+
+bool namesSameFile(std::string_view path, const File& file) {
   struct stat open {};
-  if (::fstat(file.descriptor(), &open) != 0 || !S_ISREG(open.st_mode)) return false;
+  if (::fstat(file.descriptor(), &open) != 0) return false;
   struct stat named {};
   const std::string name = systemPath(path);
   if (::stat(name.c_str(), &named) != 0) return false;
-  return named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+  return sameNonDevice(open, named);
+}
+
+bool isSameFile(const File& first, const File& second) {
+  struct stat one {};
+  struct stat two {};
+  if (::fstat(first.descriptor(), &one) != 0 || ::fstat(second.descriptor(), &two) != 0) {
+    return false;
+  }
+  return sameNonDevice(one, two);
 }
 
 uint16_t close(File& file) {

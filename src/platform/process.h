@@ -14,9 +14,11 @@ struct Today {
 
 Today today();
 
-// Sets up the process once at start: Ctrl-C (SIGINT) becomes a held break
-// request instead of killing the run; a write past a file-size limit or to a
-// closed pipe fails with an error number instead of a signal.
+// Sets up the process once at start, before anything is opened: closed
+// standard descriptors get their placeholders (holdClosedStandardStreams);
+// Ctrl-C (SIGINT) becomes a held break request instead of killing the run; a
+// write past a file-size limit or to a closed pipe fails with an error number
+// instead of a signal.
 void prepareProcess();
 
 // True once the operator has pressed Ctrl-C.

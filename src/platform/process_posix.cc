@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "platform/file_system.h"
 #include "platform/process.h"
 
 namespace kstn::platform {
@@ -25,6 +26,8 @@ Today today() {
 }
 
 void prepareProcess() {
+  holdClosedStandardStreams();
+
   struct sigaction onBreak {};
   onBreak.sa_handler = holdBreak;
   sigemptyset(&onBreak.sa_mask);
@@ -41,6 +44,10 @@ void prepareProcess() {
 bool breakRequested() { return breakFlag != 0; }
 
 void writeStandardOutput(std::string_view text) {
+  // Standard output closed by the caller: the message is lost, as it would
+  // have been on the closed descriptor; its placeholder is not written. Nor
+  // is a standard output that is kstn.cfg or the user file.
+  if (!standardOutputUsable()) return;
   while (!text.empty()) {
     const ssize_t put = ::write(1, text.data(), text.size());
     if (put < 0 && errno == EINTR) continue;

@@ -41,6 +41,8 @@ void openUserFile(UserFile& userFile, std::string_view path) {
     if (opened.error != 0) driver::stopRun(opened.error, driver::Step::userOpen);
     userFile.file = std::move(opened.file);
   }
+  platform::keepStandardOutputOff(userFile.file);
+  userFile.kind = platform::kindOf(userFile.file);
   userFile.buffer.assign(kReadBlock, 0);
 }
 
@@ -51,12 +53,47 @@ UserRecord readUserRecord(UserFile& userFile) {
   const std::span<const uint8_t, kRecordBytes> bytes(userFile.buffer.data() + userFile.next,
                                                      kRecordBytes);
   userFile.next += kRecordBytes;
+  userFile.position += kRecordBytes;
   return decodeUserRecord(bytes);
 }
 
+namespace {
+
+// The end test of a disk file: the position against the file's size as it
+// is now. Records read ahead are used without asking; below a whole record
+// the size is looked up before every read, so that a file cut short under
+// the run ends the pass instead of ending it in a failed read.
+bool atEndOfDiskFile(UserFile& userFile) {
+  while (userFile.filled - userFile.next < kRecordBytes) {
+    const platform::SizeResult size = platform::sizeOf(userFile.file);
+    if (size.error != 0) driver::stopRun(size.error, driver::Step::userEndTest);
+    if (userFile.position >= size.size) return true;
+    // Bytes of the next record already read: the read completes that record.
+    const bool started = userFile.filled > userFile.next;
+    if (!fill(userFile, started ? driver::Step::userRead : driver::Step::userEndTest)) {
+      // Nothing more to read: the end, or a trailing fragment that the
+      // record's own read fails on.
+      return !started;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 bool atEndOfUserFile(UserFile& userFile) {
-  if (userFile.filled > userFile.next) return false;
-  return !fill(userFile, driver::Step::userEndTest);
+  switch (userFile.kind) {
+    case platform::FileKind::regular:
+      return atEndOfDiskFile(userFile);
+    case platform::FileKind::characterDevice:
+      // A device's size is 0: whatever it would deliver, the board's record
+      // already reaches past it.
+      return true;
+    case platform::FileKind::stream:
+      if (userFile.filled > userFile.next) return false;
+      return !fill(userFile, driver::Step::userEndTest);
+  }
+  return true;
 }
 
 void closeUserFile(UserFile& userFile) {

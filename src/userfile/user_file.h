@@ -13,12 +13,16 @@
 namespace kstn::userfile {
 
 // The open user file. Bytes are read in large blocks ahead of the records;
-// what the run shows is the same as reading record by record.
+// what the run shows is the same as reading record by record, except when
+// the file changes under the run: a record read ahead before the file shrank
+// may still be listed, since it was in the file when it was read.
 struct UserFile {
   platform::File file;
+  platform::FileKind kind = platform::FileKind::stream;
   std::vector<uint8_t> buffer;
   std::size_t next = 0;     // first unread byte in buffer
   std::size_t filled = 0;   // bytes in buffer
+  uint64_t position = 0;    // bytes of the records read so far
   bool exhausted = false;   // a read has returned no more bytes
 };
 
@@ -32,8 +36,13 @@ void openUserFile(UserFile& userFile, std::string_view path);
 // error 100; a failed read stops it with the system's number.
 UserRecord readUserRecord(UserFile& userFile);
 
-// True when no byte is left to read: at or past the end of a file (a byte
-// test, not rounded to records), or at the end of a pipe.
+// True when the pass is over, a byte test not rounded to records. A disk
+// file ends when the records read so far reach its current size, looked up
+// again whenever fewer than a record's bytes are read ahead, so a file that
+// shrinks below the position ends the pass normally and one that grows is
+// read on. A character device has size 0 and ends after the board's record;
+// a pipe or FIFO ends when its writer has closed it and every byte is used.
+// A failed read or size query stops the run with the system's number.
 bool atEndOfUserFile(UserFile& userFile);
 
 // The first of the four closes at the end of the run. Standard input is left

@@ -182,6 +182,12 @@ ProgramResult runProgram(const ProgramRun& run) {
     ::close(in[1]);
   }
 
+  const auto deadline = started + std::chrono::duration<double>(run.timeoutSeconds);
+  auto killAtDeadline = [&] {
+    if (result.timedOut || std::chrono::steady_clock::now() < deadline) return;
+    ::kill(pid, SIGKILL);
+    result.timedOut = true;
+  };
   bool outOpen = true;
   bool errOpen = true;
   while (outOpen || errOpen) {
@@ -189,7 +195,10 @@ ProgramResult runProgram(const ProgramRun& run) {
     fds[0] = pollfd{outOpen ? out[0] : -1, POLLIN, 0};
     fds[1] = pollfd{errOpen ? err[0] : -1, POLLIN, 0};
     fds[2] = pollfd{master, POLLIN, 0};  // ignored when -1
-    if (::poll(fds, 3, 10000) <= 0) break;  // a hung program fails its test
+    killAtDeadline();
+    const int ready = ::poll(fds, 3, 200);
+    if (ready < 0 && errno != EINTR) break;
+    if (ready <= 0) continue;
     bool ignored = true;
     if (fds[0].revents != 0) readInto(out[0], result.standardOutput, outOpen);
     if (fds[1].revents != 0) readInto(err[0], result.standardError, errOpen);
@@ -198,7 +207,11 @@ ProgramResult runProgram(const ProgramRun& run) {
   ::close(out[0]);
   ::close(err[0]);
   int status = 0;
-  ::waitpid(pid, &status, 0);
+  // Standard output and error may be closed long before the program ends.
+  while (::waitpid(pid, &status, WNOHANG) == 0) {
+    killAtDeadline();
+    ::usleep(2000);
+  }
   result.elapsedSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   if (master >= 0) {

@@ -43,6 +43,10 @@ struct ProgramRun {
   // peak memory, which the runner's own wait cannot tell apart from the
   // test's memory the child shared before it started the program.
   std::vector<std::string> launcher;
+  // A program still running after this long is killed (SIGKILL) and the
+  // result says so: a bound for runs that might never end, not a measure
+  // of speed.
+  double timeoutSeconds = 120;
 };
 
 struct ProgramResult {
@@ -52,6 +56,7 @@ struct ProgramResult {
   std::string standardError;  // the program writes none; a sanitizer might
   std::string terminal;  // bytes read from the pty master
   double elapsedSeconds = 0;  // wall time from start to exit
+  bool timedOut = false;      // killed at the end of timeoutSeconds
 };
 
 ProgramResult runProgram(const ProgramRun& run);
