@@ -15,14 +15,20 @@ namespace kstn::platform {
 // Only this many bytes of a configured path reach the file system.
 inline constexpr std::size_t kMaxPathBytes = 79;
 
-// An open file descriptor. Closes on destruction unless it is one of the
-// standard streams, which the program never closes.
+// An open file: the platform's own descriptor or handle, opaque to every
+// other layer. Closes on destruction unless it is one of the standard
+// streams, which the program never closes. Move-only.
 class File {
  public:
+  // Wide enough for a POSIX descriptor and a Win32 handle alike.
+  using Handle = std::intptr_t;
+
   File() = default;
   File(const File&) = delete;
   File& operator=(const File&) = delete;
-  File(File&& other) noexcept : fd_(other.fd_), owned_(other.owned_) { other.fd_ = -1; }
+  File(File&& other) noexcept : handle_(other.handle_), owned_(other.owned_) {
+    other.handle_ = kNoHandle;
+  }
   File& operator=(File&& other) noexcept;
   ~File();
 
@@ -33,14 +39,13 @@ class File {
   static File standardInput();
   static File standardOutput();
 
-  bool isOpen() const { return fd_ >= 0; }
-  int descriptor() const { return fd_; }
-  bool ownsDescriptor() const { return owned_; }
+  bool isOpen() const { return handle_ != kNoHandle; }
 
  private:
-  friend struct FileAccess;
-  File(int fd, bool owned) : fd_(fd), owned_(owned) {}
-  int fd_ = -1;
+  friend struct FileAccess;  // defined by each platform's implementation
+  static constexpr Handle kNoHandle = -1;
+  File(Handle handle, bool owned) : handle_(handle), owned_(owned) {}
+  Handle handle_ = kNoHandle;
   bool owned_ = false;
 };
 

@@ -10,10 +10,16 @@ namespace kstn::platform {
 
 struct FileAccess {
   static File make(int fd) { return File(fd, true); }
+  static File standard(int fd, bool closed) { return File(closed ? File::kNoHandle : fd, false); }
+  static int fd(const File& file) { return static_cast<int>(file.handle_); }
+  static bool owned(const File& file) { return file.owned_; }
   static int release(File& file) {
-    const int fd = file.fd_;
-    file.fd_ = -1;
+    const int fd = static_cast<int>(file.handle_);
+    file.handle_ = File::kNoHandle;
     return fd;
+  }
+  static void closeOwned(File& file) {
+    if (file.owned_ && file.isOpen()) ::close(release(file));
   }
 };
 
@@ -132,23 +138,21 @@ void keepStandardOutputOff(const File& file) {
 
 bool standardOutputUsable() { return !closedAtStart[1] && !standardOutputOff; }
 
-File File::standardInput() { return File(closedAtStart[0] ? -1 : 0, false); }
+File File::standardInput() { return FileAccess::standard(0, closedAtStart[0]); }
 
-File File::standardOutput() { return File(closedAtStart[1] ? -1 : 1, false); }
+File File::standardOutput() { return FileAccess::standard(1, closedAtStart[1]); }
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
-    if (owned_ && fd_ >= 0) ::close(fd_);
-    fd_ = other.fd_;
+    FileAccess::closeOwned(*this);
+    handle_ = other.handle_;
     owned_ = other.owned_;
-    other.fd_ = -1;
+    other.handle_ = kNoHandle;
   }
   return *this;
 }
 
-File::~File() {
-  if (owned_ && fd_ >= 0) ::close(fd_);
-}
+File::~File() { FileAccess::closeOwned(*this); }
 
 OpenResult openForReading(std::string_view path) { return openWith(path, O_RDONLY); }
 
@@ -181,7 +185,7 @@ OpenResult createEmpty(std::string_view path) {
 ReadResult readSome(const File& file, uint8_t* buffer, std::size_t size) {
   ssize_t got;
   do {
-    got = ::read(file.descriptor(), buffer, size);
+    got = ::read(FileAccess::fd(file), buffer, size);
   } while (got < 0 && errno == EINTR);
   if (got < 0) return ReadResult{0, errorNumber(errno, std::string())};
   return ReadResult{static_cast<std::size_t>(got), 0};
@@ -191,7 +195,7 @@ uint16_t writeAll(const File& file, const uint8_t* bytes, std::size_t size) {
   // A short write is taken up again: on a disk file the next try reports
   // the full disk (or the file-size limit), on a pipe it simply goes on.
   while (size > 0) {
-    const ssize_t put = ::write(file.descriptor(), bytes, size);
+    const ssize_t put = ::write(FileAccess::fd(file), bytes, size);
     if (put < 0) {
       if (errno == EINTR) continue;
       return errorNumber(errno, std::string());
@@ -205,7 +209,7 @@ uint16_t writeAll(const File& file, const uint8_t* bytes, std::size_t size) {
 
 FileKind kindOf(const File& file) {
   struct stat info {};
-  if (::fstat(file.descriptor(), &info) != 0) return FileKind::stream;
+  if (::fstat(FileAccess::fd(file), &info) != 0) return FileKind::stream;
   if (S_ISREG(info.st_mode)) return FileKind::regular;
   if (S_ISCHR(info.st_mode)) return FileKind::characterDevice;
   return FileKind::stream;
@@ -213,7 +217,7 @@ FileKind kindOf(const File& file) {
 
 SizeResult sizeOf(const File& file) {
   struct stat info {};
-  if (::fstat(file.descriptor(), &info) != 0) {
+  if (::fstat(FileAccess::fd(file), &info) != 0) {
     return SizeResult{0, errorNumber(errno, std::string())};
   }
   return SizeResult{info.st_size > 0 ? static_cast<uint64_t>(info.st_size) : 0, 0};
@@ -232,7 +236,7 @@ bool sameNonDevice(const struct stat& first, const struct stat& second) {
 
 bool namesSameFile(std::string_view path, const File& file) {
   struct stat open {};
-  if (::fstat(file.descriptor(), &open) != 0) return false;
+  if (::fstat(FileAccess::fd(file), &open) != 0) return false;
   struct stat named {};
   const std::string name = systemPath(path);
   if (::stat(name.c_str(), &named) != 0) return false;
@@ -242,14 +246,14 @@ bool namesSameFile(std::string_view path, const File& file) {
 bool isSameFile(const File& first, const File& second) {
   struct stat one {};
   struct stat two {};
-  if (::fstat(first.descriptor(), &one) != 0 || ::fstat(second.descriptor(), &two) != 0) {
+  if (::fstat(FileAccess::fd(first), &one) != 0 || ::fstat(FileAccess::fd(second), &two) != 0) {
     return false;
   }
   return sameNonDevice(one, two);
 }
 
 uint16_t close(File& file) {
-  if (!file.isOpen() || !file.ownsDescriptor()) return 0;
+  if (!file.isOpen() || !FileAccess::owned(file)) return 0;
   // The descriptor is gone whatever close says, so it is forgotten first.
   const int fd = FileAccess::release(file);
   if (::close(fd) != 0 && errno != EINTR) return errorNumber(errno, std::string());
