@@ -7,17 +7,17 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "driver/stop.h"
+#include "base/stop.h"
 
 namespace kstn::fuzz {
 
 // A run that ended by the stop rule.
 struct Stopped {
   uint16_t error;
-  driver::Step step;
+  base::Step step;
 };
 
-[[noreturn]] inline void throwStop(uint16_t error, driver::Step step) {
+[[noreturn]] inline void throwStop(uint16_t error, base::Step step) {
   throw Stopped{error, step};
 }
 

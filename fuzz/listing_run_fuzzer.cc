@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ::close(fd);
   scratchPath = pattern;
   std::atexit(removeScratch);
-  kstn::driver::setStopHandler(throwStop);
+  kstn::base::setStopHandler(throwStop);
   return 0;
 }
 
@@ -98,12 +98,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::optional<Stopped> stop;
   {
     kstn::userfile::UserFile userFile;
-    kstn::listing::ListingPair listings;
-    listings.plain().open(std::make_unique<StringSink>(plain, device));
-    listings.colour().open(std::make_unique<StringSink>(colour, device));
+    kstn::listing::ListingPair listings(std::make_unique<StringSink>(plain, device),
+                                        std::make_unique<StringSink>(colour, device));
     try {
       kstn::userfile::openUserFile(userFile, scratchPath);
-      const kstn::stats::RunTotals totals =
+      const kstn::stats::ClosingFigures totals =
           kstn::driver::writeListings(userFile, listings, bbsName, listMode);
       listings.plain().close();
       listings.colour().close();
@@ -120,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   FUZZ_CHECK(stop.has_value() == !wholeRecords);
   if (stop) {
     FUZZ_CHECK(stop->error == 100);
-    FUZZ_CHECK(stop->step == kstn::driver::Step::userRead);
+    FUZZ_CHECK(stop->step == kstn::base::Step::userRead);
     if (!device) {
       FUZZ_CHECK(plain.size() % kstn::listing::kBlockBytes == 0);
       FUZZ_CHECK(colour.size() % kstn::listing::kBlockBytes == 0);

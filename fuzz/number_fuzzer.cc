@@ -17,14 +17,16 @@
 #include <utility>
 
 #include "fuzz_check.h"
+#include "base/int_field.h"
 #include "listing/number_field.h"
+#include "stats/uint128.h"
 #include "stats/real40.h"
 
 namespace kstn::fuzz {
 namespace {
 
 using stats::Real40;
-__extension__ typedef unsigned __int128 Uint128;
+using stats::Uint128;
 
 constexpr int kBits = Real40::kSignificandBits;
 
@@ -184,7 +186,7 @@ void checkIntField(int32_t value, int width) {
   if (expected.size() < static_cast<std::size_t>(width)) {
     expected.insert(0, static_cast<std::size_t>(width) - expected.size(), ' ');
   }
-  FUZZ_CHECK(listing::intField(value, width) == expected);
+  FUZZ_CHECK(base::intField(value, width).view() == expected);
 }
 
 void checkFixField(Real40 value, int width, int decimals) {

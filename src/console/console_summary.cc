@@ -1,8 +1,8 @@
 #include "console/console_summary.h"
 
 #include "console/console.h"
-#include "listing/number_field.h"
-#include "listing/product_text.h"
+#include "base/int_field.h"
+#include "base/product_text.h"
 
 namespace kstn::console {
 
@@ -19,7 +19,7 @@ constexpr uint8_t kWhite = 15;
 void writeCount(int16_t count, std::string_view what) {
   write("Wrote ");
   setColour(kLightRed);
-  write(listing::intField(count, 1));
+  write(base::intField(count, 1));
   setColour(kWhite);
   write(what);
   endLine();
@@ -30,14 +30,16 @@ void writeCount(int16_t count, std::string_view what) {
 void writeConsoleSummary(int16_t validated, int16_t purged) {
   setColour(kLightBlue);
   endLine();
-  write("    Kestalon");
+  write("    ");
+  write(base::kProductName);
   setColour(kLightCyan);
-  write(" User Lister v2.0");
+  write(" ");
+  write(base::kProductTitle);
   endLine();
   setColour(kYellow);
-  write(listing::kNoticeFirstPart);
+  write(base::kNoticeFirstPart);
   setColour(kLightGreen);
-  write(listing::kNoticeSecondPart);
+  write(base::kNoticeSecondPart);
   endLine();
   endLine();
   setColour(kWhite);

@@ -2,10 +2,13 @@
 
 #include <array>
 
-#include "driver/number_syntax.h"
-#include "driver/stop.h"
+#include "base/number_syntax.h"
+#include "base/stop.h"
 
 namespace kstn::driver {
+
+using base::Step;
+using base::stopRun;
 
 namespace {
 
@@ -66,10 +69,10 @@ class ConfigScanner {
       if (token.size() < kMaxToken) token.push_back(static_cast<char>(c));
       advance();
     }
-    const std::optional<uint32_t> number = parseNumber(token);
+    const std::optional<uint32_t> number = base::parseNumber(token);
     if (!number) stopRun(106, Step::configNumber);
     skipLine();
-    return low16Signed(*number);
+    return base::low16Signed(*number);
   }
 
  private:

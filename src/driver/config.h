@@ -38,9 +38,10 @@ class ByteSource {
 // A read failure stops the run with the system's error number.
 ListerConfig parseConfig(ByteSource& source);
 
+// The settings and the open kstn.cfg, kept open until the end of the run.
 struct OpenConfig {
-  ListerConfig config;
-  platform::File file;  // kept open until the end of the run
+  ListerConfig values;
+  platform::File file;
 };
 
 // Opens kstn.cfg for reading and parses it; stops the run when it cannot be

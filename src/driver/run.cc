@@ -3,20 +3,22 @@
 #include "console/console.h"
 #include "console/console_summary.h"
 #include "driver/config.h"
-#include "driver/stop.h"
+#include "base/stop.h"
 #include "listing/header_lines.h"
 #include "listing/listing_stream.h"
 #include "listing/summary_tables.h"
 #include "platform/process.h"
+#include "platform/terminal.h"
 #include "stats/run_totals.h"
 #include "userfile/age_sex.h"
 #include "userfile/user_file.h"
 
 namespace kstn::driver {
 
-namespace {
+using base::Step;
+using base::stopRun;
 
-constexpr uint8_t kLightGrey = 7;
+namespace {
 
 void passOverRecords(userfile::UserFile& userFile, listing::ListingPair& listings,
                      int16_t listMode, stats::RunTotals& totals) {
@@ -38,42 +40,43 @@ void passOverRecords(userfile::UserFile& userFile, listing::ListingPair& listing
 
 }  // namespace
 
-stats::RunTotals writeListings(userfile::UserFile& userFile, listing::ListingPair& listings,
-                               std::string_view bbsName, int16_t listMode) {
+stats::ClosingFigures writeListings(userfile::UserFile& userFile, listing::ListingPair& listings,
+                                    std::string_view bbsName, int16_t listMode) {
   listing::writeHeader(listings, listing::listingTitle(bbsName), listMode);
   stats::RunTotals totals;
   passOverRecords(userFile, listings, listMode, totals);
   stats::normalise(totals);
-  listing::writeSummary(listings, totals);
-  return totals;
+  const stats::ClosingFigures figures = stats::closingFigures(totals);
+  listing::writeSummary(listings, figures);
+  return figures;
 }
 
 int runLister() {
   platform::prepareProcess();
 
-  OpenConfig config = readConfig();
+  auto [config, configFile] = readConfig();
   userfile::UserFile userFile;
-  userfile::openUserFile(userFile, config.config.userFilePath);
+  userfile::openUserFile(userFile, config.userFilePath);
 
   // A listing path that names the user file or kstn.cfg would empty it;
   // such a path is refused before anything is created.
-  listing::ListingPair listings;
-  listing::createListing(listings.plain(), config.config.plainListPath, Step::plainCreate,
-                         {&userFile.file, &config.file});
-  listing::createListing(listings.colour(), config.config.colorListPath, Step::colourCreate,
-                         {&userFile.file, &config.file});
+  auto plainSink = listing::createListing(config.plainListPath, Step::plainCreate,
+                                          {&userFile.file, &configFile});
+  auto colourSink = listing::createListing(config.colorListPath, Step::colourCreate,
+                                           {&userFile.file, &configFile});
+  listing::ListingPair listings(std::move(plainSink), std::move(colourSink));
 
-  const stats::RunTotals totals =
-      writeListings(userFile, listings, config.config.bbsName, config.config.listMode);
-  console::writeConsoleSummary(stats::validated(totals), totals.purgedCount);
+  const stats::ClosingFigures figures =
+      writeListings(userFile, listings, config.bbsName, config.listMode);
+  console::writeConsoleSummary(figures.validated, figures.purgedCount);
 
   userfile::closeUserFile(userFile);
-  const uint16_t configClosed = platform::close(config.file);
+  const uint16_t configClosed = platform::close(configFile);
   if (configClosed != 0) stopRun(configClosed, Step::configClose);
   listings.plain().close();
   listings.colour().close();
 
-  console::setColour(kLightGrey);
+  console::setColour(platform::kDefaultColour);
   return 0;
 }
 

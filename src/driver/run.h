@@ -10,10 +10,10 @@
 namespace kstn::driver {
 
 // The listings' whole text from an open user file: the header, one line per
-// record after the first, and the closing tables. Returns the normalised
-// totals for the summary on the screen.
-stats::RunTotals writeListings(userfile::UserFile& userFile, listing::ListingPair& listings,
-                               std::string_view bbsName, int16_t listMode);
+// record after the first, and the closing tables. Returns the closing
+// figures, for the summary on the screen.
+stats::ClosingFigures writeListings(userfile::UserFile& userFile, listing::ListingPair& listings,
+                                    std::string_view bbsName, int16_t listMode);
 
 // Reads kstn.cfg, writes both listings from the user file, shows the summary
 // on the screen and returns the exit status 0. A failure does not return: it

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "listing/number_field.h"
+#include "base/int_field.h"
 #include "userfile/age_sex.h"
 
 namespace kstn::listing {
@@ -48,19 +48,39 @@ void writeUserLine(ListingPair& listings, const userfile::UserRecord& record,
                        "        |01\xC4|09\xC4|11\xC4|15 Purged User |11\xC4|09\xC4|01\xC4");
     return;
   }
+  // Piece after piece, each to the plain listing and then to the colour
+  // listing; the colour codes are pieces of their own, never joined to the
+  // texts.
+  ListingStream& plain = listings.plain();
+  ListingStream& colour = listings.colour();
   listings.write("    #", "|15    #|09");
-  listings.write(intField(recordNumber, 4));
+  listings.write(base::intField(recordNumber, 4));
   listings.write("  ", "  |10");
-  listings.write(record.handle, record.handle + "|11");
+  plain.write(record.handle);
+  colour.write(record.handle);
+  colour.write("|11");
   listings.padTo(record.handle, kHandleColumns);
-  listings.write(record.location, record.location + "|13");
+  plain.write(record.location);
+  colour.write(record.location);
+  colour.write("|13");
   listings.padTo(record.location, kLocationColumns);
   if (listMode == 0) {
-    const std::string sex(userfile::sexText(record.sex));
-    const std::string years = intField(age, 1);
-    listings.writeLine(sex + ", " + years, sex + "|15, |12" + years);
+    const std::string_view sex = userfile::sexText(record.sex);
+    const base::FieldText years = base::intField(age, 1);
+    plain.write(sex);
+    plain.write(", ");
+    plain.write(years);
+    plain.endLine();
+    colour.write(sex);
+    colour.write("|15, |12");
+    colour.write(years);
+    colour.endLine();
   } else {
-    listings.writeLine(record.lastCallDate, "|13" + record.lastCallDate);
+    plain.write(record.lastCallDate);
+    plain.endLine();
+    colour.write("|13");
+    colour.write(record.lastCallDate);
+    colour.endLine();
   }
 }
 

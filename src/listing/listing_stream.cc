@@ -6,11 +6,26 @@ namespace kstn::listing {
 
 namespace {
 
-constexpr std::size_t kRuleWidth = 76;
-constexpr std::size_t kTitleColumns = 76;
 constexpr std::size_t kMaxLine = 255;
 constexpr char kDoubleLine = static_cast<char>(0xCD);
 constexpr char kSingleLine = static_cast<char>(0xC4);
+
+// The rules, made once: 76 characters, and the colour form "|15" and 76
+// box-drawing bytes.
+template <char Fill, std::size_t Lead = 0>
+constexpr std::array<char, Lead + kLineColumns> ruleBytes(std::string_view lead = "") {
+  std::array<char, Lead + kLineColumns> bytes{};
+  for (std::size_t i = 0; i < Lead; ++i) bytes[i] = lead[i];
+  for (std::size_t i = Lead; i < bytes.size(); ++i) bytes[i] = Fill;
+  return bytes;
+}
+
+constexpr auto kPlainDouble = ruleBytes<'='>();
+constexpr auto kPlainSingle = ruleBytes<'-'>();
+constexpr auto kColourDouble = ruleBytes<kDoubleLine, 3>("|15");
+constexpr auto kColourSingle = ruleBytes<kSingleLine, 3>("|15");
+
+std::string_view view(const auto& bytes) { return std::string_view(bytes.data(), bytes.size()); }
 
 }  // namespace
 
@@ -23,42 +38,49 @@ uint16_t FileSink::put(std::string_view bytes) {
 
 uint16_t FileSink::finish() { return platform::close(file_); }
 
-void ListingStream::handOver(std::string_view bytes) {
-  const uint16_t error = sink_->put(bytes);
-  if (error != 0) driver::stopRun(error, writeStep_);
+ListingStream::ListingStream(std::unique_ptr<ListingSink> sink, base::Step writeStep,
+                             base::Step closeStep)
+    : sink_(std::move(sink)),
+      device_(sink_->isDevice()),
+      writeStep_(writeStep),
+      closeStep_(closeStep) {}
+
+void ListingStream::handOver(std::size_t count) {
+  used_ = 0;
+  const uint16_t error = sink_->put(std::string_view(buffer_.data(), count));
+  if (error != 0) base::stopRun(error, writeStep_);
 }
 
 void ListingStream::write(std::string_view piece) {
-  while (!piece.empty()) {
-    const std::size_t take = std::min(piece.size(), kBlockBytes - used_);
-    std::copy_n(piece.data(), take, buffer_.data() + used_);
-    used_ += take;
-    piece.remove_prefix(take);
-    if (used_ == kBlockBytes) {
-      used_ = 0;
-      handOver(std::string_view(buffer_.data(), kBlockBytes));
+  // The common case first: the piece fits in the block being filled.
+  if (piece.size() < kBlockBytes - used_) {
+    std::copy_n(piece.data(), piece.size(), buffer_.data() + used_);
+    used_ += piece.size();
+  } else {
+    while (!piece.empty()) {
+      const std::size_t take = std::min(piece.size(), kBlockBytes - used_);
+      std::copy_n(piece.data(), take, buffer_.data() + used_);
+      used_ += take;
+      piece.remove_prefix(take);
+      if (used_ == kBlockBytes) handOver(kBlockBytes);
     }
   }
-  if (sink_->isDevice() && used_ > 0) {
-    const std::size_t count = used_;
-    used_ = 0;
-    handOver(std::string_view(buffer_.data(), count));
-  }
+  if (device_ && used_ > 0) handOver(used_);
 }
 
 void ListingStream::close() {
   if (used_ > 0) {
     const uint16_t error = sink_->put(std::string_view(buffer_.data(), used_));
-    if (error != 0) driver::stopRun(error, closeStep_);
+    if (error != 0) base::stopRun(error, closeStep_);
     used_ = 0;
   }
   const uint16_t error = sink_->finish();
-  if (error != 0) driver::stopRun(error, closeStep_);
+  if (error != 0) base::stopRun(error, closeStep_);
 }
 
-ListingPair::ListingPair()
-    : plain_(driver::Step::plainWrite, driver::Step::plainClose),
-      colour_(driver::Step::colourWrite, driver::Step::colourClose) {}
+ListingPair::ListingPair(std::unique_ptr<ListingSink> plain, std::unique_ptr<ListingSink> colour)
+    : plain_(std::move(plain), base::Step::plainWrite, base::Step::plainClose),
+      colour_(std::move(colour), base::Step::colourWrite, base::Step::colourClose) {}
 
 void ListingPair::write(std::string_view plainPiece, std::string_view colourPiece) {
   plain_.write(plainPiece);
@@ -72,47 +94,51 @@ void ListingPair::writeLine(std::string_view plainPiece, std::string_view colour
   colour_.endLine();
 }
 
+void ListingPair::writeLine(std::initializer_list<std::string_view> plainPieces,
+                            std::initializer_list<std::string_view> colourPieces) {
+  for (const std::string_view piece : plainPieces) plain_.write(piece);
+  plain_.endLine();
+  for (const std::string_view piece : colourPieces) colour_.write(piece);
+  colour_.endLine();
+}
+
 void ListingPair::padTo(std::string_view text, std::size_t width) {
   if (text.size() >= width) return;
-  const std::string blanks(width - text.size(), ' ');
-  write(blanks);
+  const std::size_t count = width - text.size();
+  plain_.writeBlanks(count);
+  colour_.writeBlanks(count);
 }
 
 void ListingPair::centreTitle(std::string_view title) {
-  const std::string blanks(title.size() < kTitleColumns ? (kTitleColumns - title.size()) / 2 : 0,
-                           ' ');
-  std::string colourTitle = "|14";
-  colourTitle.append(title);
-  if (colourTitle.size() > kMaxLine) colourTitle.resize(kMaxLine);
-  writeLine(blanks + std::string(title), blanks + colourTitle);
+  const std::string_view blanks =
+      kBlanks.substr(0, title.size() < kLineColumns ? (kLineColumns - title.size()) / 2 : 0);
+  // "|14" and the title held to 255 bytes in all.
+  const std::string_view colourTitle = title.substr(0, kMaxLine - 3);
+  writeLine({blanks, title}, {blanks, "|14", colourTitle});
 }
 
-void ListingPair::doubleRule() {
-  writeLine(std::string(kRuleWidth, '='), "|15" + std::string(kRuleWidth, kDoubleLine));
-}
+void ListingPair::doubleRule() { writeLine(view(kPlainDouble), view(kColourDouble)); }
 
-void ListingPair::singleRule() {
-  writeLine(std::string(kRuleWidth, '-'), "|15" + std::string(kRuleWidth, kSingleLine));
-}
+void ListingPair::singleRule() { writeLine(view(kPlainSingle), view(kColourSingle)); }
 
-void createListing(ListingStream& stream, std::string_view path, driver::Step step,
-                   std::initializer_list<const platform::File*> protectedFiles) {
+std::unique_ptr<ListingSink> createListing(
+    std::string_view path, base::Step step,
+    std::initializer_list<const platform::File*> protectedFiles) {
   if (path.empty()) {
     // Standard output may have been opened on the user file or kstn.cfg by
     // the caller (1<>USERS.DAT): writing there would destroy it.
     platform::File output = platform::File::standardOutput();
     for (const platform::File* file : protectedFiles) {
-      if (platform::isSameFile(output, *file)) driver::stopRun(5, step);
+      if (platform::isSameFile(output, *file)) base::stopRun(5, step);
     }
-    stream.open(std::make_unique<FileSink>(std::move(output)));
-    return;
+    return std::make_unique<FileSink>(std::move(output));
   }
   for (const platform::File* file : protectedFiles) {
-    if (platform::namesSameFile(path, *file)) driver::stopRun(5, step);
+    if (platform::namesSameFile(path, *file)) base::stopRun(5, step);
   }
   platform::OpenResult created = platform::createEmpty(path);
-  if (created.error != 0) driver::stopRun(created.error, step);
-  stream.open(std::make_unique<FileSink>(std::move(created.file)));
+  if (created.error != 0) base::stopRun(created.error, step);
+  return std::make_unique<FileSink>(std::move(created.file));
 }
 
 }  // namespace kstn::listing

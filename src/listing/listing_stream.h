@@ -9,13 +9,23 @@
 #include <string>
 #include <string_view>
 
-#include "driver/stop.h"
+#include "base/stop.h"
 #include "platform/file_system.h"
 
 namespace kstn::listing {
 
 inline constexpr std::size_t kBlockBytes = 128;
 inline constexpr std::string_view kLineEnd = "\r\n";
+// The width of the rules, the titles and the fixed lines of both listings.
+inline constexpr std::size_t kLineColumns = 76;
+
+// A run of blanks, for padding taken as a piece of it: never built anew.
+inline constexpr std::string_view kBlanks =
+    "                                                                "
+    "                                                                "
+    "                                                                "
+    "                                                               ";
+static_assert(kBlanks.size() == 255);
 
 // Where a listing's bytes go once they leave its buffer.
 class ListingSink {
@@ -48,20 +58,23 @@ class FileSink : public ListingSink {
 // the buffer are lost with it.
 class ListingStream {
  public:
-  ListingStream(driver::Step writeStep, driver::Step closeStep)
-      : writeStep_(writeStep), closeStep_(closeStep) {}
+  // A listing exists only with its destination: it is made from the sink
+  // that createListing opened.
+  ListingStream(std::unique_ptr<ListingSink> sink, base::Step writeStep, base::Step closeStep);
 
-  void open(std::unique_ptr<ListingSink> sink) { sink_ = std::move(sink); }
   void write(std::string_view piece);
+  // `count` blanks (at most 255), from the one run of blanks.
+  void writeBlanks(std::size_t count) { write(kBlanks.substr(0, count)); }
   void endLine() { write(kLineEnd); }
   void close();
 
  private:
-  void handOver(std::string_view bytes);
+  void handOver(std::size_t count);
 
-  driver::Step writeStep_;
-  driver::Step closeStep_;
   std::unique_ptr<ListingSink> sink_;
+  bool device_;
+  base::Step writeStep_;
+  base::Step closeStep_;
   std::array<char, kBlockBytes> buffer_{};
   std::size_t used_ = 0;
 };
@@ -70,7 +83,7 @@ class ListingStream {
 // line goes to both, the plain one first.
 class ListingPair {
  public:
-  ListingPair();
+  ListingPair(std::unique_ptr<ListingSink> plain, std::unique_ptr<ListingSink> colour);
 
   ListingStream& plain() { return plain_; }
   ListingStream& colour() { return colour_; }
@@ -83,6 +96,11 @@ class ListingPair {
   // to the colour listing.
   void writeLine(std::string_view plainPiece, std::string_view colourPiece);
   void writeLine(std::string_view piece) { writeLine(piece, piece); }
+  // A whole line of pieces to the plain listing and its line end, then a
+  // whole line to the colour listing: the same bytes, in the same order, as
+  // writeLine of the two lines joined.
+  void writeLine(std::initializer_list<std::string_view> plainPieces,
+                 std::initializer_list<std::string_view> colourPieces);
 
   // width - length(text) blanks, or none, to both listings. The caller has
   // written the text itself, with whatever colour codes belong around it; the
@@ -106,11 +124,12 @@ class ListingPair {
 };
 
 // Creates the listing at `path` (an empty path: standard output), emptying an
-// earlier file of that name, and attaches it to `stream`. A path, or a
+// earlier file of that name, and returns its destination. A path, or a
 // standard output, that is one of `protectedFiles` (the user file or
 // kstn.cfg; a FIFO counts, a character device does not) is refused with
 // error 5 before anything is emptied. Failures stop the run at `step`.
-void createListing(ListingStream& stream, std::string_view path, driver::Step step,
-                   std::initializer_list<const platform::File*> protectedFiles);
+std::unique_ptr<ListingSink> createListing(
+    std::string_view path, base::Step step,
+    std::initializer_list<const platform::File*> protectedFiles);
 
 }  // namespace kstn::listing

@@ -1,4 +1,5 @@
-// The two rules that turn every number the program shows into text.
+// The fixed-point field: the rule that turns every real figure of the
+// listings into text. (Whole numbers: base/int_field.h.)
 #pragma once
 
 #include <cstdint>
@@ -7,14 +8,6 @@
 #include "stats/real40.h"
 
 namespace kstn::listing {
-
-// int(x, w): the decimal text of x, "-" before a negative value, right-aligned
-// with blanks to `width` and never cut.
-//   intField(-5, 4) == "  -5", intField(12345, 4) == "12345",
-//   intField(-2147483648, 9) == "-2147483648".
-// A 16-bit value is widened by the caller: a signed count keeps its sign, an
-// unsigned sum (calls, posts) shows 0 to 65535.
-std::string intField(int32_t value, int width);
 
 // fix(x, w, d): x with exactly `decimals` decimals, right-aligned with blanks
 // to `width` and never cut. The digits come from a twelve-digit decimal

@@ -7,9 +7,9 @@
 
 namespace kstn::listing {
 
-// Writes the block from normalised totals. Numbers are right-aligned in
+// Lays out the block from the run's figures. Numbers are right-aligned in
 // their fields and never cut, so a wide figure pushes the rest of its row to
 // the right.
-void writeSummary(ListingPair& listings, const stats::RunTotals& totals);
+void writeSummary(ListingPair& listings, const stats::ClosingFigures& figures);
 
 }  // namespace kstn::listing

@@ -8,6 +8,9 @@
 
 namespace kstn::platform {
 
+// Light grey on black: the screen's colour before the summary and after it.
+inline constexpr uint8_t kDefaultColour = 7;
+
 // Opened on first use. Without a controlling terminal (cron, CI) everything
 // written is dropped silently.
 class Terminal {

@@ -33,9 +33,9 @@ void Terminal::open() {
 
 void Terminal::setColour(uint8_t colour) {
   const uint8_t foreground = colour & 0x0F;
-  if (foreground == 7 && !coloured_) return;  // already the default
+  if (foreground == kDefaultColour && !coloured_) return;  // already the default
   write(sgrForColour(foreground));
-  coloured_ = foreground != 7;
+  coloured_ = foreground != kDefaultColour;
 }
 
 void Terminal::write(std::string_view bytes) {

@@ -1,4 +1,5 @@
 #include "stats/real40.h"
+#include "stats/uint128.h"
 
 #include <limits>
 #include <utility>
@@ -6,7 +7,7 @@
 namespace kstn::stats {
 namespace {
 
-__extension__ typedef unsigned __int128 Uint128;
+
 
 int bitLength(Uint128 value) {
   int length = 0;

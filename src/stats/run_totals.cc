@@ -36,12 +36,20 @@ Real40 share(int16_t users, int16_t all) {
 
 }  // namespace
 
+Real40 AgeSum::exactAsReal() const {
+  // Exact: |exact_| <= 2^40 fits the 40-bit significand.
+  const bool negative = exact_ < 0;
+  const uint64_t magnitude =
+      negative ? 0 - static_cast<uint64_t>(exact_) : static_cast<uint64_t>(exact_);
+  return Real40::fromParts(negative, magnitude, 0);
+}
+
 void countRecord(RunTotals& totals) { totals.recordCount = add16(totals.recordCount, 1); }
 
 void addRecord(RunTotals& totals, const userfile::UserRecord& record, int16_t age) {
-  SexTotals& sex = record.sex == 'M' ? totals.male : totals.female;
+  SexTotals& sex = userfile::isMale(record.sex) ? totals.male : totals.female;
   sex.users = add16(sex.users, 1);
-  sex.ageSum = sex.ageSum + Real40::fromInt(age);
+  sex.ageSum.add(age);
   sex.calls = addUnsigned16(sex.calls, record.calls);
   sex.uploadK = add32(sex.uploadK, record.uploadK);
   sex.downloadK = add32(sex.downloadK, record.downloadK);
@@ -61,16 +69,10 @@ void normalise(RunTotals& totals) {
 
 int16_t validated(const RunTotals& totals) { return add16(totals.male.users, totals.female.users); }
 
-CallerFigures callerFigures(const RunTotals& totals) {
-  const int16_t all = validated(totals);
-  CallerFigures figures;
-  figures.malePercent = share(totals.male.users, all);
-  figures.femalePercent = share(totals.female.users, all);
-  figures.totalPercent = figures.femalePercent + figures.malePercent;
-  figures.maleAvgAge = totals.male.ageSum / divisor(totals.male.users);
-  figures.femaleAvgAge = totals.female.ageSum / divisor(totals.female.users);
-  figures.totalAvgAge = (totals.male.ageSum + totals.female.ageSum) / divisor(all);
-  return figures;
+namespace {
+
+CallerRow callerRow(const SexTotals& sex, int16_t all) {
+  return CallerRow{sex.users, share(sex.users, all), sex.ageSum.value() / divisor(sex.users)};
 }
 
 ActivityRow activityRow(const SexTotals& sex) {
@@ -86,14 +88,31 @@ ActivityRow activityRow(const SexTotals& sex) {
   return row;
 }
 
-ActivityRow totalActivityRow(const RunTotals& totals) {
+}  // namespace
+
+ClosingFigures closingFigures(const RunTotals& totals) {
+  ClosingFigures figures;
+  figures.recordCount = totals.recordCount;
+  figures.validated = validated(totals);
+  figures.purgedCount = totals.purgedCount;
+
+  figures.maleCallers = callerRow(totals.male, figures.validated);
+  figures.femaleCallers = callerRow(totals.female, figures.validated);
+  figures.totalCallers.users = figures.validated;
+  figures.totalCallers.percent = figures.femaleCallers.percent + figures.maleCallers.percent;
+  figures.totalCallers.averageAge =
+      (totals.male.ageSum.value() + totals.female.ageSum.value()) / divisor(figures.validated);
+
+  figures.maleActivity = activityRow(totals.male);
+  figures.femaleActivity = activityRow(totals.female);
   SexTotals both;
   both.users = totals.recordCount;
   both.calls = addUnsigned16(totals.male.calls, totals.female.calls);
   both.posts = addUnsigned16(totals.male.posts, totals.female.posts);
   both.uploadK = add32(totals.female.uploadK, totals.male.uploadK);
   both.downloadK = add32(totals.female.downloadK, totals.male.downloadK);
-  return activityRow(both);
+  figures.totalActivity = activityRow(both);
+  return figures;
 }
 
 }  // namespace kstn::stats

@@ -1,22 +1,17 @@
 #include "userfile/age_sex.h"
 
-#include "driver/number_syntax.h"
+#include "userfile/user_record.h"
+
+#include "base/number_syntax.h"
 
 namespace kstn::userfile {
-
-int16_t textToNumber(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return 0;
-  const std::optional<uint32_t> number = driver::parseNumber(text.substr(first));
-  return number ? driver::low16Signed(*number) : int16_t{0};
-}
 
 int16_t deriveAge(std::string_view birthDate, uint16_t todayYear, uint16_t todayMonth) {
   const std::string_view yearText =
       birthDate.size() >= 2 ? birthDate.substr(birthDate.size() - 2) : birthDate;
   const std::string_view monthText = birthDate.substr(0, 2);
-  const int16_t birthYear = textToNumber(yearText);
-  const int16_t birthMonth = textToNumber(monthText);
+  const int16_t birthYear = base::textToNumber(yearText);
+  const int16_t birthMonth = base::textToNumber(monthText);
 
   // Computed in 32 bits, then cut to the 16 bits of the age.
   const int32_t years = static_cast<int32_t>(todayYear) - birthYear;
@@ -25,6 +20,6 @@ int16_t deriveAge(std::string_view birthDate, uint16_t todayYear, uint16_t today
   return static_cast<int16_t>(age);
 }
 
-std::string_view sexText(uint8_t sex) { return sex == 'M' ? "Male" : "Female"; }
+std::string_view sexText(uint8_t sex) { return isMale(sex) ? "Male" : "Female"; }
 
 }  // namespace kstn::userfile

@@ -6,12 +6,6 @@
 
 namespace kstn::userfile {
 
-// A year or month text as a number: leading blanks (0x20 only) are passed
-// over, then the rest must be wholly a number (sign, decimal or "$" hex);
-// its low 16 bits, signed. Anything else is 0.
-//   "85" -> 85, " 5" -> 5, "5 " -> 0, "/8" -> 0, "-1" -> -1, "$F" -> 15.
-int16_t textToNumber(std::string_view text);
-
 // Whole years from the birth date "MM/DD/YY": today's year since 1900 less
 // the two-digit year (always taken as 19YY), less one more when today's
 // month is below the birth month (a signed comparison: month 0 or below never

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "driver/stop.h"
+#include "base/stop.h"
 
 namespace kstn::userfile {
 
@@ -11,7 +11,7 @@ namespace {
 constexpr std::size_t kReadBlock = 64 * 1024;
 
 // Reads more bytes behind those not yet used; false at the end of the data.
-bool fill(UserFile& userFile, driver::Step step) {
+bool fill(UserFile& userFile, base::Step step) {
   if (userFile.exhausted) return false;
   std::vector<uint8_t>& buffer = userFile.buffer;
   if (userFile.next > 0) {
@@ -22,7 +22,7 @@ bool fill(UserFile& userFile, driver::Step step) {
   }
   const platform::ReadResult got = platform::readSome(
       userFile.file, buffer.data() + userFile.filled, buffer.size() - userFile.filled);
-  if (got.error != 0) driver::stopRun(got.error, step);
+  if (got.error != 0) base::stopRun(got.error, step);
   if (got.count == 0) {
     userFile.exhausted = true;
     return false;
@@ -38,7 +38,7 @@ void openUserFile(UserFile& userFile, std::string_view path) {
     userFile.file = platform::File::standardInput();
   } else {
     platform::OpenResult opened = platform::openForReadWrite(path);
-    if (opened.error != 0) driver::stopRun(opened.error, driver::Step::userOpen);
+    if (opened.error != 0) base::stopRun(opened.error, base::Step::userOpen);
     userFile.file = std::move(opened.file);
   }
   platform::keepStandardOutputOff(userFile.file);
@@ -48,7 +48,7 @@ void openUserFile(UserFile& userFile, std::string_view path) {
 
 UserRecord readUserRecord(UserFile& userFile) {
   while (userFile.filled - userFile.next < kRecordBytes) {
-    if (!fill(userFile, driver::Step::userRead)) driver::stopRun(100, driver::Step::userRead);
+    if (!fill(userFile, base::Step::userRead)) base::stopRun(100, base::Step::userRead);
   }
   const std::span<const uint8_t, kRecordBytes> bytes(userFile.buffer.data() + userFile.next,
                                                      kRecordBytes);
@@ -66,11 +66,11 @@ namespace {
 bool atEndOfDiskFile(UserFile& userFile) {
   while (userFile.filled - userFile.next < kRecordBytes) {
     const platform::SizeResult size = platform::sizeOf(userFile.file);
-    if (size.error != 0) driver::stopRun(size.error, driver::Step::userEndTest);
+    if (size.error != 0) base::stopRun(size.error, base::Step::userEndTest);
     if (userFile.position >= size.size) return true;
     // Bytes of the next record already read: the read completes that record.
     const bool started = userFile.filled > userFile.next;
-    if (!fill(userFile, started ? driver::Step::userRead : driver::Step::userEndTest)) {
+    if (!fill(userFile, started ? base::Step::userRead : base::Step::userEndTest)) {
       // Nothing more to read: the end, or a trailing fragment that the
       // record's own read fails on.
       return !started;
@@ -91,14 +91,14 @@ bool atEndOfUserFile(UserFile& userFile) {
       return true;
     case platform::FileKind::stream:
       if (userFile.filled > userFile.next) return false;
-      return !fill(userFile, driver::Step::userEndTest);
+      return !fill(userFile, base::Step::userEndTest);
   }
   return true;
 }
 
 void closeUserFile(UserFile& userFile) {
   const uint16_t error = platform::close(userFile.file);
-  if (error != 0) driver::stopRun(error, driver::Step::userClose);
+  if (error != 0) base::stopRun(error, base::Step::userClose);
 }
 
 }  // namespace kstn::userfile

@@ -32,8 +32,10 @@ struct UserFile {
 // standard input, a file or a pipe. Stops the run when it cannot be opened.
 void openUserFile(UserFile& userFile, std::string_view path);
 
-// Reads exactly one record. Fewer bytes, none included, stop the run with
-// error 100; a failed read stops it with the system's number.
+// Reads exactly one record, decoded in place: its texts are views of the
+// read-ahead buffer, valid until the next call on `userFile`. Fewer bytes,
+// none included, stop the run with error 100; a failed read stops it with
+// the system's number.
 UserRecord readUserRecord(UserFile& userFile);
 
 // True when the pass is over, a byte test not rounded to records. A disk

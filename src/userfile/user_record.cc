@@ -4,9 +4,9 @@ namespace kstn::userfile {
 
 namespace {
 
-std::string text(std::span<const uint8_t, kRecordBytes> bytes, std::size_t at) {
+std::string_view text(std::span<const uint8_t, kRecordBytes> bytes, std::size_t at) {
   const std::size_t length = bytes[at];
-  return std::string(reinterpret_cast<const char*>(bytes.data() + at + 1), length);
+  return std::string_view(reinterpret_cast<const char*>(bytes.data() + at + 1), length);
 }
 
 uint16_t word(std::span<const uint8_t, kRecordBytes> bytes, std::size_t at) {

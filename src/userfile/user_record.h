@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <string>
+#include <string_view>
 
 namespace kstn::userfile {
 
@@ -33,11 +33,14 @@ static_assert(offset::posts + 2 <= kRecordBytes);
 
 inline constexpr uint8_t kDeletedBit = 0x02;  // in the byte at statusFlags
 
+// The fields of one record, the texts as views of the record's bytes: a
+// record is valid as long as the bytes it was decoded from, which for the
+// run is until the next record is read. Decoding allocates nothing.
 struct UserRecord {
-  std::string handle;
-  std::string birthDate;     // "MM/DD/YY"
-  std::string lastCallDate;
-  std::string location;
+  std::string_view handle;
+  std::string_view birthDate;     // "MM/DD/YY"
+  std::string_view lastCallDate;
+  std::string_view location;
   uint16_t statusFlags = 0;
   uint8_t sex = 0;           // 'M' is male, any other byte female
   int32_t uploadK = 0;
@@ -54,5 +57,8 @@ UserRecord decodeUserRecord(std::span<const uint8_t, kRecordBytes> bytes);
 inline bool isDeleted(const UserRecord& record) {
   return (record.statusFlags & kDeletedBit) != 0;
 }
+
+// The byte 'M' means male; every other byte, 'm' and 'F' among them, female.
+inline bool isMale(uint8_t sex) { return sex == 'M'; }
 
 }  // namespace kstn::userfile

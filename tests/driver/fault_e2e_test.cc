@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/stop.h"
+#include "base/stop.h"
 #include "support/board.h"
 #include "support/bytes.h"
 #include "support/sanitizer.h"
@@ -29,7 +29,7 @@
 namespace kstn::testing {
 namespace {
 
-using driver::Step;
+using base::Step;
 using fixture::account;
 using fixture::purged;
 using fixture::RecordSpec;
@@ -193,7 +193,7 @@ TEST(FaultTest, ADiskThatFillsWhileTheListingsAreWritten) {
 
     EXPECT_EQ(result.exitStatus, 101);
     EXPECT_EQ(result.standardOutput,
-              driver::failureMessage(101, row.plainFails ? Step::plainWrite : Step::colourWrite));
+              base::failureMessage(101, row.plainFails ? Step::plainWrite : Step::colourWrite));
     EXPECT_EQ(result.terminal.find("Wrote"), std::string::npos) << "no summary after a stop";
 
     const std::string plain = board.dir().read(plainPath);
@@ -264,7 +264,7 @@ TEST(FaultTest, ALastBlockThatDoesNotFitAtTheCloseComesAfterTheSummary) {
 
     EXPECT_EQ(result.exitStatus, 101);
     EXPECT_EQ(result.standardOutput,
-              driver::failureMessage(101, plainOnSmallDisk ? Step::plainClose : Step::colourClose));
+              base::failureMessage(101, plainOnSmallDisk ? Step::plainClose : Step::colourClose));
     EXPECT_NE(result.terminal.find("Wrote"), std::string::npos)
         << "the closes come after the summary";
 
@@ -379,7 +379,7 @@ std::string expectEachStopsThere(const std::vector<OpenCase>& cases) {
 
     EXPECT_EQ(result.exitStatus, row.status);
     EXPECT_EQ(result.standardOutput,
-              driver::failureMessage(static_cast<uint16_t>(row.status), row.step));
+              base::failureMessage(static_cast<uint16_t>(row.status), row.step));
     EXPECT_EQ(contentOrMissing(board.dir().file(row.plainPath)), row.plainAfter);
     EXPECT_EQ(contentOrMissing(board.dir().file(row.colourPath)), row.colourAfter);
   }

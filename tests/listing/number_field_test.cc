@@ -7,13 +7,15 @@
 #include <limits>
 #include <string>
 
+#include "base/int_field.h"
 #include "stats/real40.h"
+#include "stats/uint128.h"
 
 namespace kstn::listing {
 namespace {
 
 using stats::Real40;
-__extension__ typedef unsigned __int128 Uint128;
+using stats::Uint128;
 
 // m * 2^e, exact for |m| < 2^40.
 Real40 dyadic(int64_t m, int32_t e) {
@@ -45,7 +47,7 @@ TEST(NumberFieldTest, IntFieldRightAlignsAndNeverCuts) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.why);
-    EXPECT_EQ(intField(row.value, row.width), row.expected);
+    EXPECT_EQ(base::intField(row.value, row.width).view(), row.expected);
   }
 }
 

@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "stats/uint128.h"
+
 namespace kstn::stats {
 namespace {
 
-__extension__ typedef unsigned __int128 Uint128;
+using stats::Uint128;
 
 constexpr uint64_t kMin = Real40::kSignificandMin;          // 2^39
 constexpr uint64_t kLimit = Real40::kSignificandLimit;      // 2^40

@@ -29,11 +29,11 @@ TEST(RunTotalsTest, SharesOfThreeMenAndOneWoman) {
   for (int i = 0; i < 3; ++i) addRecord(totals, user('M'), 30);
   addRecord(totals, user('F'), 20);
   normalise(totals);
-  const CallerFigures figures = callerFigures(totals);
-  EXPECT_EQ(fixField(figures.malePercent, 20, 2), std::string(15, ' ') + "75.00");
-  EXPECT_EQ(fixField(figures.femalePercent, 20, 2), std::string(15, ' ') + "25.00");
-  EXPECT_EQ(fixField(figures.totalPercent, 20, 2), std::string(14, ' ') + "100.00");
-  EXPECT_EQ(trimmed(fixField(figures.totalAvgAge, 18, 2)), "27.50");
+  const ClosingFigures figures = closingFigures(totals);
+  EXPECT_EQ(fixField(figures.maleCallers.percent, 20, 2), std::string(15, ' ') + "75.00");
+  EXPECT_EQ(fixField(figures.femaleCallers.percent, 20, 2), std::string(15, ' ') + "25.00");
+  EXPECT_EQ(fixField(figures.totalCallers.percent, 20, 2), std::string(14, ' ') + "100.00");
+  EXPECT_EQ(trimmed(fixField(figures.totalCallers.averageAge, 18, 2)), "27.50");
 }
 
 TEST(RunTotalsTest, NoWomenDividesTheirAveragesByOne) {
@@ -41,8 +41,9 @@ TEST(RunTotalsTest, NoWomenDividesTheirAveragesByOne) {
   countRecord(totals);
   addRecord(totals, user('M', 10, 4, 100, 200), 40);
   normalise(totals);
-  EXPECT_EQ(trimmed(fixField(callerFigures(totals).femaleAvgAge, 18, 2)), "0.00");
-  const ActivityRow female = activityRow(totals.female);
+  const ClosingFigures figures = closingFigures(totals);
+  EXPECT_EQ(trimmed(fixField(figures.femaleCallers.averageAge, 18, 2)), "0.00");
+  const ActivityRow& female = figures.femaleActivity;
   EXPECT_EQ(trimmed(fixField(female.callsAverage, 6, 1)), "0.0");
   EXPECT_EQ(trimmed(fixField(female.uploadAverage, 8, 1)), "0.0");
 }
@@ -61,10 +62,11 @@ TEST(RunTotalsTest, TheTotalRowDividesByEveryRecordRead) {
   normalise(totals);
   EXPECT_EQ(validated(totals), 4);
   EXPECT_EQ(totals.purgedCount, 2);
-  const ActivityRow total = totalActivityRow(totals);
+  const ClosingFigures figures = closingFigures(totals);
+  const ActivityRow& total = figures.totalActivity;
   EXPECT_EQ(total.calls, 60);
   EXPECT_EQ(trimmed(fixField(total.callsAverage, 6, 1)), "10.0") << "60 / 6";
-  EXPECT_EQ(trimmed(fixField(activityRow(totals.male).callsAverage, 6, 1)), "13.3") << "40 / 3";
+  EXPECT_EQ(trimmed(fixField(figures.maleActivity.callsAverage, 6, 1)), "13.3") << "40 / 3";
 }
 
 TEST(RunTotalsTest, NormaliseMakesNegativeSumsPositiveInTheirWidth) {
@@ -76,7 +78,7 @@ TEST(RunTotalsTest, NormaliseMakesNegativeSumsPositiveInTheirWidth) {
   EXPECT_EQ(totals.male.uploadK, 500);
   EXPECT_EQ(totals.male.downloadK, 7);
   EXPECT_EQ(totals.female.uploadK, INT32_MIN) << "-2^31 has no positive twin and stays";
-  EXPECT_EQ(trimmed(fixField(activityRow(totals.male).uploadAverage, 8, 1)), "500.0");
+  EXPECT_EQ(trimmed(fixField(closingFigures(totals).maleActivity.uploadAverage, 8, 1)), "500.0");
 }
 
 TEST(RunTotalsTest, SumsWrapInTheirWidths) {
@@ -88,7 +90,7 @@ TEST(RunTotalsTest, SumsWrapInTheirWidths) {
   EXPECT_EQ(totals.male.uploadK, INT32_MIN) << "2^31 wraps to -2^31";
   addRecord(totals, user('F', 65535, 65535, INT32_MIN, INT32_MIN), 30);
   addRecord(totals, user('F', 0, 0, -1, -1), 30);
-  const ActivityRow total = totalActivityRow(totals);
+  const ActivityRow total = closingFigures(totals).totalActivity;
   EXPECT_EQ(total.calls, 0) << "the total of both sexes wraps too";
   EXPECT_EQ(totals.female.uploadK, INT32_MAX) << "-2^31 - 1 wraps to 2^31 - 1";
   EXPECT_EQ(total.uploadK, -1) << "(2^31 - 1) + (-2^31)";
@@ -121,7 +123,7 @@ TEST(RunTotalsTest, WideFiguresPushTheRestOfTheirRowRight) {
   }
   normalise(totals);
   testing::MemoryListings listings;
-  listing::writeSummary(listings.pair, totals);
+  listing::writeSummary(listings.pair, closingFigures(totals));
   listings.close();
   const std::string& plain = listings.plain;
   EXPECT_NE(plain.find("\r\n" + std::string(18, ' ') + "120 Validated Users,     7 Purged Users\r\n"),
@@ -137,7 +139,7 @@ TEST(RunTotalsTest, APurgedCountOf100WidensItsField) {
     countPurged(totals);
   }
   testing::MemoryListings listings;
-  listing::writeSummary(listings.pair, totals);
+  listing::writeSummary(listings.pair, closingFigures(totals));
   listings.close();
   EXPECT_NE(listings.plain.find("    0 Validated Users,    100 Purged Users\r\n"), std::string::npos);
   EXPECT_NE(listings.colour.find("    0 |09Validated Users,    |12100 |09Purged Users\r\n"),

@@ -1,6 +1,7 @@
 // A listing destination in memory, for tests of the listing lines.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "listing/listing_stream.h"
@@ -29,11 +30,8 @@ class MemorySink : public listing::ListingSink {
 struct MemoryListings {
   std::string plain;
   std::string colour;
-  listing::ListingPair pair;
-  MemoryListings() {
-    pair.plain().open(std::make_unique<MemorySink>(plain));
-    pair.colour().open(std::make_unique<MemorySink>(colour));
-  }
+  listing::ListingPair pair{std::make_unique<MemorySink>(plain),
+                            std::make_unique<MemorySink>(colour)};
   void close() {
     pair.plain().close();
     pair.colour().close();

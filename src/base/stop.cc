@@ -1,9 +1,9 @@
-#include "driver/stop.h"
+#include "base/stop.h"
 
 #include "platform/process.h"
 #include "platform/terminal.h"
 
-namespace kstn::driver {
+namespace kstn::base {
 
 namespace {
 
@@ -33,7 +33,7 @@ const char* location(Step step) {
 // close) must not leave the sysop's shell in it.
 void leaveTerminalAsFound() {
   platform::Terminal& terminal = platform::Terminal::instance();
-  if (terminal.coloured()) terminal.setColour(7);
+  if (terminal.coloured()) terminal.setColour(platform::kDefaultColour);
 }
 
 }  // namespace
@@ -63,4 +63,4 @@ void stopOnBreak() {
   platform::endProcess(255);
 }
 
-}  // namespace kstn::driver
+}  // namespace kstn::base

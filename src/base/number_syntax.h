@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-namespace kstn::driver {
+namespace kstn::base {
 
 // Reads `text` as a whole: an optional "+" or "-", then either decimal digits
 // whose value is at most 2^31 - 1, or "$" and hexadecimal digits whose value
@@ -20,4 +20,10 @@ std::optional<uint32_t> parseNumber(std::string_view text);
 // 40000 -> -25536, 0xFFFF -> -1.
 int16_t low16Signed(uint32_t value);
 
-}  // namespace kstn::driver
+// A year or month text of a birth date as a number: leading blanks (0x20
+// only) are passed over, then the rest must be wholly a number by the rule of
+// parseNumber; its low 16 bits, signed. Anything else is 0.
+//   "85" -> 85, " 5" -> 5, "5 " -> 0, "/8" -> 0, "-1" -> -1, "$F" -> 15.
+int16_t textToNumber(std::string_view text);
+
+}  // namespace kstn::base

@@ -1,6 +1,6 @@
-#include "driver/number_syntax.h"
+#include "base/number_syntax.h"
 
-namespace kstn::driver {
+namespace kstn::base {
 
 namespace {
 
@@ -42,4 +42,11 @@ int16_t low16Signed(uint32_t value) {
   return static_cast<int16_t>(static_cast<uint16_t>(value & 0xFFFFu));
 }
 
-}  // namespace kstn::driver
+int16_t textToNumber(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return 0;
+  const std::optional<uint32_t> number = parseNumber(text.substr(first));
+  return number ? low16Signed(*number) : int16_t{0};
+}
+
+}  // namespace kstn::base

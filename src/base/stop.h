@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace kstn::driver {
+namespace kstn::base {
 
 // Every checked step of a run. Each has its own fixed location in the
 // failure message, so a sysop's report says which operation failed.
@@ -45,4 +45,4 @@ std::string failureMessage(uint16_t error, Step step);
 using StopHandler = void (*)(uint16_t error, Step step);
 void setStopHandler(StopHandler handler);
 
-}  // namespace kstn::driver
+}  // namespace kstn::base
