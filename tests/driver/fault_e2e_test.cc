@@ -98,12 +98,6 @@ class Mounted {
   std::string target_;
 };
 
-std::string contentOrMissing(const std::string& path) {
-  std::error_code error;
-  if (!std::filesystem::exists(path, error)) return "<missing>";
-  return readFile(path);
-}
-
 // Accounts enough for listings of several pages, a few of them deleted.
 std::vector<RecordSpec> manyUsers(int count) {
   std::vector<RecordSpec> users;

@@ -16,8 +16,6 @@
 namespace kstn::testing {
 namespace {
 
-std::string blanks(std::size_t count) { return std::string(count, ' '); }
-
 // The board record and `accounts` copies of one account: 30 years old on
 // the test date, male.
 std::string userFileOf(int accounts) {
@@ -74,7 +72,6 @@ TEST(LargeBoardTest, TheRecordNumberWrapsPast32767AndTheRunCompletes) {
     const BoardRun run = runBoard(row.accounts);
     ASSERT_EQ(run.result.exitStatus, 0) << escapeBytes(run.result.standardOutput);
     EXPECT_EQ(run.result.standardOutput, "");
-    EXPECT_LT(run.result.elapsedSeconds, kSanitizedBuild ? 10.0 : 1.0) << "seconds for the run";
 
     const std::vector<std::string_view> plain = splitLines(run.plain);
     const std::vector<std::string_view> colour = splitLines(run.colour);

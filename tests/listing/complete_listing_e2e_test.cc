@@ -14,8 +14,6 @@ using fixture::account;
 using fixture::purged;
 using fixture::RecordSpec;
 
-std::string blanks(std::size_t count) { return std::string(count, ' '); }
-
 struct Lines {
   std::string plain;
   std::string colour;

@@ -10,12 +10,14 @@
 #include "base/int_field.h"
 #include "stats/real40.h"
 #include "stats/uint128.h"
+#include "support/bytes.h"
 
 namespace kstn::listing {
 namespace {
 
 using stats::Real40;
 using stats::Uint128;
+using testing::blanks;
 
 // m * 2^e, exact for |m| < 2^40.
 Real40 dyadic(int64_t m, int32_t e) {
@@ -24,8 +26,6 @@ Real40 dyadic(int64_t m, int32_t e) {
 }
 
 Real40 quotient(int32_t a, int32_t b) { return Real40::fromInt(a) / Real40::fromInt(b); }
-
-std::string blanks(size_t n) { return std::string(n, ' '); }
 
 TEST(NumberFieldTest, IntFieldRightAlignsAndNeverCuts) {
   struct Row {

@@ -25,29 +25,6 @@ namespace {
 using fixture::account;
 using fixture::RecordSpec;
 
-std::string blanks(std::size_t count) { return std::string(count, ' '); }
-
-std::vector<std::string> splitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const std::size_t end = text.find("\r\n", at);
-    if (end == std::string::npos) {
-      lines.push_back(text.substr(at));
-      break;
-    }
-    lines.push_back(text.substr(at, end - at));
-    at = end + 2;
-  }
-  return lines;
-}
-
-std::string joinLines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
-
 std::size_t countLineEnds(const std::string& text) {
   std::size_t count = 0;
   for (std::size_t at = text.find("\r\n"); at != std::string::npos;
@@ -77,7 +54,7 @@ ListingLines referenceLines(const std::vector<RecordSpec>& accounts, const std::
   Board board(accounts, listMode);
   const ProgramResult result = board.run();
   EXPECT_EQ(result.exitStatus, 0) << escapeBytes(result.standardOutput);
-  return {splitLines(board.plain()), splitLines(board.colour())};
+  return {lineCopies(board.plain()), lineCopies(board.colour())};
 }
 
 // Line numbers, from 0: five header lines, one line per account, then the

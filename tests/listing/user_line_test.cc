@@ -10,13 +10,12 @@
 namespace kstn::listing {
 namespace {
 
+using kstn::testing::blanks;
 using kstn::testing::MemoryListings;
 
 userfile::UserRecord record(const fixture::RecordSpec& spec) {
   return fixture::decodedRecord(spec);
 }
-
-std::string blanks(std::size_t count) { return std::string(count, ' '); }
 
 TEST(UserLineTest, GoldenLines) {
   struct Case {

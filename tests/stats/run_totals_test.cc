@@ -146,5 +146,40 @@ TEST(RunTotalsTest, APurgedCountOf100WidensItsField) {
             std::string::npos);
 }
 
+// The age sum is kept as an integer while that is exact and in 40-bit reals
+// after. Either way it must be the value that adding every age to a 40-bit
+// real gives: checked here against that plain real sum, across the switch at
+// 2^40 (which a real file reaches after 33 million accounts), in both
+// directions and with the large ages that make the rounding show.
+TEST(AgeSumTest, IsTheFortyBitSumOnBothSidesOfTheExactRange) {
+  struct Row {
+    int64_t start;
+    int16_t age;
+    int count;
+    const char* why;
+  };
+  const int64_t limit = AgeSum::kExactLimit;
+  const Row rows[] = {
+      {0, 30, 1000, "a board's sum: exact throughout"},
+      {limit - 100 * 32767, 32767, 200, "upward across 2^40 in large ages"},
+      {-limit + 100 * 32768, -32768, 200, "downward across -2^40"},
+      {limit - 1, 1, 5, "the very last exact sum, then one past it"},
+      {limit - 5, 3, 40, "small ages once past 2^40 are lost to the rounding"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.why);
+    AgeSum ages = AgeSum::fromExactSum(row.start);
+    const bool negative = row.start < 0;
+    Real40 real = Real40::fromParts(
+        negative, negative ? 0 - static_cast<uint64_t>(row.start) : static_cast<uint64_t>(row.start),
+        0);
+    for (int i = 0; i < row.count; ++i) {
+      ages.add(row.age);
+      real = real + Real40::fromInt(row.age);
+      ASSERT_EQ(ages.value(), real) << "after " << i + 1 << " ages";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kstn::stats

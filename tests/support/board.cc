@@ -19,15 +19,6 @@ Board::Board(const std::vector<fixture::RecordSpec>& accounts, const std::string
   setUserFile(fixture::buildUserFile(accounts));
 }
 
-namespace {
-
-std::string contentOrMissing(const std::string& path) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return "<not a regular file>";
-  return readFile(path);
-}
-
-}  // namespace
 
 ProgramResult Board::run(ProgramRun options) {
   options.directory = dir_.path();

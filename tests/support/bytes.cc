@@ -49,4 +49,16 @@ std::vector<std::string_view> splitLines(std::string_view text) {
   return result;
 }
 
+std::vector<std::string> lineCopies(std::string_view text) {
+  std::vector<std::string> lines;
+  for (const std::string_view line : splitLines(text)) lines.emplace_back(line);
+  return lines;
+}
+
+std::string joinLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
 }  // namespace kstn::testing

@@ -13,6 +13,15 @@ namespace kstn::testing {
 // line without one is kept as it is.
 std::vector<std::string_view> splitLines(std::string_view text);
 
+// The lines of a text as copies of their own.
+std::vector<std::string> lineCopies(std::string_view text);
+
+// The lines again, each followed by CR LF.
+std::string joinLines(const std::vector<std::string>& lines);
+
+// `count` blanks.
+inline std::string blanks(std::size_t count) { return std::string(count, ' '); }
+
 // Control bytes and bytes above 0x7E shown as \xNN.
 std::string escapeBytes(std::string_view bytes);
 

@@ -46,4 +46,14 @@ void writeFile(const std::string& path, const std::string& bytes) {
   if (!out) throw std::runtime_error("cannot write " + path);
 }
 
+std::string contentOrMissing(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
+  if (!std::filesystem::exists(status)) return "<missing>";
+  if (!std::filesystem::is_regular_file(std::filesystem::status(path, error))) {
+    return "<not a regular file>";
+  }
+  return readFile(path);
+}
+
 }  // namespace kstn::testing

@@ -26,4 +26,8 @@ class TempDir {
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);
 
+// The bytes of a regular file; "<missing>" when nothing has that name and
+// "<not a regular file>" for a FIFO, a device or a directory (never read).
+std::string contentOrMissing(const std::string& path);
+
 }  // namespace kstn::testing
