@@ -125,6 +125,22 @@ void subtract(BigUint& a, const BigUint& b) {
 BigUint quotient(uint64_t m, uint64_t shift, const BigUint& divisor) {
   BigUint remainder = bigFrom(m);
   shiftLeft(remainder, shift);
+  if (divisor.limbs.size() == 1) {
+    // A one-limb divisor (5^j up to j = 27, every power a board's figures
+    // need): limb by limb from the top, each step an exact 128-by-64-bit
+    // division, the same floor as the bitwise loop below.
+    const uint64_t d = divisor.limbs[0];
+    BigUint result;
+    result.limbs.assign(remainder.limbs.size(), 0);
+    Uint128 carried = 0;
+    for (size_t i = remainder.limbs.size(); i-- > 0;) {
+      const Uint128 current = (carried << 64) | remainder.limbs[i];
+      result.limbs[i] = static_cast<uint64_t>(current / d);
+      carried = current % d;
+    }
+    trim(result);
+    return result;
+  }
   const uint64_t remainderBits = bitLength(remainder);
   const uint64_t divisorBits = bitLength(divisor);
   BigUint result;

@@ -13,15 +13,14 @@ constexpr std::size_t kReadBlock = 64 * 1024;
 // Reads more bytes behind those not yet used; false at the end of the data.
 bool fill(UserFile& userFile, base::Step step) {
   if (userFile.exhausted) return false;
-  std::vector<uint8_t>& buffer = userFile.buffer;
+  uint8_t* const buffer = userFile.buffer.get();
   if (userFile.next > 0) {
-    std::copy(buffer.begin() + static_cast<std::ptrdiff_t>(userFile.next),
-              buffer.begin() + static_cast<std::ptrdiff_t>(userFile.filled), buffer.begin());
+    std::copy(buffer + userFile.next, buffer + userFile.filled, buffer);
     userFile.filled -= userFile.next;
     userFile.next = 0;
   }
-  const platform::ReadResult got = platform::readSome(
-      userFile.file, buffer.data() + userFile.filled, buffer.size() - userFile.filled);
+  const platform::ReadResult got = platform::readSome(userFile.file, buffer + userFile.filled,
+                                                      userFile.capacity - userFile.filled);
   if (got.error != 0) base::stopRun(got.error, step);
   if (got.count == 0) {
     userFile.exhausted = true;
@@ -43,14 +42,15 @@ void openUserFile(UserFile& userFile, std::string_view path) {
   }
   platform::keepStandardOutputOff(userFile.file);
   userFile.kind = platform::kindOf(userFile.file);
-  userFile.buffer.assign(kReadBlock, 0);
+  userFile.buffer = std::make_unique_for_overwrite<uint8_t[]>(kReadBlock);
+  userFile.capacity = kReadBlock;
 }
 
 UserRecord readUserRecord(UserFile& userFile) {
   while (userFile.filled - userFile.next < kRecordBytes) {
     if (!fill(userFile, base::Step::userRead)) base::stopRun(100, base::Step::userRead);
   }
-  const std::span<const uint8_t, kRecordBytes> bytes(userFile.buffer.data() + userFile.next,
+  const std::span<const uint8_t, kRecordBytes> bytes(userFile.buffer.get() + userFile.next,
                                                      kRecordBytes);
   userFile.next += kRecordBytes;
   userFile.position += kRecordBytes;

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-#include <vector>
+#include <memory>
 
 #include "platform/file_system.h"
 #include "userfile/user_record.h"
@@ -19,7 +19,9 @@ namespace kstn::userfile {
 struct UserFile {
   platform::File file;
   platform::FileKind kind = platform::FileKind::stream;
-  std::vector<uint8_t> buffer;
+  // The read-ahead block, left uninitialised: only bytes read are looked at.
+  std::unique_ptr<uint8_t[]> buffer;
+  std::size_t capacity = 0;
   std::size_t next = 0;     // first unread byte in buffer
   std::size_t filled = 0;   // bytes in buffer
   uint64_t position = 0;    // bytes of the records read so far

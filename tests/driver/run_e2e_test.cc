@@ -18,12 +18,6 @@ using fixture::account;
 using fixture::purged;
 using fixture::RecordSpec;
 
-std::vector<RecordSpec> smallBoard() {
-  return {account("SYSOP", "Anytown", "03/15/66", 'M'), purged("Gone"),
-          account("Jane", "Springfield", "12/01/70", 'F'),
-          account("Bob", "Shelbyville", "01/01/80", 'M')};
-}
-
 // A new pty turns every LF written into CR LF, so the program's CR LF shows
 // up as CR CR LF on the master; undo that to see the program's own bytes.
 std::string programBytes(std::string terminal) {

@@ -27,12 +27,6 @@ using fixture::account;
 using fixture::purged;
 using fixture::RecordSpec;
 
-std::vector<RecordSpec> smallBoard() {
-  return {account("SYSOP", "Anytown", "03/15/66", 'M'), purged("Gone"),
-          account("Jane", "Springfield", "12/01/70", 'F'),
-          account("Bob", "Shelbyville", "01/01/80", 'M')};
-}
-
 std::vector<RecordSpec> numberedBoard(int count) {
   std::vector<RecordSpec> users;
   for (int i = 1; i <= count; ++i) {
@@ -155,50 +149,40 @@ std::thread feedFifo(const std::string& path, std::string bytes) {
 }
 
 TEST(SurroundingsTest, AFifoAsTheUserFileIsReadToItsWritersEnd) {
+  const std::string users = fixture::buildUserFile(numberedBoard(120));
   const Listings normal = normalRun(numberedBoard(120));
-  Board board({});
-  board.setConfig(configBytes("Test Board", "0", "users.fifo", "LIST.TXT", "LIST.COL"));
-  ASSERT_EQ(::mkfifo(board.dir().file("users.fifo").c_str(), 0644), 0);
-  std::thread writer = feedFifo(board.dir().file("users.fifo"),
-                                fixture::buildUserFile(numberedBoard(120)));
-  ProgramRun options;
-  options.timeoutSeconds = 30;
-  const ProgramResult result = board.run(options);
-  writer.join();
-  ASSERT_FALSE(result.timedOut) << "the run did not see the end of the FIFO";
-  EXPECT_EQ(result.exitStatus, 0) << escapeBytes(result.standardOutput);
-  EXPECT_SAME_BYTES(board.plain(), normal.plain);
-  EXPECT_SAME_BYTES(board.colour(), normal.colour);
-}
-
-TEST(SurroundingsTest, AFifoUserFileEndingInsideARecordStillStopsWith100) {
-  Board board({});
-  board.setConfig(configBytes("Test Board", "0", "users.fifo", "LIST.TXT", "LIST.COL"));
-  ASSERT_EQ(::mkfifo(board.dir().file("users.fifo").c_str(), 0644), 0);
-  std::thread writer = feedFifo(board.dir().file("users.fifo"),
-                                fixture::buildUserFile(smallBoard()) + "fragment");
-  ProgramRun options;
-  options.timeoutSeconds = 30;
-  const ProgramResult result = board.run(options);
-  writer.join();
-  ASSERT_FALSE(result.timedOut);
-  EXPECT_EQ(result.exitStatus, 100);
-  EXPECT_EQ(result.standardOutput, "Runtime error 100 at 0002:0106.\r\n");
-}
-
-TEST(SurroundingsTest, AListingPathNamingTheUserFilesFifoIsRefused) {
-  Board board({});
-  board.setConfig(configBytes("Test Board", "0", "users.fifo", "users.fifo", "LIST.COL"));
-  ASSERT_EQ(::mkfifo(board.dir().file("users.fifo").c_str(), 0644), 0);
-  std::thread writer =
-      feedFifo(board.dir().file("users.fifo"), fixture::buildUserFile(smallBoard()));
-  ProgramRun options;
-  options.timeoutSeconds = 30;
-  const ProgramResult result = board.run(options);
-  writer.join();
-  ASSERT_FALSE(result.timedOut);
-  EXPECT_EQ(result.exitStatus, 5);
-  EXPECT_EQ(result.standardOutput, "Runtime error 005 at 0003:0042.\r\n");
+  struct Row {
+    const char* why;
+    std::string bytes;
+    const char* plainList;
+    int status;
+    const char* standardOutput;
+  };
+  const Row rows[] = {
+      {"the listings of the same board in a file", users, "LIST.TXT", 0, ""},
+      {"ending inside a record still stops with 100", users + "fragment", "LIST.TXT", 100,
+       "Runtime error 100 at 0002:0106.\r\n"},
+      {"a listing path naming the FIFO is refused: the run would read its own output", users,
+       "users.fifo", 5, "Runtime error 005 at 0003:0042.\r\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.why);
+    Board board({});
+    board.setConfig(configBytes("Test Board", "0", "users.fifo", row.plainList, "LIST.COL"));
+    ASSERT_EQ(::mkfifo(board.dir().file("users.fifo").c_str(), 0644), 0);
+    std::thread writer = feedFifo(board.dir().file("users.fifo"), row.bytes);
+    ProgramRun options;
+    options.timeoutSeconds = 30;
+    const ProgramResult result = board.run(options);
+    writer.join();
+    ASSERT_FALSE(result.timedOut) << "the run did not see the end of the FIFO";
+    EXPECT_EQ(result.exitStatus, row.status);
+    EXPECT_EQ(result.standardOutput, row.standardOutput);
+    if (row.status == 0) {
+      EXPECT_SAME_BYTES(board.plain(), normal.plain);
+      EXPECT_SAME_BYTES(board.colour(), normal.colour);
+    }
+  }
 }
 
 TEST(SurroundingsTest, ACharacterDeviceAsTheUserFileEndsAfterTheBoardsRecord) {

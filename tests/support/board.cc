@@ -13,6 +13,13 @@ std::string configBytes(const std::string& bbsName, const std::string& listMode,
          colourList + "\r\n";
 }
 
+std::vector<fixture::RecordSpec> smallBoard() {
+  using fixture::account;
+  return {account("SYSOP", "Anytown", "03/15/66", 'M'), fixture::purged("Gone"),
+          account("Jane", "Springfield", "12/01/70", 'F'),
+          account("Bob", "Shelbyville", "01/01/80", 'M')};
+}
+
 Board::Board(const std::vector<fixture::RecordSpec>& accounts, const std::string& listMode,
              const std::string& bbsName) {
   setConfig(configBytes(bbsName, listMode, "USERS.DAT", "LIST.TXT", "LIST.COL"));

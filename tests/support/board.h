@@ -17,6 +17,10 @@ std::string configBytes(const std::string& bbsName, const std::string& listMode,
                         const std::string& userFile, const std::string& plainList,
                         const std::string& colourList);
 
+// Four accounts: two men, a woman and one deleted account, as the quick
+// cases of the end-to-end tests use them.
+std::vector<fixture::RecordSpec> smallBoard();
+
 class Board {
  public:
   // Writes kstn.cfg naming USERS.DAT, LIST.TXT and LIST.COL, and the user

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Measures a whole run against its I/O floor, in a Release build:
+#   - a board of 32767 accounts (51 MB) and one of 50;
+#   - kstnlist and the floor program (it reads the user file in 1567-byte
+#     records and writes the same numbers of listing bytes in 128-byte
+#     writes, nothing else) run alternately, RUNS times each (default 21);
+#   - prints both medians, their ratio and kstnlist's peak resident memory;
+#   - then the Google Benchmark of the hot pieces.
+# Usage: scripts/bench.sh [RUNS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+runs="${1:-21}"
+build=build-bench
+scripts/install_deps.sh libbenchmark-dev time python3
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKSTN_BUILD_TESTS=OFF \
+  -DKSTN_BUILD_BENCHMARKS=ON >/dev/null
+cmake --build "$build" -j"$(nproc)" --target kstnlist io_floor make_bench_board kstn_bench
+
+work="$build/bench-run"
+mkdir -p "$work"
+program="$(pwd)/$build/kstnlist"
+floor="$(pwd)/$build/bench/io_floor"
+
+measure() {  # accounts
+  local accounts="$1" dir="$work/board-$1"
+  mkdir -p "$dir"
+  "$build/bench/make_bench_board" "$dir/USERS.DAT" "$accounts"
+  printf 'Bench Board\r\n0\r\nUSERS.DAT\r\nLIST.TXT\r\nLIST.COL\r\n' >"$dir/kstn.cfg"
+  (cd "$dir" && "$program" </dev/null >/dev/null)
+  local plain colour
+  plain=$(stat -c %s "$dir/LIST.TXT")
+  colour=$(stat -c %s "$dir/LIST.COL")
+  python3 - "$dir" "$program" "$floor" "$plain" "$colour" "$runs" "$accounts" <<'PY'
+import os, resource, statistics, subprocess, sys, time
+directory, program, floor, plain, colour, runs, accounts = sys.argv[1:]
+runs = int(runs)
+def timed(command):
+    start = time.perf_counter()
+    subprocess.run(command, cwd=directory, stdin=subprocess.DEVNULL,
+                   stdout=subprocess.DEVNULL, check=True, start_new_session=True)
+    return time.perf_counter() - start
+lister, io = [], []
+for _ in range(runs):
+    lister.append(timed([program]))
+    io.append(timed([floor, "USERS.DAT", plain, colour, "FLOOR.TXT", "FLOOR.COL"]))
+peak = subprocess.run(["/usr/bin/time", "-f", "%M", program], cwd=directory,
+                      stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                      stderr=subprocess.PIPE, text=True, start_new_session=True)
+lister_median, io_median = statistics.median(lister), statistics.median(io)
+print(f"{accounts:>6} accounts: kstnlist {lister_median * 1000:8.2f} ms, "
+      f"floor {io_median * 1000:8.2f} ms, ratio {lister_median / io_median:5.2f}, "
+      f"peak RSS {peak.stderr.strip().splitlines()[-1]} KiB")
+PY
+}
+
+measure 32767
+measure 50
+"$build/bench/kstn_bench" --benchmark_min_time=0.2
