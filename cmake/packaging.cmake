@@ -23,6 +23,10 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 
 # The tarball: the whole tree under kstnlist-<version>-<system>/.
 set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
+# A source tarball (the package_source target) leaves out the build trees
+# and the repository.
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/build[^/]*/" "/fuzz/corpus-work/")
 
 # Debian: one package per component, installed under /usr; Depends worked
 # out from the binaries' shared libraries by dpkg-shlibdeps (dpkg-dev).

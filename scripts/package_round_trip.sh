@@ -62,13 +62,20 @@ for board in installed built; do
   "$build/make_sample_board" "$work/$board/USERS.DAT"
   cp sample/kstn.cfg "$work/$board/"
 done
-# One fixed date for both runs: the ages depend on it.
-(cd "$work/installed" && faketime '1996-12-21 12:00:00' /usr/bin/kstnlist)
-(cd "$work/built" && faketime '1996-12-21 12:00:00' "$root/$build/kstnlist")
+# One fixed date for both runs, since the ages depend on it: faketime's
+# library itself, as the tests use it (the faketime command's semaphores can
+# clash with ones left behind by earlier runs).
+libfaketime=$(dpkg -L libfaketime | grep '/libfaketime\.so\.1$' | head -n 1)
+export LD_PRELOAD="$libfaketime" FAKETIME="@1996-12-21 12:00:00" FAKETIME_DONT_FAKE_MONOTONIC=1
+(cd "$work/installed" && /usr/bin/kstnlist)
+(cd "$work/built" && "$root/$build/kstnlist")
+unset LD_PRELOAD FAKETIME FAKETIME_DONT_FAKE_MONOTONIC
 for listing in USERLIST.TXT USERLIST.COL; do
   cmp "$work/installed/$listing" "$work/built/$listing"
 done
 grep -a "Validated Users" "$work/installed/USERLIST.TXT"
+# The date did hold: a Harbor Master born in 1961 is 35 in December 1996.
+grep -aq "Harbor Master .* Male, 35" "$work/installed/USERLIST.TXT"
 
 echo "== remove"
 dpkg -r kstnlist
