@@ -3,7 +3,9 @@
 # Usage: scripts/install_deps.sh [extra packages...]
 set -euo pipefail
 
-packages=(cmake make g++ libgtest-dev faketime "$@")
+# time: the memory test measures the program with /usr/bin/time; groff-base,
+# mandoc and man-db: the man page tests.
+packages=(cmake make g++ libgtest-dev faketime time groff-base mandoc man-db "$@")
 missing=()
 for package in "${packages[@]}"; do
   dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")

@@ -1,23 +1,24 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang, AddressSanitizer and
-# UndefinedBehaviorSanitizer in build-fuzz, and runs each for a bounded time.
+# UndefinedBehaviorSanitizer (the fuzz preset, in build/fuzz), and runs each
+# for a bounded time.
 # Usage: scripts/run_fuzzers.sh [SECONDS_PER_TARGET]   (default 60)
 #
 # Each target starts from its seeds in fuzz/corpus/<target>, copied to
-# build-fuzz/corpus-work/<target> (new inputs go there; the checkout is not
+# build/fuzz/corpus-work/<target> (new inputs go there; the checkout is not
 # written). A crash, a broken check, a leak, a hang or undefined behaviour
-# stops that target, leaves the input in build-fuzz/findings/ and makes the
+# stops that target, leaves the input in build/fuzz/findings/ and makes the
 # script exit non-zero once every target has run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds="${1:-60}"
-build=build-fuzz
+build=build/fuzz
 
 scripts/install_deps.sh clang libclang-rt-14-dev
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DKSTN_BUILD_FUZZERS=ON -DKSTN_BUILD_TESTS=OFF -DKSTN_SANITIZER="address;undefined"
-cmake --build "$build" -j"$(nproc)" --target config_fuzzer listing_run_fuzzer number_fuzzer
+jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))  # a shared machine: eight at most
+cmake --preset fuzz
+cmake --build --preset fuzz -j"$jobs" --target config_fuzzer listing_run_fuzzer number_fuzzer
 
 mkdir -p "$build/findings"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds kstnlist and runs it on the bundled sample board, in build/sample.
+# Builds kstnlist (the dev preset, in build/dev) and runs it on the bundled
+# sample board, in build/dev/sample.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install_deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$(nproc)" --target run-sample
+jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))  # a shared machine: eight at most
+cmake --preset dev
+cmake --build --preset dev -j"$jobs" --target run-sample

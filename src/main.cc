@@ -1,4 +1,4 @@
 // kstnlist: writes the board's complete user listing, plain and in colour.
-#include "driver/run.h"
+#include "driver/command_line.h"
 
-int main() { return kstn::driver::runLister(); }
+int main(int argc, char** argv) { return kstn::driver::runCommandLine(argc, argv); }

@@ -25,7 +25,8 @@ void prepareProcess();
 bool breakRequested();
 
 // Writes to standard output directly, unbuffered; failures are ignored (this
-// is only used for the failure message, which has nowhere else to go).
+// is only used for the failure message, which has nowhere else to go, and
+// for the answers to --help and --version).
 void writeStandardOutput(std::string_view text);
 
 // Ends the process at once with `status`: no destructor runs and no buffer of

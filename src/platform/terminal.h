@@ -12,14 +12,17 @@ namespace kstn::platform {
 inline constexpr uint8_t kDefaultColour = 7;
 
 // Opened on first use. Without a controlling terminal (cron, CI) everything
-// written is dropped silently.
+// written is dropped silently. With NO_COLOR set to anything but the empty
+// text, or with TERM=dumb, the text is shown without any escape sequence;
+// an unset TERM changes nothing. Only the screen looks at these variables.
 class Terminal {
  public:
   static Terminal& instance();
 
   // Shows the following text in PC colour `colour` (foreground in bits 0-3).
   // Colour 7, light grey, is the terminal's own default: setting it resets
-  // the terminal's attributes so the shell is left as it was.
+  // the terminal's attributes so the shell is left as it was. Does nothing
+  // on a terminal without colours (see above).
   void setColour(uint8_t colour);
 
   // Writes bytes unchanged at the cursor.
@@ -34,6 +37,7 @@ class Terminal {
 
   int fd_ = -1;
   bool tried_ = false;
+  bool colourless_ = false;
   bool coloured_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdlib>
 
 #include "platform/terminal.h"
 
@@ -25,13 +26,29 @@ Terminal& Terminal::instance() {
   return terminal;
 }
 
+namespace {
+
+// The user's wish for no colours (no-color.org), or a terminal that cannot
+// show them.
+bool colourlessTerminal() {
+  const char* noColour = std::getenv("NO_COLOR");
+  if (noColour != nullptr && noColour[0] != '\0') return true;
+  const char* term = std::getenv("TERM");
+  return term != nullptr && std::string_view(term) == "dumb";
+}
+
+}  // namespace
+
 void Terminal::open() {
   tried_ = true;
+  colourless_ = colourlessTerminal();
   // O_NOCTTY: a run without a controlling terminal must not acquire one.
   fd_ = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
 }
 
 void Terminal::setColour(uint8_t colour) {
+  if (!tried_) open();
+  if (colourless_) return;
   const uint8_t foreground = colour & 0x0F;
   if (foreground == kDefaultColour && !coloured_) return;  // already the default
   write(sgrForColour(foreground));

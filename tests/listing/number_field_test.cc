@@ -163,8 +163,14 @@ std::string textbook(bool negative, uint64_t m, int j, int d) {
   std::string digits = toDecimal(rounded);
   const size_t minDigits = static_cast<size_t>(d) + 1;
   if (digits.size() < minDigits) digits.insert(0, minDigits - digits.size(), '0');
-  if (d > 0) digits.insert(digits.size() - static_cast<size_t>(d), ".");
-  return (negative ? "-" : "") + digits;
+  // Appended piece by piece: inserting the point, or prepending the sign
+  // to a temporary, trips a false -Wrestrict in g++ 12's library at -O3.
+  const size_t point = digits.size() - static_cast<size_t>(d);
+  std::string text = negative ? "-" : "";
+  text.append(digits, 0, point);
+  if (d > 0) text += '.';
+  text.append(digits, point);
+  return text;
 }
 
 // Every m / 2^j below 8 with j <= 10 has at most eleven significant digits,

@@ -91,12 +91,14 @@ ProgramResult runProgram(const ProgramRun& run) {
     environment.push_back("FAKETIME=@" + run.fakeTime);
     environment.push_back("FAKETIME_DONT_FAKE_MONOTONIC=1");
   }
+  environment.insert(environment.end(), run.environment.begin(), run.environment.end());
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
   const std::string program = run.program.empty() ? programPath() : run.program;
   std::vector<std::string> command = run.launcher;
   command.push_back(program);
+  command.insert(command.end(), run.arguments.begin(), run.arguments.end());
   std::vector<char*> argv;
   for (std::string& argument : command) argv.push_back(argument.data());
   argv.push_back(nullptr);

@@ -14,6 +14,12 @@ struct ProgramRun {
   std::string directory;
   // The program to run; empty: the built one.
   std::string program;
+  // Its arguments, after the program's name.
+  std::vector<std::string> arguments;
+  // Variables added to its environment, "NAME=value". Otherwise it sees
+  // only PATH, TZ and what the sanitizers and faketime need: no TERM and no
+  // NO_COLOR.
+  std::vector<std::string> environment;
   // The date the program sees, as faketime's absolute form, e.g.
   // "1996-03-15 12:00:00". Empty: the real clock.
   std::string fakeTime = "1996-03-15 12:00:00";
@@ -38,8 +44,8 @@ struct ProgramRun {
   // the child's pid and the pty master (or -1), before the rest is fed.
   std::size_t pauseAfterBytes = 0;
   std::function<void(int pid, int terminalMaster)> atPause;
-  // Start the program through this command, its path appended as the last
-  // argument: e.g. {"/usr/bin/time", "-f", "%M", "-o", file} to learn its
+  // Start the program through this command, its path and arguments
+  // appended: e.g. {"/usr/bin/time", "-f", "%M", "-o", file} to learn its
   // peak memory, which the runner's own wait cannot tell apart from the
   // test's memory the child shared before it started the program.
   std::vector<std::string> launcher;

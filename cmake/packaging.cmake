@@ -1,0 +1,63 @@
+# Packages of the installed tree, made by `cpack` in the build directory:
+#   cpack -G DEB   one Debian package per install component:
+#                  kstnlist_<version>_<arch>.deb for the component kstnlist
+#   cpack -G TGZ   one tarball of the whole install tree
+# A further program adds its install component to CPACK_COMPONENTS_ALL and
+# a block like the kstnlist one below; the shared settings apply to every
+# package.
+# Included last, once every install rule is known.
+
+set(CPACK_PACKAGE_NAME kstnlist)
+set(CPACK_PACKAGE_VENDOR "the kstnlist developers")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(KSTN_PACKAGE_MAINTAINER "kstnlist developers <kstnlist@example.org>" CACHE STRING
+    "The Maintainer field of the Debian packages")
+set(CPACK_PACKAGE_CONTACT "${KSTN_PACKAGE_MAINTAINER}")
+set(CPACK_GENERATOR DEB TGZ)
+set(CPACK_STRIP_FILES ON)
+# Packaged directories get the usual modes whatever the builder's umask.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE
+    GROUP_READ GROUP_EXECUTE
+    WORLD_READ WORLD_EXECUTE)
+
+# The tarball: the whole tree under kstnlist-<version>-<system>/.
+set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
+# A source tarball (the package_source target) leaves out the build trees
+# and the repository.
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/build[^/]*/" "/fuzz/corpus-work/")
+
+# Debian: one package per component, installed under /usr; Depends worked
+# out from the binaries' shared libraries by dpkg-shlibdeps (dpkg-dev).
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KSTN_PACKAGE_MAINTAINER}")
+
+# The packaged components, named here: CPack would take a single component
+# found by itself for a monolithic package, with none of the settings below.
+set(CPACK_COMPONENTS_ALL kstnlist)
+
+# The package kstnlist. Its description starts with its own synopsis line;
+# there is no package-wide summary, which CPack would put in front of every
+# component's description.
+set(CPACK_DEBIAN_KSTNLIST_PACKAGE_NAME kstnlist)
+set(CPACK_DEBIAN_KSTNLIST_PACKAGE_SECTION utils)
+set(CPACK_COMPONENT_KSTNLIST_DISPLAY_NAME "kstnlist")
+set(CPACK_COMPONENT_KSTNLIST_DESCRIPTION
+"complete user listing of a dial-up BBS, plain and in pipe colours
+kstnlist reads the binary user file of a dial-up bulletin-board system and
+writes, in one run, two listings of every account with caller and activity
+statistics: a plain text listing for the sysop or a printer, and a colour
+listing with pipe colour codes and code-page-437 box-drawing rules, to be
+shown to callers as a coloured display file. It ends with a short coloured
+summary on the terminal.
+.
+All settings come from the five lines of kstn.cfg in the current directory;
+the user file is only ever read. A cron line or a board event can run it
+unattended.")
+
+include(CPack)

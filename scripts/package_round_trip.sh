@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# The packages of a release build (build/release, from the release preset),
+# made and tried as a sysop would use them. Needs root: the Debian package
+# is installed with dpkg -i and removed again at the end.
+#  1. cpack -G DEB and cpack -G TGZ; the tarball holds the same tree;
+#  2. lintian: no error and no warning (the README explains the remaining
+#     informational tags);
+#  3. dpkg -i; /usr/bin/kstnlist --version, the man page through man; the
+#     sample board through the installed program, whose listings must be
+#     byte-identical to those of the program in the build tree;
+#  4. dpkg -r, and nothing of the package is left.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+build=build/release
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+arch=$(dpkg --print-architecture)
+deb="$build/kstnlist_${version}_${arch}.deb"
+tarball="$build/kstnlist-${version}-Linux.tar.gz"
+
+echo "== packages of kstnlist $version"
+rm -f "$build"/kstnlist_*.deb "$build"/kstnlist-*.tar.gz
+(cd "$build" && cpack -G DEB && cpack -G TGZ)
+dpkg-deb --info "$deb"
+dpkg-deb --contents "$deb"
+
+# The same files in both, the tarball's under its top directory and the
+# package's under /usr.
+deb_files=$(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ {print $NF}' | sed 's|^\./usr/||' | sort)
+tar_files=$(tar -tzvf "$tarball" | awk '$1 !~ /^d/ {print $NF}' | sed 's|^[^/]*/||' | sort)
+if [ "$deb_files" != "$tar_files" ]; then
+  echo "The tarball and the Debian package differ:" >&2
+  diff <(echo "$deb_files") <(echo "$tar_files") >&2 || true
+  exit 1
+fi
+
+echo "== lintian"
+lintian --fail-on error,warning --display-info "$deb"
+
+echo "== install"
+if dpkg -s kstnlist >/dev/null 2>&1; then
+  echo "kstnlist is installed already; this check needs a machine without it" >&2
+  exit 1
+fi
+dpkg -i "$deb"
+trap 'dpkg -r kstnlist >/dev/null 2>&1 || true' EXIT
+first=$(/usr/bin/kstnlist --version | head -n 1)
+[ "$first" = "kstnlist $version" ] || { echo "--version says: $first" >&2; exit 1; }
+echo "/usr/bin/kstnlist --version: $first"
+if command -v man >/dev/null; then
+  [ "$(man -w kstnlist)" = /usr/share/man/man1/kstnlist.1.gz ]
+  MANWIDTH=80 man kstnlist 2>&1 | grep -qx "EXIT STATUS"
+  echo "man kstnlist: found and rendered"
+fi
+
+echo "== the sample board through the installed program"
+work=$(mktemp -d)
+trap 'rm -rf "$work"; dpkg -r kstnlist >/dev/null 2>&1 || true' EXIT
+for board in installed built; do
+  mkdir "$work/$board"
+  "$build/make_sample_board" "$work/$board/USERS.DAT"
+  cp sample/kstn.cfg "$work/$board/"
+done
+# One fixed date for both runs, since the ages depend on it: faketime's
+# library itself, as the tests use it (the faketime command's semaphores can
+# clash with ones left behind by earlier runs).
+libfaketime=$(dpkg -L libfaketime | grep '/libfaketime\.so\.1$' | head -n 1)
+export LD_PRELOAD="$libfaketime" FAKETIME="@1996-12-21 12:00:00" FAKETIME_DONT_FAKE_MONOTONIC=1
+(cd "$work/installed" && /usr/bin/kstnlist)
+(cd "$work/built" && "$root/$build/kstnlist")
+unset LD_PRELOAD FAKETIME FAKETIME_DONT_FAKE_MONOTONIC
+for listing in USERLIST.TXT USERLIST.COL; do
+  cmp "$work/installed/$listing" "$work/built/$listing"
+done
+grep -a "Validated Users" "$work/installed/USERLIST.TXT"
+# The date did hold: a Harbor Master born in 1961 is 35 in December 1996.
+grep -aq "Harbor Master .* Male, 35" "$work/installed/USERLIST.TXT"
+
+echo "== remove"
+dpkg -r kstnlist
+if dpkg -s kstnlist 2>/dev/null | grep -q '^Status: install ok installed'; then
+  echo "kstnlist is still installed" >&2
+  exit 1
+fi
+for path in /usr/bin/kstnlist /usr/share/man/man1/kstnlist.1.gz /usr/share/doc/kstnlist; do
+  [ ! -e "$path" ] || { echo "$path is left after dpkg -r" >&2; exit 1; }
+done
+echo "The package round trip passed."

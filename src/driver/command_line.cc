@@ -1,0 +1,93 @@
+#include "driver/command_line.h"
+
+#include <vector>
+
+#include "driver/run.h"
+#include "driver/version.h"
+#include "platform/process.h"
+
+namespace kstn::driver {
+
+namespace {
+
+constexpr std::string_view kHelp =
+    "Usage: kstnlist [--help | --version]\n"
+    "\n"
+    "Writes the complete user listing of a BBS from its user file: a plain\n"
+    "listing and a colour listing in pipe colour codes, both created anew on\n"
+    "every run, then a short coloured summary on the terminal. It asks nothing:\n"
+    "the settings are the five lines of kstn.cfg in the current directory,\n"
+    "each ended by CR LF:\n"
+    "  1  the board's name, for the title of the listings\n"
+    "  2  the list mode: 0 for the Sex and Age columns, any other number for\n"
+    "     a Last Call Date column\n"
+    "  3  the user file, only ever read (empty: standard input)\n"
+    "  4  the plain listing to write (empty: standard output)\n"
+    "  5  the colour listing to write (empty: standard output)\n"
+    "kstn.cfg and the user file are never changed.\n"
+    "\n"
+    "Two things to watch:\n"
+    "  - kstn.cfg is read from the current directory, so a cron line or a\n"
+    "    scheduled task must first cd to the board's directory.\n"
+    "  - A kstn.cfg saved with LF-only line ends is read as one single line:\n"
+    "    the user file is then read from standard input and both listings go\n"
+    "    to standard output. Save it with CR LF line ends.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     show this help and exit\n"
+    "  -V, --version  show the version and exit\n"
+    "Any other argument is ignored: a board's event runner may pass node\n"
+    "numbers and the like. NO_COLOR (not empty) or TERM=dumb show the summary\n"
+    "without colours.\n"
+    "\n"
+    "Exit status:\n"
+    "  0    the listings are complete\n"
+    "  2    a file to be opened does not exist (kstn.cfg, the user file)\n"
+    "  3    a directory in a path does not exist\n"
+    "  4    too many open files\n"
+    "  5    access denied, or a listing path names kstn.cfg or the user file\n"
+    "  100  the user file ends inside a record\n"
+    "  101  the disk is full\n"
+    "  106  line 2 of kstn.cfg is not a number\n"
+    "  150  the file system is read-only\n"
+    "  162  an input/output error\n"
+    "  255  stopped with Ctrl-C\n"
+    "  other: the operating system's error number\n"
+    "A failure prints one line on standard output, such as\n"
+    "\"Runtime error 002 at 0001:0024.\", and leaves kstn.cfg and the user file\n"
+    "as they were.\n"
+    "\n"
+    "The full description: man kstnlist\n";
+
+}  // namespace
+
+Request readRequest(std::span<const std::string_view> arguments) {
+  for (const std::string_view argument : arguments) {
+    if (argument == "--help" || argument == "-h") return Request::help;
+    if (argument == "--version" || argument == "-V") return Request::version;
+  }
+  return Request::run;
+}
+
+std::string helpText() { return std::string(kHelp); }
+
+std::string versionText() { return "kstnlist " + std::string(kVersion) + "\n"; }
+
+int runCommandLine(int argc, const char* const* argv) {
+  std::vector<std::string_view> arguments;
+  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+
+  switch (readRequest(arguments)) {
+    case Request::help:
+      platform::writeStandardOutput(helpText());
+      return 0;
+    case Request::version:
+      platform::writeStandardOutput(versionText());
+      return 0;
+    case Request::run:
+      break;
+  }
+  return runLister();
+}
+
+}  // namespace kstn::driver

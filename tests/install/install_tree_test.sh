@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Installs the component kstnlist of a build into a temporary prefix, as
+# `cmake --install` does for a user or a package, and checks the tree: the
+# files and their modes, and what they say about the version.
+# Usage: install_tree_test.sh BUILD_DIR SOURCE_DIR VERSION RELEASE_DATE
+# (CMAKE in the environment: the cmake to install with.)
+set -euo pipefail
+
+build=$1
+source=$2
+version=$3
+date=$4
+
+prefix=$(mktemp -d "${TMPDIR:-/tmp}/kstn-install-XXXXXX")
+trap 'rm -rf "$prefix"' EXIT
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+"${CMAKE:-cmake}" --install "$build" --prefix "$prefix" --component kstnlist >/dev/null
+cd "$prefix"
+
+# Exactly these files, with these modes; no directory left empty.
+expected="bin/kstnlist 755
+share/doc/kstnlist/README.md 644
+share/doc/kstnlist/changelog.gz 644
+share/doc/kstnlist/copyright 644
+share/doc/kstnlist/examples/kstn.cfg 644
+share/man/man1/kstnlist.1.gz 644"
+actual=$(find . -type f -printf '%P %m\n' | LC_ALL=C sort)
+[ "$actual" = "$expected" ] || fail "installed files:
+$actual
+expected:
+$expected"
+empty=$(find . -mindepth 1 -type d -empty -printf '%P\n')
+[ -z "$empty" ] || fail "empty directories: $empty"
+
+first=$(bin/kstnlist --version | head -n 1)
+[ "$first" = "kstnlist $version" ] || fail "--version says '$first'"
+
+# Gzipped with neither a file name nor a time stamp in the header (flags
+# byte 3 without FNAME, bytes 4-7 zero), so that rebuilds are identical.
+for gz in share/man/man1/kstnlist.1.gz share/doc/kstnlist/changelog.gz; do
+  gzip -t "$gz" || fail "$gz is not a sound gzip file"
+  header=$(od -An -tx1 -j3 -N5 "$gz" | tr -d ' \n')
+  [ "$header" = "0000000000" ] || fail "$gz carries a name or a time stamp ($header)"
+done
+
+man=$(gzip -dc share/man/man1/kstnlist.1.gz)
+grep -qxF ".TH KSTNLIST 1 \"$date\" \"kstnlist $version\" \"User Commands\"" <<<"$man" ||
+  fail "the man page's title line does not carry version $version and date $date"
+if grep -q '@[A-Z_]*@' <<<"$man"; then fail "the man page has an unfilled @VARIABLE@"; fi
+
+# The newest changelog entry is the version being installed.
+top=$(gzip -dc share/doc/kstnlist/changelog.gz | head -n 1)
+case "$top" in
+  "kstnlist ($version) "*) ;;
+  *) fail "the changelog's newest entry is '$top', not version $version" ;;
+esac
+
+cmp -s share/doc/kstnlist/README.md "$source/README.md" || fail "README.md differs from the source"
+cmp -s share/doc/kstnlist/examples/kstn.cfg "$source/docs/examples/kstn.cfg" ||
+  fail "examples/kstn.cfg differs from the source"
+# The example is worth having only with the line ends the program needs.
+lines=$(wc -l <share/doc/kstnlist/examples/kstn.cfg)
+crlf=$(grep -c $'\r$' share/doc/kstnlist/examples/kstn.cfg || true)
+[ "$lines" -eq 5 ] && [ "$crlf" -eq 5 ] || fail "examples/kstn.cfg is not five lines ended by CR LF"
+[ -s share/doc/kstnlist/copyright ] || fail "the copyright file is empty"
+
+[ "$failures" -eq 0 ] || exit 1
+echo "install tree under a prefix: as expected"

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Checks the built man page with one tool; exits 77 (skipped) when that tool
+# is not installed (Debian packages groff-base, mandoc, man-db).
+# Usage: man_page_test.sh groff|mandoc|man MAN_PAGE
+set -euo pipefail
+
+tool=$1
+page=$2
+
+case "$tool" in
+  groff)
+    command -v groff >/dev/null || { echo "groff is not installed"; exit 77; }
+    # -ww: every warning; any output at all is a fault.
+    messages=$(groff -man -ww -z "$page" 2>&1)
+    ;;
+  mandoc)
+    command -v mandoc >/dev/null || { echo "mandoc is not installed"; exit 77; }
+    messages=$(mandoc -T lint -W style "$page" 2>&1) || true
+    ;;
+  man)
+    command -v man >/dev/null || { echo "man is not installed"; exit 77; }
+    # Renders as a user sees it, with every section the page promises.
+    errors=$(mktemp)
+    rendered=$(MANWIDTH=80 man -l "$page" 2>"$errors") || true
+    messages=$(cat "$errors")
+    rm -f "$errors"
+    for section in NAME SYNOPSIS DESCRIPTION OPTIONS FILES "EXIT STATUS" ENVIRONMENT \
+        EXAMPLES "SEE ALSO"; do
+      grep -qx "$section" <<<"$rendered" || messages+=$'\n'"no section $section in the rendered page"
+    done
+    ;;
+  *)
+    echo "unknown tool $tool" >&2
+    exit 2
+    ;;
+esac
+
+if [ -n "$messages" ]; then
+  echo "$tool on $page:"
+  echo "$messages"
+  exit 1
+fi
+echo "$tool: no complaint about $page"
