@@ -3,7 +3,7 @@
 # Usage: scripts/install_deps.sh [extra packages...]
 set -euo pipefail
 
-packages=(cmake make g++ libgtest-dev faketime "$@")
+packages=(cmake make g++ libgtest-dev faketime libansilove-dev libpng-dev "$@")
 missing=()
 for package in "${packages[@]}"; do
   dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")

@@ -17,12 +17,12 @@ build=build-fuzz
 scripts/install_deps.sh clang libclang-rt-14-dev
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DKSTN_BUILD_FUZZERS=ON -DKSTN_BUILD_TESTS=OFF -DKSTN_SANITIZER="address;undefined"
-cmake --build "$build" -j"$(nproc)" --target config_fuzzer listing_run_fuzzer number_fuzzer
+cmake --build "$build" -j"$(nproc)" --target config_fuzzer listing_run_fuzzer number_fuzzer pipe_reader_fuzzer
 
 mkdir -p "$build/findings"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 failed=()
-for corpus in config listing_run number; do
+for corpus in config listing_run number pipe_reader; do
   work="$build/corpus-work/$corpus"
   mkdir -p "$work"
   cp -n fuzz/corpus/"$corpus"/* "$work"/
