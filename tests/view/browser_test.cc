@@ -123,7 +123,7 @@ std::vector<std::string> split(std::string_view text, char separator) {
 char32_t nextCodePoint(const std::string& text, std::size_t& at) {
   const auto lead = static_cast<uint8_t>(text[at]);
   const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  char32_t value = length == 1 ? lead : lead & (0x7F >> length);
+  char32_t value = length == 1 ? lead : static_cast<char32_t>(lead & (0x7F >> length));
   for (std::size_t i = 1; i < length; ++i) value = value << 6 | (static_cast<uint8_t>(text[at + i]) & 0x3Fu);
   at += length;
   return value;

@@ -147,7 +147,7 @@ Screen readTerminalScreen(std::string_view bytes) {
       screen.error = where(at, "malformed UTF-8");
       return screen;
     }
-    char32_t value = length == 1 ? byte : byte & (0x7F >> length);
+    char32_t value = length == 1 ? byte : static_cast<char32_t>(byte & (0x7F >> length));
     for (std::size_t i = 1; i < length; ++i) {
       const auto next = static_cast<uint8_t>(bytes[at + i]);
       if ((next & 0xC0) != 0x80) {
