@@ -27,10 +27,10 @@ struct WholeFile {
 // Reads the file at `path` to its end.
 WholeFile readWholeFile(const std::string& path);
 
-// Reads standard input to its end; `modified` is today.
+// Reads standard input to its end; `modified` is today (todaysDate).
 WholeFile readWholeStandardInput();
 
-CalendarDate today();
+CalendarDate todaysDate();
 
 bool standardOutputIsTerminal();
 
@@ -38,7 +38,7 @@ bool standardOutputIsTerminal();
 bool namesTerminal(const std::string& path);
 
 // Writes all of the bytes; returns the reason when that fails, else empty.
-std::string writeStandardOutput(std::string_view bytes);
+std::string writeAllToStandardOutput(std::string_view bytes);
 
 // Best effort: nothing can be done when standard error fails.
 void writeStandardError(std::string_view bytes);

@@ -81,13 +81,13 @@ WholeFile readWholeFile(const std::string& path) {
 
 WholeFile readWholeStandardInput() {
   WholeFile file;
-  file.modified = today();
+  file.modified = todaysDate();
   const int error = readAll(0, file.bytes);
   if (error != 0) file.error = reason(error);
   return file;
 }
 
-CalendarDate today() { return localDate(::time(nullptr)); }
+CalendarDate todaysDate() { return localDate(::time(nullptr)); }
 
 bool standardOutputIsTerminal() { return ::isatty(1) == 1; }
 
@@ -101,7 +101,7 @@ bool namesTerminal(const std::string& path) {
   return terminal;
 }
 
-std::string writeStandardOutput(std::string_view bytes) {
+std::string writeAllToStandardOutput(std::string_view bytes) {
   const int error = writeAll(1, bytes);
   return error == 0 ? std::string() : reason(error);
 }

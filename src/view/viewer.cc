@@ -208,12 +208,12 @@ int runViewer(const std::vector<std::string>& arguments) {
   if (!parsed.error.empty()) return fail("", parsed.error);
   const ViewerOptions& options = parsed.options;
   if (options.help) {
-    const std::string error = platform::writeStandardOutput(helpText());
+    const std::string error = platform::writeAllToStandardOutput(helpText());
     return error.empty() ? 0 : fail("standard output", error);
   }
   if (options.version) {
     const std::string error =
-        platform::writeStandardOutput(std::string(kProgram) + " " + KSTN_VERSION + "\n");
+        platform::writeAllToStandardOutput(std::string(kProgram) + " " + KSTN_VERSION + "\n");
     return error.empty() ? 0 : fail("standard output", error);
   }
 
@@ -262,7 +262,7 @@ int runViewer(const std::vector<std::string>& arguments) {
     const std::string error = platform::replaceFile(*options.output, bytes);
     return error.empty() ? 0 : fail(*options.output, error);
   }
-  const std::string error = platform::writeStandardOutput(bytes);
+  const std::string error = platform::writeAllToStandardOutput(bytes);
   return error.empty() ? 0 : fail("standard output", error);
 }
 
