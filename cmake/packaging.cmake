@@ -1,6 +1,7 @@
 # Packages of the installed tree, made by `cpack` in the build directory:
 #   cpack -G DEB   one Debian package per install component:
-#                  kstnlist_<version>_<arch>.deb for the component kstnlist
+#                  kstnlist_<version>_<arch>.deb for the component kstnlist,
+#                  kstnview_<version>_<arch>.deb for the component kstnview
 #   cpack -G TGZ   one tarball of the whole install tree
 # A further program adds its install component to CPACK_COMPONENTS_ALL and
 # a block like the kstnlist one below; the shared settings apply to every
@@ -26,7 +27,7 @@ set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
 # A source tarball (the package_source target) leaves out the build trees
 # and the repository.
 set(CPACK_SOURCE_GENERATOR TGZ)
-set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/build[^/]*/" "/fuzz/corpus-work/")
+set(CPACK_SOURCE_IGNORE_FILES "/[.]git/" "/build[^/]*/" "/fuzz/corpus-work/")
 
 # Debian: one package per component, installed under /usr; Depends worked
 # out from the binaries' shared libraries by dpkg-shlibdeps (dpkg-dev).
@@ -39,7 +40,7 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KSTN_PACKAGE_MAINTAINER}")
 
 # The packaged components, named here: CPack would take a single component
 # found by itself for a monolithic package, with none of the settings below.
-set(CPACK_COMPONENTS_ALL kstnlist)
+set(CPACK_COMPONENTS_ALL kstnlist kstnview)
 
 # The package kstnlist. Its description starts with its own synopsis line;
 # there is no package-wide summary, which CPack would put in front of every
@@ -59,5 +60,7 @@ summary on the terminal.
 All settings come from the five lines of kstn.cfg in the current directory;
 the user file is only ever read. A cron line or a board event can run it
 unattended.")
+
+include(${CMAKE_CURRENT_LIST_DIR}/packaging_kstnview.cmake)
 
 include(CPack)

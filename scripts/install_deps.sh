@@ -4,8 +4,10 @@
 set -euo pipefail
 
 # time: the memory test measures the program with /usr/bin/time; groff-base,
-# mandoc and man-db: the man page tests.
-packages=(cmake make g++ libgtest-dev faketime time groff-base mandoc man-db "$@")
+# mandoc and man-db: the man page tests; libansilove-dev and libpng-dev:
+# kstnview's pictures and the tests that read them back.
+packages=(cmake make g++ libgtest-dev faketime time groff-base mandoc man-db
+          libansilove-dev libpng-dev "$@")
 missing=()
 for package in "${packages[@]}"; do
   dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")

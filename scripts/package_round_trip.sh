@@ -17,17 +17,20 @@ build=build/release
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 arch=$(dpkg --print-architecture)
 deb="$build/kstnlist_${version}_${arch}.deb"
+view_deb="$build/kstnview_${version}_${arch}.deb"
 tarball="$build/kstnlist-${version}-Linux.tar.gz"
 
 echo "== packages of kstnlist $version"
-rm -f "$build"/kstnlist_*.deb "$build"/kstnlist-*.tar.gz
+rm -f "$build"/kstnlist_*.deb "$build"/kstnview_*.deb "$build"/kstnlist-*.tar.gz
 (cd "$build" && cpack -G DEB && cpack -G TGZ)
-dpkg-deb --info "$deb"
-dpkg-deb --contents "$deb"
+for package in "$deb" "$view_deb"; do
+  dpkg-deb --info "$package"
+  dpkg-deb --contents "$package"
+done
 
 # The same files in both, the tarball's under its top directory and the
 # package's under /usr.
-deb_files=$(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ {print $NF}' | sed 's|^\./usr/||' | sort)
+deb_files=$( (dpkg-deb --contents "$deb"; dpkg-deb --contents "$view_deb") | awk '$1 !~ /^d/ {print $NF}' | sed 's|^\./usr/||' | sort)
 tar_files=$(tar -tzvf "$tarball" | awk '$1 !~ /^d/ {print $NF}' | sed 's|^[^/]*/||' | sort)
 if [ "$deb_files" != "$tar_files" ]; then
   echo "The tarball and the Debian package differ:" >&2
@@ -36,15 +39,28 @@ if [ "$deb_files" != "$tar_files" ]; then
 fi
 
 echo "== lintian"
-lintian --fail-on error,warning --display-info "$deb"
+lintian --fail-on error,warning --display-info "$deb" "$view_deb"
 
 echo "== install"
-if dpkg -s kstnlist >/dev/null 2>&1; then
-  echo "kstnlist is installed already; this check needs a machine without it" >&2
+for name in kstnlist kstnview; do
+  if dpkg -s "$name" >/dev/null 2>&1; then
+    echo "$name is installed already; this check needs a machine without it" >&2
+    exit 1
+  fi
+done
+remove_both() { dpkg -r kstnview kstnlist >/dev/null 2>&1 || true; }
+dpkg -i "$deb"
+trap remove_both EXIT
+# kstnview's own package: installed apart, and its dependencies (the picture
+# library) come with it, not with kstnlist.
+if dpkg-deb --field "$deb" Depends | grep -q ansilove; then
+  echo "kstnlist's package depends on the picture library" >&2
   exit 1
 fi
-dpkg -i "$deb"
-trap 'dpkg -r kstnlist >/dev/null 2>&1 || true' EXIT
+dpkg -i "$view_deb"
+view_first=$(/usr/bin/kstnview --version | head -n 1)
+[ "$view_first" = "kstnview $version" ] || { echo "kstnview --version says: $view_first" >&2; exit 1; }
+echo "/usr/bin/kstnview --version: $view_first"
 first=$(/usr/bin/kstnlist --version | head -n 1)
 [ "$first" = "kstnlist $version" ] || { echo "--version says: $first" >&2; exit 1; }
 echo "/usr/bin/kstnlist --version: $first"
@@ -52,11 +68,13 @@ if command -v man >/dev/null; then
   [ "$(man -w kstnlist)" = /usr/share/man/man1/kstnlist.1.gz ]
   MANWIDTH=80 man kstnlist 2>&1 | grep -qx "EXIT STATUS"
   echo "man kstnlist: found and rendered"
+  [ "$(man -w kstnview)" = /usr/share/man/man1/kstnview.1.gz ]
+  echo "man kstnview: found"
 fi
 
 echo "== the sample board through the installed program"
 work=$(mktemp -d)
-trap 'rm -rf "$work"; dpkg -r kstnlist >/dev/null 2>&1 || true' EXIT
+trap 'rm -rf "$work"; remove_both' EXIT
 for board in installed built; do
   mkdir "$work/$board"
   "$build/make_sample_board" "$work/$board/USERS.DAT"
@@ -74,16 +92,23 @@ for listing in USERLIST.TXT USERLIST.COL; do
   cmp "$work/installed/$listing" "$work/built/$listing"
 done
 grep -a "Validated Users" "$work/installed/USERLIST.TXT"
+# The installed kstnview makes the same web page as the built one.
+(cd "$work/installed" && /usr/bin/kstnview --html -o userlist.html USERLIST.COL)
+(cd "$work/built" && "$root/$build/kstnview" --html -o userlist.html USERLIST.COL)
+cmp "$work/installed/userlist.html" "$work/built/userlist.html"
 # The date did hold: a Harbor Master born in 1961 is 35 in December 1996.
 grep -aq "Harbor Master .* Male, 35" "$work/installed/USERLIST.TXT"
 
 echo "== remove"
-dpkg -r kstnlist
-if dpkg -s kstnlist 2>/dev/null | grep -q '^Status: install ok installed'; then
-  echo "kstnlist is still installed" >&2
-  exit 1
-fi
-for path in /usr/bin/kstnlist /usr/share/man/man1/kstnlist.1.gz /usr/share/doc/kstnlist; do
+dpkg -r kstnview kstnlist
+for name in kstnlist kstnview; do
+  if dpkg -s "$name" 2>/dev/null | grep -q '^Status: install ok installed'; then
+    echo "$name is still installed" >&2
+    exit 1
+  fi
+done
+for path in /usr/bin/kstnlist /usr/share/man/man1/kstnlist.1.gz /usr/share/doc/kstnlist \
+            /usr/bin/kstnview /usr/share/man/man1/kstnview.1.gz /usr/share/doc/kstnview; do
   [ ! -e "$path" ] || { echo "$path is left after dpkg -r" >&2; exit 1; }
 done
 echo "The package round trip passed."

@@ -18,12 +18,12 @@ build=build/fuzz
 scripts/install_deps.sh clang libclang-rt-14-dev
 jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))  # a shared machine: eight at most
 cmake --preset fuzz
-cmake --build --preset fuzz -j"$jobs" --target config_fuzzer listing_run_fuzzer number_fuzzer
+cmake --build --preset fuzz -j"$jobs" --target config_fuzzer listing_run_fuzzer number_fuzzer pipe_reader_fuzzer
 
 mkdir -p "$build/findings"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 failed=()
-for corpus in config listing_run number; do
+for corpus in config listing_run number pipe_reader; do
   work="$build/corpus-work/$corpus"
   mkdir -p "$work"
   cp -n fuzz/corpus/"$corpus"/* "$work"/

@@ -1,0 +1,56 @@
+// What kstnview needs of the system: whole files read with their
+// modification date, today's date, standard output and standard error, and
+// an output file replaced in one step. Failures come back as the system's
+// own reason in words ("No such file or directory"), never as an exception;
+// the caller names the file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kstn::platform {
+
+// A day of the local calendar.
+struct CalendarDate {
+  uint16_t year = 0;  // e.g. 1996
+  uint8_t month = 0;  // 1 to 12
+  uint8_t day = 0;    // 1 to 31
+};
+
+struct WholeFile {
+  std::string bytes;
+  CalendarDate modified;  // the file's last change, local time
+  std::string error;      // empty when the file was read
+};
+
+// Reads the file at `path` to its end.
+WholeFile readWholeFile(const std::string& path);
+
+// Reads standard input to its end; `modified` is today (todaysDate).
+WholeFile readWholeStandardInput();
+
+CalendarDate todaysDate();
+
+bool standardOutputIsTerminal();
+
+// True when `path` names a terminal device (e.g. /dev/tty).
+bool namesTerminal(const std::string& path);
+
+// Writes all of the bytes; returns the reason when that fails, else empty.
+std::string writeAllToStandardOutput(std::string_view bytes);
+
+// Best effort: nothing can be done when standard error fails.
+void writeStandardError(std::string_view bytes);
+
+// Puts `bytes` in the file at `path` so that the name never shows a
+// half-written file: they go to a new file beside it, which is then renamed
+// over it. An existing file keeps its permission bits (a new one gets the
+// usual ones for the user's umask); a symbolic link is followed, so the file
+// it points at is the one replaced. A path that names a device or a pipe
+// (e.g. /dev/stdout) is written directly, since it cannot be replaced.
+// Returns the reason when that fails, else empty; after a failure the old
+// file is as it was and no temporary is left behind.
+std::string replaceFile(const std::string& path, std::string_view bytes);
+
+}  // namespace kstn::platform

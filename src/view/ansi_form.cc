@@ -1,0 +1,58 @@
+#include "view/ansi_form.h"
+
+#include "view/sauce.h"
+
+namespace kstn::view {
+
+namespace {
+
+void appendSgr(std::string& out, const Cell& cell) {
+  out += "\x1b[0";
+  if (cell.foreground >= 8) out += ";1";
+  if (cell.background >= 8) out += ";5";
+  out += ";3";
+  out += static_cast<char>('0' + kAnsiOfPc[cell.foreground & 7]);
+  out += ";4";
+  out += static_cast<char>('0' + kAnsiOfPc[cell.background & 7]);
+  out += 'm';
+}
+
+char shownByte(uint8_t character) {
+  if (character < 0x20 || character == 0x7F) return kShownForControl;
+  return static_cast<char>(character);
+}
+
+}  // namespace
+
+std::string ansiForm(const DisplayFile& file, const std::string& title,
+                     const platform::CalendarDate& date) {
+  std::string out;
+  bool started = false;
+  Cell shown;
+  for (const Line& line : file.lines) {
+    for (const Cell& cell : line) {
+      if (!started || shown.foreground != cell.foreground || shown.background != cell.background) {
+        appendSgr(out, cell);
+        shown = cell;
+        started = true;
+      }
+      out += shownByte(cell.character);
+    }
+    const bool wrapped = file.columns > 0 && !line.empty() && line.size() % file.columns == 0;
+    if (!wrapped) out += "\r\n";
+  }
+  out += "\x1b[0m";
+
+  SauceFields fields;
+  fields.title = title;
+  fields.date = date;
+  fields.fileBytes = out.size();
+  fields.columns = file.columns;
+  fields.lines = file.lines.size();
+  fields.iceColours = usesIceColours(file);
+  out += kCtrlZ;
+  out += sauceRecord(fields);
+  return out;
+}
+
+}  // namespace kstn::view

@@ -1,0 +1,114 @@
+#include "view/html_form.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "view/cp437.h"
+
+namespace kstn::view {
+
+namespace {
+
+void appendEscaped(std::string& out, uint8_t character) {
+  switch (character) {
+    case '&':
+      out += "&amp;";
+      return;
+    case '<':
+      out += "&lt;";
+      return;
+    case '>':
+      out += "&gt;";
+      return;
+    case '"':
+      out += "&quot;";
+      return;
+    case '\'':
+      out += "&#39;";
+      return;
+  }
+  appendUtf8(out, unicodeOf(character));
+}
+
+std::string hexColour(uint32_t rgb) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%06X", static_cast<unsigned>(rgb));
+  return text;
+}
+
+std::string number(unsigned value) {
+  std::string text;
+  do {
+    text.insert(text.begin(), static_cast<char>('0' + value % 10));
+    value /= 10;
+  } while (value != 0);
+  return text;
+}
+
+void appendStyle(std::string& out, uint16_t columns) {
+  out += "<style>\n";
+  out += "html,body{margin:0;background:#000000}\n";
+  out += "body{padding:1em}\n";
+  out += "pre{margin:0;width:" + number(columns) + "ch;color:" + hexColour(kVgaColours[kLightGrey]) +
+         ";background:#000000;font-family:\"DejaVu Sans Mono\",Consolas,\"Courier New\",monospace;"
+         "line-height:1.2;white-space:pre-wrap;word-break:break-all}\n";
+  for (unsigned colour = 0; colour < kVgaColours.size(); ++colour) {
+    out.append(".f").append(number(colour)).append("{color:");
+    out.append(hexColour(kVgaColours[colour])).append("}\n");
+  }
+  for (unsigned colour = 0; colour < kVgaColours.size(); ++colour) {
+    out.append(".b").append(number(colour)).append("{background-color:");
+    out.append(hexColour(kVgaColours[colour])).append("}\n");
+  }
+  out += "</style>\n";
+}
+
+void openSpan(std::string& out, const Cell& cell) {
+  out += "<span class=\"";
+  if (cell.foreground != kLightGrey) {
+    out += 'f';
+    out += number(cell.foreground);
+  }
+  if (cell.background != kBlack) {
+    if (cell.foreground != kLightGrey) out += ' ';
+    out += 'b';
+    out += number(cell.background);
+  }
+  out += "\">";
+}
+
+bool plain(const Cell& cell) {
+  return cell.foreground == kLightGrey && cell.background == kBlack;
+}
+
+}  // namespace
+
+std::string htmlForm(const DisplayFile& file, const std::string& title) {
+  std::string out = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>";
+  for (const char c : title) appendEscaped(out, static_cast<uint8_t>(c));
+  out += "</title>\n";
+  appendStyle(out, file.columns);
+  // A line break right after <pre> is dropped by every browser, so the text
+  // proper starts on the line after it, even when its first line is empty.
+  out += "</head>\n<body>\n<pre>\n";
+  for (const Line& line : file.lines) {
+    const Cell* run = nullptr;  // the first cell of the open span
+    for (const Cell& cell : line) {
+      if (run != nullptr && (run->foreground != cell.foreground || run->background != cell.background)) {
+        out += "</span>";
+        run = nullptr;
+      }
+      if (run == nullptr && !plain(cell)) {
+        openSpan(out, cell);
+        run = &cell;
+      }
+      appendEscaped(out, cell.character);
+    }
+    if (run != nullptr) out += "</span>";
+    out += '\n';
+  }
+  out += "</pre>\n</body>\n</html>\n";
+  return out;
+}
+
+}  // namespace kstn::view

@@ -1,0 +1,61 @@
+#include "view/pipe_reader.h"
+
+#include "view/sauce.h"
+
+namespace kstn::view {
+
+namespace {
+
+constexpr uint8_t kForegroundCodes = 16;  // |00-|15; the backgrounds follow
+constexpr uint8_t kLastCode = 31;
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+DisplayFile readDisplayFile(std::string_view bytes) {
+  DisplayFile file;
+  if (const auto sauce = findSauce(bytes)) {
+    bytes = bytes.substr(0, sauce->textBytes);
+    file.sauceTitle = sauce->title;
+    constexpr uint8_t kCharacterData = 1;
+    constexpr uint16_t kWidestColumns = 1000;
+    if (sauce->dataType == kCharacterData && sauce->columns > 0 &&
+        sauce->columns <= kWidestColumns) {
+      file.columns = sauce->columns;
+    }
+  }
+
+  uint8_t foreground = kLightGrey;
+  uint8_t background = kBlack;
+  Line line;
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    const char byte = bytes[at];
+    if (byte == '|' && at + 2 < bytes.size() && isDigit(bytes[at + 1]) && isDigit(bytes[at + 2])) {
+      const auto code = static_cast<uint8_t>((bytes[at + 1] - '0') * 10 + (bytes[at + 2] - '0'));
+      if (code <= kLastCode) {
+        if (code < kForegroundCodes) {
+          foreground = code;
+        } else {
+          // |16-|23 give 0-7 and |24-|31 the bright 8-15.
+          background = static_cast<uint8_t>(code - kForegroundCodes);
+        }
+        at += 3;
+        continue;
+      }
+    }
+    if (byte == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n') {
+      file.lines.push_back(std::move(line));
+      line.clear();
+      at += 2;
+      continue;
+    }
+    line.push_back(Cell{static_cast<uint8_t>(byte), foreground, background});
+    ++at;
+  }
+  if (!line.empty()) file.lines.push_back(std::move(line));
+  return file;
+}
+
+}  // namespace kstn::view

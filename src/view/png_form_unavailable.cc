@@ -1,0 +1,12 @@
+// The PNG form of a kstnview built without libansilove.
+#include "view/png_form.h"
+
+namespace kstn::view {
+
+bool pngAvailable() { return false; }
+
+PngResult pngForm(std::string_view, uint16_t, bool) {
+  return PngResult{{}, "this kstnview was built without libansilove"};
+}
+
+}  // namespace kstn::view

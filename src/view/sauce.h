@@ -1,0 +1,48 @@
+// The SAUCE record: 128 bytes at the very end of an ANSI art file, after a
+// Ctrl-Z, that describe it to viewers and boards (title, date, size, width).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/view_files.h"
+
+namespace kstn::view {
+
+inline constexpr std::size_t kSauceBytes = 128;
+inline constexpr std::size_t kSauceTitleBytes = 35;
+inline constexpr char kCtrlZ = '\x1A';
+
+// What a record at the end of a file says, and where the text ends.
+struct SauceFound {
+  // The bytes before the record, before its comment block if it has one
+  // and before the Ctrl-Z in front of those.
+  std::size_t textBytes = 0;
+  std::string title;  // trailing blanks and NULs removed
+  uint8_t dataType = 0;
+  uint16_t columns = 0;  // TInfo1: the width of character art
+};
+
+// The record when the last 128 bytes of `file` begin with "SAUCE00".
+std::optional<SauceFound> findSauce(std::string_view file);
+
+struct SauceFields {
+  std::string title;  // CP437; the first 35 bytes are kept
+  platform::CalendarDate date;
+  uint64_t fileBytes = 0;  // the text before the Ctrl-Z; at most 2^32 - 1 is stored
+  uint16_t columns = 80;
+  uint64_t lines = 0;  // at most 65535 is stored
+  bool iceColours = false;
+};
+
+// The 128-byte record of an ANSI file (DataType 1 character, FileType 1
+// ANSI, font "IBM VGA"): title padded with blanks, date CCYYMMDD, size,
+// TInfo1 columns, TInfo2 lines, the iCE bit of TFlags when bright
+// backgrounds are used. Counts too large for their field are stored as its
+// largest value.
+std::string sauceRecord(const SauceFields& fields);
+
+}  // namespace kstn::view

@@ -1,0 +1,269 @@
+#include "view/viewer.h"
+
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/view_files.h"
+#include "view/ansi_form.h"
+#include "view/cp437.h"
+#include "view/html_form.h"
+#include "view/pipe_reader.h"
+#include "view/png_form.h"
+#include "view/terminal_form.h"
+#include "view/text_form.h"
+
+#ifndef KSTN_VERSION
+#error "KSTN_VERSION must be defined by the build"
+#endif
+
+namespace kstn::view {
+
+namespace {
+
+constexpr std::string_view kProgram = "kstnview";
+
+bool startsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+std::string formOption(Form form) {
+  switch (form) {
+    case Form::kTerminal:
+      return "the terminal form";
+    case Form::kAnsi:
+      return "--ansi";
+    case Form::kHtml:
+      return "--html";
+    case Form::kPng:
+      return "--png";
+    case Form::kText:
+      return "--text";
+  }
+  return {};
+}
+
+// One line on standard error, then status 1.
+int fail(std::string_view what, std::string_view reason) {
+  std::string message(kProgram);
+  message += ": ";
+  if (!what.empty()) {
+    message += what;
+    message += ": ";
+  }
+  message += reason;
+  message += '\n';
+  platform::writeStandardError(message);
+  return 1;
+}
+
+bool colourWanted(const ViewerOptions& options) {
+  switch (options.colour) {
+    case ColourChoice::kAlways:
+      return true;
+    case ColourChoice::kNever:
+      return false;
+    case ColourChoice::kAuto:
+      break;
+  }
+  const char* noColour = std::getenv("NO_COLOR");
+  if (noColour != nullptr && noColour[0] != '\0') return false;
+  if (options.output) return platform::namesTerminal(*options.output);
+  return platform::standardOutputIsTerminal();
+}
+
+bool hasCharacters(const DisplayFile& file) {
+  for (const Line& line : file.lines) {
+    if (!line.empty()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+ParsedArguments parseArguments(const std::vector<std::string>& arguments) {
+  ParsedArguments parsed;
+  ViewerOptions& options = parsed.options;
+  for (const std::string& argument : arguments) {
+    if (argument == "--") break;
+    if (argument == "--help" || argument == "-h") options.help = true;
+    if (argument == "--version") options.version = true;
+  }
+  if (options.help || options.version) return parsed;
+
+  std::optional<Form> form;
+  auto setForm = [&](Form wanted) {
+    if (form && *form != wanted) {
+      parsed.error = "choose one form: " + formOption(*form) + " and " + formOption(wanted) +
+                     " were both given";
+    }
+    form = wanted;
+  };
+  auto setColour = [&](std::string_view value) {
+    if (value == "auto") {
+      options.colour = ColourChoice::kAuto;
+    } else if (value == "always") {
+      options.colour = ColourChoice::kAlways;
+    } else if (value == "never") {
+      options.colour = ColourChoice::kNever;
+    } else {
+      parsed.error = "--colour takes auto, always or never, not '" + std::string(value) + "'";
+    }
+  };
+
+  bool onlyFiles = false;
+  for (std::size_t i = 0; i < arguments.size() && parsed.error.empty(); ++i) {
+    const std::string& argument = arguments[i];
+    const bool hasNext = i + 1 < arguments.size();
+    if (!onlyFiles && argument == "--") {
+      onlyFiles = true;
+    } else if (onlyFiles || argument == "-" || !startsWith(argument, "-")) {
+      if (options.input) {
+        parsed.error = "only one FILE may be given ('" + *options.input + "' and '" + argument + "')";
+      } else {
+        options.input = argument;
+      }
+    } else if (argument == "--ansi") {
+      setForm(Form::kAnsi);
+    } else if (argument == "--html") {
+      setForm(Form::kHtml);
+    } else if (argument == "--png") {
+      setForm(Form::kPng);
+    } else if (argument == "--text") {
+      setForm(Form::kText);
+    } else if (argument == "-o") {
+      if (!hasNext) {
+        parsed.error = "-o needs a file name";
+      } else {
+        options.output = arguments[++i];
+      }
+    } else if (startsWith(argument, "-o")) {
+      options.output = argument.substr(2);
+    } else if (argument == "--colour" || argument == "--color") {
+      parsed.error = "--colour takes a value: --colour=auto, --colour=always or --colour=never";
+    } else if (startsWith(argument, "--colour=") || startsWith(argument, "--color=")) {
+      setColour(std::string_view(argument).substr(argument.find('=') + 1));
+    } else if (argument == "--title") {
+      if (!hasNext) {
+        parsed.error = "--title needs a text";
+      } else {
+        options.title = arguments[++i];
+      }
+    } else if (startsWith(argument, "--title=")) {
+      options.title = argument.substr(8);
+    } else {
+      parsed.error = "unknown option '" + argument + "' (see kstnview --help)";
+    }
+  }
+  if (!parsed.error.empty()) return parsed;
+  if (form) options.form = *form;
+  if (options.output && options.output->empty()) {
+    parsed.error = "-o needs a file name";
+  } else if (options.form == Form::kPng && !pngAvailable()) {
+    parsed.error = "--png is not available: this kstnview was built without libansilove";
+  } else if (options.form == Form::kPng && !options.output) {
+    parsed.error = "--png needs -o OUT.png: a picture is not written to standard output";
+  }
+  return parsed;
+}
+
+std::string helpText() {
+  std::string text =
+      "Usage: kstnview [--ansi | --html | --png | --text] [-o OUT]\n"
+      "                [--colour=auto|always|never] [--title TEXT] [FILE]\n"
+      "Shows a pipe-coded CP437 display file, such as the colour listing of\n"
+      "kstnlist, as callers see it. Reads FILE, or standard input when FILE is\n"
+      "absent or '-', and writes to standard output or to OUT.\n"
+      "\n"
+      "Forms:\n"
+      "  (none)        UTF-8 text for the terminal, in colour when standard output\n"
+      "                (or OUT) is a terminal\n"
+      "  --ansi        an ANSI display file (.ANS) in CP437 with a SAUCE record\n"
+      "  --html        a self-contained HTML page for the board's web site\n";
+  if (pngAvailable()) {
+    text += "  --png         a PNG picture of the screen (needs -o OUT)\n";
+  } else {
+    text += "  --png         a PNG picture of the screen: not available, this\n"
+            "                kstnview was built without libansilove\n";
+  }
+  text +=
+      "  --text        UTF-8 text without colour\n"
+      "\n"
+      "Options:\n"
+      "  -o OUT        write to OUT, through a temporary file beside it that is\n"
+      "                renamed over OUT once complete\n"
+      "  --colour=WHEN colour in the terminal form: auto (the default: when the\n"
+      "                output is a terminal and NO_COLOR is not set), always, never\n"
+      "  --title TEXT  the title of the HTML page and of the SAUCE record (default:\n"
+      "                the file's SAUCE title, else its first non-blank line)\n"
+      "  --help        show this text and exit\n"
+      "  --version     show the version and exit\n"
+      "\n"
+      "Exit status: 0 when the output was written, 1 after an error (reported in\n"
+      "one line on standard error).\n";
+  return text;
+}
+
+int runViewer(const std::vector<std::string>& arguments) {
+  const ParsedArguments parsed = parseArguments(arguments);
+  if (!parsed.error.empty()) return fail("", parsed.error);
+  const ViewerOptions& options = parsed.options;
+  if (options.help) {
+    const std::string error = platform::writeAllToStandardOutput(helpText());
+    return error.empty() ? 0 : fail("standard output", error);
+  }
+  if (options.version) {
+    const std::string error =
+        platform::writeAllToStandardOutput(std::string(kProgram) + " " + KSTN_VERSION + "\n");
+    return error.empty() ? 0 : fail("standard output", error);
+  }
+
+  const bool fromStandardInput = !options.input || *options.input == "-";
+  const std::string inputName = fromStandardInput ? "standard input" : *options.input;
+  const platform::WholeFile input = fromStandardInput ? platform::readWholeStandardInput()
+                                                      : platform::readWholeFile(*options.input);
+  if (!input.error.empty()) return fail(inputName, input.error);
+
+  const DisplayFile file = readDisplayFile(input.bytes);
+  // A title typed on the command line is UTF-8; the file's own are CP437.
+  std::string title;
+  if (options.title) {
+    title = cp437FromUtf8(*options.title);
+  } else if (!file.sauceTitle.empty()) {
+    title = file.sauceTitle;
+  } else {
+    title = titleLine(file);
+  }
+
+  std::string bytes;
+  switch (options.form) {
+    case Form::kTerminal:
+      bytes = terminalForm(file, colourWanted(options));
+      break;
+    case Form::kText:
+      bytes = textForm(file);
+      break;
+    case Form::kAnsi:
+      bytes = ansiForm(file, title, input.modified);
+      break;
+    case Form::kHtml:
+      bytes = htmlForm(file, title);
+      break;
+    case Form::kPng: {
+      if (!hasCharacters(file)) return fail(inputName, "no text to draw");
+      PngResult picture =
+          pngForm(ansiForm(file, title, input.modified), file.columns, usesIceColours(file));
+      if (!picture.error.empty()) return fail(inputName, picture.error);
+      bytes = std::move(picture.bytes);
+      break;
+    }
+  }
+
+  if (options.output) {
+    const std::string error = platform::replaceFile(*options.output, bytes);
+    return error.empty() ? 0 : fail(*options.output, error);
+  }
+  const std::string error = platform::writeAllToStandardOutput(bytes);
+  return error.empty() ? 0 : fail("standard output", error);
+}
+
+}  // namespace kstn::view

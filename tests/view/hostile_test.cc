@@ -1,0 +1,148 @@
+// Callers' handles and locations hold whatever bytes the board let them
+// type: escape sequences that would retitle the window or clear the
+// sysop's screen, markup, every control byte. Through kstnlist's real
+// listing and every form of kstnview, none of it may act.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/board.h"
+#include "view/pipe_reader.h"
+#include "view/support/png_image.h"
+#include "view/support/sgr_screen.h"
+#include "view/support/view_run.h"
+
+namespace kstn::testing {
+namespace {
+
+using fixture::account;
+
+std::string allControlBytes() {
+  std::string bytes;
+  for (int byte = 0; byte < 0x20; ++byte) bytes += static_cast<char>(byte);
+  return bytes + "\x7F\xFF";
+}
+
+const std::vector<fixture::RecordSpec> kHostileAccounts = {
+    account("\x1b]0;pwned\x07Retitler", "\x1b[2J\x1b[HClear City", "01/01/70", 'M'),
+    account("<script>alert(1)</script>", "Tom & Jerry's \"Place\"", "01/01/70", 'F'),
+    account(allControlBytes(), "</pre><img src=x onerror=alert(1)>", "01/01/70", 'M'),
+    account("|12Red|20 Back|99", "\x1b[6n\x9b" "31m", "01/01/70", 'M'),
+};
+
+// The listing kstnlist writes for the hostile board.
+std::string hostileListing() {
+  Board board(kHostileAccounts);
+  const ProgramResult result = board.run();
+  EXPECT_EQ(result.exitStatus, 0);
+  return board.colour();
+}
+
+ViewResult view(const std::vector<std::string>& arguments, const std::string& input) {
+  ViewRun run;
+  run.arguments = arguments;
+  run.standardInput = input;
+  return runView(run);
+}
+
+// The bytes below 0x20 and 0x7F in `text` apart from those `allowed`.
+std::string strayControls(std::string_view text, std::string_view allowed) {
+  std::string stray;
+  for (const char c : text) {
+    const auto byte = static_cast<uint8_t>(c);
+    if ((byte < 0x20 || byte == 0x7F) && allowed.find(c) == std::string_view::npos) stray += c;
+  }
+  return stray;
+}
+
+TEST(Hostile, TerminalAndTextFormsShowEveryByte) {
+  if (!haveFaketime()) GTEST_SKIP() << "faketime is not installed";
+  const std::string listing = hostileListing();
+  const std::size_t lines = view::readDisplayFile(listing).lines.size();
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--colour=always"}, {"--text"}, {}}) {
+    const ViewResult result = view(arguments, listing);
+    ASSERT_EQ(result.exitStatus, 0) << result.standardError;
+    // The reader refuses any escape but SGR and any control byte but LF.
+    const Screen screen = readTerminalScreen(result.standardOutput);
+    EXPECT_EQ(screen.error, "");
+    EXPECT_EQ(screen.lines.size(), lines);
+    EXPECT_EQ(strayControls(result.standardOutput, "\n\x1b"), "");
+    // The escape sequences of the handles are there to see.
+    EXPECT_NE(result.standardOutput.find("\xE2\x86\x90]0;pwned\xE2\x80\xA2Retitler"), std::string::npos);
+    EXPECT_NE(result.standardOutput.find("\xE2\x86\x90[2J"), std::string::npos);
+  }
+}
+
+TEST(Hostile, AnsiFormCarriesNoControlByteOfTheText) {
+  if (!haveFaketime()) GTEST_SKIP() << "faketime is not installed";
+  const std::string listing = hostileListing();
+  const ViewResult result = view({"--ansi"}, listing);
+  ASSERT_EQ(result.exitStatus, 0) << result.standardError;
+  const std::string& ansi = result.standardOutput;
+  const std::size_t ctrlZ = ansi.size() - 129;
+  ASSERT_EQ(ansi[ctrlZ], '\x1A');
+  const std::string text = ansi.substr(0, ctrlZ);
+  EXPECT_EQ(text.find('\x1A'), std::string::npos);
+  EXPECT_EQ(strayControls(text, "\r\n\x1b"), "");
+  const Screen screen = readAnsiScreen(text, 80);
+  EXPECT_EQ(screen.error, "") << "only SGR sequences and CR LF pairs";
+  EXPECT_NE(text.find("?]0;pwned?Retitler"), std::string::npos);
+  EXPECT_NE(text.find("?[2J?[HClear City"), std::string::npos);
+}
+
+TEST(Hostile, HtmlShowsMarkupAndRunsNothing) {
+  if (!haveFaketime()) GTEST_SKIP() << "faketime is not installed";
+  const ViewResult result = view({"--html"}, hostileListing());
+  ASSERT_EQ(result.exitStatus, 0) << result.standardError;
+  const std::string& page = result.standardOutput;
+  EXPECT_EQ(strayControls(page, "\n"), "");
+  EXPECT_EQ(page.find("<script"), std::string::npos);
+  EXPECT_EQ(page.find("<img"), std::string::npos);
+  EXPECT_EQ(page.find("</pre><"), std::string::npos);
+  EXPECT_NE(page.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
+  EXPECT_NE(page.find("Tom &amp; Jerry&#39;s &quot;Place&quot;"), std::string::npos);
+  // Every "&" starts one of the references the page writes.
+  for (std::size_t at = page.find('&'); at != std::string::npos; at = page.find('&', at + 1)) {
+    const std::string_view rest = std::string_view(page).substr(at);
+    EXPECT_TRUE(rest.starts_with("&amp;") || rest.starts_with("&lt;") || rest.starts_with("&gt;") ||
+                rest.starts_with("&quot;") || rest.starts_with("&#39;"))
+        << rest.substr(0, 10);
+  }
+  // The only tags are the page's own.
+  for (std::size_t at = page.find("<pre>"); at != std::string::npos; at = page.find('<', at + 1)) {
+    const std::string_view rest = std::string_view(page).substr(at);
+    EXPECT_TRUE(rest.starts_with("<pre>") || rest.starts_with("<span class=\"") ||
+                rest.starts_with("</span>") || rest.starts_with("</pre>") ||
+                rest.starts_with("</body>") || rest.starts_with("</html>"))
+        << rest.substr(0, 20);
+  }
+}
+
+TEST(Hostile, PictureIsDrawn) {
+  if (!KSTN_TEST_HAVE_PNG_FORM) GTEST_SKIP() << "kstnview was built without libansilove";
+  if (!haveFaketime()) GTEST_SKIP() << "faketime is not installed";
+  const std::string listing = hostileListing();
+  TempDir dir;
+  ViewRun run;
+  run.arguments = {"--png", "-o", dir.file("hostile.png")};
+  run.standardInput = listing;
+  const ViewResult result = runView(run);
+  ASSERT_EQ(result.exitStatus, 0) << result.standardError;
+  if (!pngDecoderAvailable()) return;
+  const RgbImage image = decodePng(dir.read("hostile.png"));
+  ASSERT_EQ(image.error, "");
+  EXPECT_EQ(image.width, 640u);
+  // A line longer than the screen wraps; no byte of a handle moves the
+  // cursor otherwise.
+  std::size_t rows = 0;
+  for (const view::Line& line : view::readDisplayFile(listing).lines) {
+    rows += line.empty() ? 1 : (line.size() + 79) / 80;
+  }
+  EXPECT_GT(rows, view::readDisplayFile(listing).lines.size()) << "the board has a long line";
+  EXPECT_EQ(image.height, 16u * rows);
+}
+
+}  // namespace
+}  // namespace kstn::testing

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Remakes kstnview's golden files in tests/view/golden from a build: the
+# sample board's colour listing, made by the real kstnlist on a fixed date,
+# and each form of it made by the real kstnview. Look at the results (the
+# picture, the page in a browser, the text on a terminal) before committing
+# them.
+# Usage: tests/view/make_goldens.sh [BUILD_DIR]   (default: build)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build="$(cd "${1:-build}" && pwd)"
+golden=tests/view/golden
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# The date the tests use for the listing and for the input file's change.
+date='1996-12-22 12:00:00'
+"$build/make_sample_board" "$work/USERS.DAT"
+cp sample/kstn.cfg "$work/kstn.cfg"
+(cd "$work" && TZ=UTC faketime "$date" "$build/kstnlist")
+cp "$work/USERLIST.COL" "$golden/USERLIST.COL"
+touch -d "$date UTC" "$work/USERLIST.COL"
+
+view() { TZ=UTC "$build/kstnview" "$@" "$work/USERLIST.COL"; }
+view --ansi >"$golden/USERLIST.ANS"
+view --html >"$golden/USERLIST.html"
+view --text >"$golden/USERLIST.txt"
+view --colour=always >"$golden/USERLIST.term"
+view --png -o "$golden/USERLIST.png"
+ls -l "$golden"

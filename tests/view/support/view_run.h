@@ -1,0 +1,45 @@
+// Runs the real kstnview binary with arguments, an environment, standard
+// input and standard output of the test's choosing, and collects what it
+// did.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kstn::testing {
+
+struct ViewRun {
+  std::vector<std::string> arguments;
+  std::string directory = ".";
+  // Entries added to the minimal environment (PATH, TZ=UTC), e.g.
+  // "NO_COLOR=1".
+  std::vector<std::string> environment;
+  // Faketime's absolute form, e.g. "1996-03-15 12:00:00"; empty: the clock.
+  std::string fakeTime;
+  // Bytes fed through a pipe; none: /dev/null.
+  std::optional<std::string> standardInput;
+  // Standard output on a pseudo-terminal (read back into `terminal`)
+  // instead of a pipe, or to this file.
+  bool outputToTerminal = false;
+  std::optional<std::string> outputFile;
+  // RLIMIT_FSIZE in bytes; a write past it fails (SIGXFSZ is ignored).
+  std::optional<long> fileSizeLimit;
+};
+
+struct ViewResult {
+  int exitStatus = -1;  // -1 when ended by a signal
+  std::string standardOutput;
+  std::string standardError;
+  std::string terminal;
+};
+
+ViewResult runView(const ViewRun& run);
+
+// The built kstnview.
+std::string viewProgram();
+
+// A file's path in the source tree's tests/view/golden.
+std::string goldenPath(const std::string& name);
+
+}  // namespace kstn::testing
