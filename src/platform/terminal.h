@@ -29,7 +29,8 @@ class Terminal {
   Terminal() = default;
   void open();
 
-  int fd_ = -1;
+  // The platform's descriptor or handle of the screen, opaque here; -1: none.
+  std::intptr_t handle_ = -1;
   bool tried_ = false;
   bool coloured_ = false;
 };
