@@ -21,6 +21,9 @@ if(WIN32 AND CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR AND KSTN
       RESULT_VARIABLE kstn_wineboot_result OUTPUT_QUIET ERROR_QUIET)
     execute_process(COMMAND env WINEPREFIX=${kstn_wineprefix} wineserver --wait
       OUTPUT_QUIET ERROR_QUIET)
+    # Wine would otherwise look at its prefix again on every start and, with
+    # the clock faked by the tests, rebuild it each time (seconds per run).
+    file(WRITE ${kstn_wineprefix}/.update-timestamp "disable")
   endif()
   set(CMAKE_CROSSCOMPILING_EMULATOR ${kstn_wine_run})
 endif()
