@@ -1,5 +1,5 @@
-// The operator's screen: the process's controlling terminal, shown in the 16
-// PC text colours. Console text never passes through standard output, so a
+// The operator's screen: the process's controlling terminal (on Windows its
+// console), shown in the 16 PC text colours. Console text never passes through standard output, so a
 // redirected run still shows its summary and its output files stay clean.
 #pragma once
 
@@ -8,8 +8,8 @@
 
 namespace kstn::platform {
 
-// Opened on first use. Without a controlling terminal (cron, CI) everything
-// written is dropped silently.
+// Opened on first use. Without a controlling terminal or console (cron, a
+// scheduled task, CI) everything written is dropped silently.
 class Terminal {
  public:
   static Terminal& instance();

@@ -161,7 +161,7 @@ std::string textbook(bool negative, uint64_t m, int j, int d) {
   std::string digits = toDecimal(rounded);
   const size_t minDigits = static_cast<size_t>(d) + 1;
   if (digits.size() < minDigits) digits.insert(0, minDigits - digits.size(), '0');
-  if (d > 0) digits.insert(digits.size() - static_cast<size_t>(d), ".");
+  if (d > 0) digits.insert(digits.size() - static_cast<size_t>(d), 1, '.');
   return (negative ? "-" : "") + digits;
 }
 
