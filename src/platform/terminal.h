@@ -1,6 +1,7 @@
-// The operator's screen: the process's controlling terminal, shown in the 16
-// PC text colours. Console text never passes through standard output, so a
-// redirected run still shows its summary and its output files stay clean.
+// The operator's screen: the process's controlling terminal (on Windows its
+// console), shown in the 16 PC text colours. Console text never passes
+// through standard output, so a redirected run still shows its summary and
+// its output files stay clean.
 #pragma once
 
 #include <cstdint>
@@ -11,10 +12,11 @@ namespace kstn::platform {
 // Light grey on black: the screen's colour before the summary and after it.
 inline constexpr uint8_t kDefaultColour = 7;
 
-// Opened on first use. Without a controlling terminal (cron, CI) everything
-// written is dropped silently. With NO_COLOR set to anything but the empty
-// text, or with TERM=dumb, the text is shown without any escape sequence;
-// an unset TERM changes nothing. Only the screen looks at these variables.
+// Opened on first use. Without a controlling terminal or console (cron, a
+// scheduled task, CI) everything written is dropped silently. With NO_COLOR
+// set to anything but the empty text, or with TERM=dumb, the text is shown
+// without any colour; an unset TERM changes nothing. Only the screen looks at
+// these variables.
 class Terminal {
  public:
   static Terminal& instance();
@@ -35,7 +37,8 @@ class Terminal {
   Terminal() = default;
   void open();
 
-  int fd_ = -1;
+  // The platform's descriptor or handle of the screen, opaque here; -1: none.
+  std::intptr_t handle_ = -1;
   bool tried_ = false;
   bool colourless_ = false;
   bool coloured_ = false;

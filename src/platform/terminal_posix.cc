@@ -4,22 +4,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdlib>
 
 #include "platform/terminal.h"
 
 namespace kstn::platform {
-
-std::string_view sgrForColour(uint8_t colour) {
-  static constexpr std::array<std::string_view, 16> kSgr = {
-      "\x1b[30m", "\x1b[34m", "\x1b[32m", "\x1b[36m",  // black blue green cyan
-      "\x1b[31m", "\x1b[35m", "\x1b[33m", "\x1b[0m",   // red magenta brown grey
-      "\x1b[90m", "\x1b[94m", "\x1b[92m", "\x1b[96m",  // the light ones
-      "\x1b[91m", "\x1b[95m", "\x1b[93m", "\x1b[97m",
-  };
-  return kSgr[colour & 0x0F];
-}
 
 Terminal& Terminal::instance() {
   static Terminal terminal;
@@ -43,7 +32,7 @@ void Terminal::open() {
   tried_ = true;
   colourless_ = colourlessTerminal();
   // O_NOCTTY: a run without a controlling terminal must not acquire one.
-  fd_ = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  handle_ = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
 }
 
 void Terminal::setColour(uint8_t colour) {
@@ -57,9 +46,10 @@ void Terminal::setColour(uint8_t colour) {
 
 void Terminal::write(std::string_view bytes) {
   if (!tried_) open();
-  if (fd_ < 0) return;
+  if (handle_ < 0) return;
+  const int fd = static_cast<int>(handle_);
   while (!bytes.empty()) {
-    const ssize_t put = ::write(fd_, bytes.data(), bytes.size());
+    const ssize_t put = ::write(fd, bytes.data(), bytes.size());
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) return;  // the screen cannot fail the run
     bytes.remove_prefix(static_cast<std::size_t>(put));

@@ -123,7 +123,12 @@ TEST(LargeBoardTest, MemoryDoesNotGrowWithTheNumberOfRecords) {
   // take a little for the allocator, and far less than the file.
   EXPECT_LE(large, small + 512) << "1000 records: " << small << " KB, 40000 records: " << large
                                 << " KB";
-  EXPECT_LT(large, 16 * 1024) << "KB for a user file of 61 MB";
+  // Under an emulator (a cross build) the peak is the emulator's own, which
+  // holds a translation cache and the guest's libraries: only the growth
+  // above says something about the program.
+  if (emulatorCommand().empty()) {
+    EXPECT_LT(large, 16 * 1024) << "KB for a user file of 61 MB";
+  }
 }
 
 }  // namespace

@@ -39,7 +39,8 @@ std::vector<RecordSpec> numberedBoard(int count) {
 // Starts the program through a shell that applies `redirections` first.
 ProgramRun throughShell(const std::string& redirections) {
   ProgramRun options;
-  options.launcher = {"/bin/sh", "-c", "exec \"$0\" " + redirections};
+  // "$@": a cross build's emulator comes first, the program after it.
+  options.launcher = {"/bin/sh", "-c", "exec \"$0\" \"$@\" " + redirections};
   return options;
 }
 

@@ -55,6 +55,15 @@ void readInto(int fd, std::string& out, bool& open) {
 
 std::string programPath() { return KSTN_BINARY; }
 
+const std::vector<std::string>& emulatorCommand() {
+  // Written by the build: the emulator's command as quoted items, empty
+  // for a native build.
+  static const std::vector<std::string> command = {
+#include "emulator_command.inc"
+  };
+  return command;
+}
+
 bool haveFaketime() { return fakeTimeLibrary() != nullptr; }
 
 ProgramResult runProgram(const ProgramRun& run) {
@@ -97,6 +106,8 @@ ProgramResult runProgram(const ProgramRun& run) {
   envp.push_back(nullptr);
   const std::string program = run.program.empty() ? programPath() : run.program;
   std::vector<std::string> command = run.launcher;
+  const std::vector<std::string>& emulator = emulatorCommand();
+  command.insert(command.end(), emulator.begin(), emulator.end());
   command.push_back(program);
   command.insert(command.end(), run.arguments.begin(), run.arguments.end());
   std::vector<char*> argv;

@@ -44,10 +44,11 @@ struct ProgramRun {
   // the child's pid and the pty master (or -1), before the rest is fed.
   std::size_t pauseAfterBytes = 0;
   std::function<void(int pid, int terminalMaster)> atPause;
-  // Start the program through this command, its path and arguments
-  // appended: e.g. {"/usr/bin/time", "-f", "%M", "-o", file} to learn its
-  // peak memory, which the runner's own wait cannot tell apart from the
-  // test's memory the child shared before it started the program.
+  // Start the program through this command, its path (behind the emulator
+  // of a cross build) and arguments appended: e.g. {"/usr/bin/time", "-f",
+  // "%M", "-o", file} to learn its peak memory, which the runner's own wait
+  // cannot tell apart from the test's memory the child shared before it
+  // started the program.
   std::vector<std::string> launcher;
   // A program still running after this long is killed (SIGKILL) and the
   // result says so: a bound for runs that might never end, not a measure
@@ -69,6 +70,11 @@ ProgramResult runProgram(const ProgramRun& run);
 
 // The path of the built program.
 std::string programPath();
+
+// The command a cross build starts the program through (qemu-user with the
+// target's libraries), in front of the program and behind any launcher;
+// empty for a native build.
+const std::vector<std::string>& emulatorCommand();
 
 // True when faketime's library is installed.
 bool haveFaketime();

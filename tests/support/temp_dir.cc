@@ -1,17 +1,40 @@
 #include "support/temp_dir.h"
 
-#include <cstdlib>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
 namespace kstn::testing {
 
 TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "kstn-test-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
+  // A random name, taken only if nobody has it yet (tests run in parallel
+  // processes); the standard library alone, so that it builds for every
+  // target.
+  const std::filesystem::path base = std::filesystem::temp_directory_path();
+  std::random_device device;
+  std::mt19937_64 names(
+      (static_cast<uint64_t>(device()) << 32) ^ static_cast<uint64_t>(device()) ^
+      static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = "kstn-test-";
+    for (int i = 0; i < 10; ++i) name += kLetters[names() % (sizeof kLetters - 1)];
+    const std::filesystem::path candidate = base / name;
+    std::error_code error;
+    if (std::filesystem::create_directory(candidate, error)) {
+      std::filesystem::permissions(candidate, std::filesystem::perms::owner_all,
+                                   std::filesystem::perm_options::replace, error);
+      // Forward slashes on every system: the tests join names with '/'.
+      path_ = candidate.generic_string();
+      return;
+    }
+    if (error) throw std::runtime_error("cannot make a directory in " + base.string());
+  }
+  throw std::runtime_error("no free temporary directory name in " + base.string());
 }
 
 TempDir::~TempDir() {

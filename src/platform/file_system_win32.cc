@@ -1,0 +1,248 @@
+// Win32 implementation of the file layer: the ANSI file functions, so that
+// the configured paths reach the file system as the bytes they are.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <algorithm>
+
+#include "platform/file_system.h"
+
+namespace kstn::platform {
+
+struct FileAccess {
+  static File make(HANDLE handle) { return File(reinterpret_cast<File::Handle>(handle), true); }
+  static File standard(HANDLE handle, bool closed) {
+    return File(closed ? File::kNoHandle : reinterpret_cast<File::Handle>(handle), false);
+  }
+  static HANDLE handle(const File& file) { return reinterpret_cast<HANDLE>(file.handle_); }
+  static bool owned(const File& file) { return file.owned_; }
+  static HANDLE release(File& file) {
+    const HANDLE handle = reinterpret_cast<HANDLE>(file.handle_);
+    file.handle_ = File::kNoHandle;
+    return handle;
+  }
+  static void closeOwned(File& file) {
+    if (file.owned_ && file.isOpen()) ::CloseHandle(release(file));
+  }
+};
+
+namespace {
+
+// The number a closed or never-opened standard stream fails with, as a
+// closed descriptor does on POSIX.
+constexpr uint16_t kBadFile = 9;
+
+std::string systemPath(std::string_view path) {
+  // A NUL byte inside a configured path ends the name, as it would for any
+  // program handing the path to the system.
+  return std::string(path.substr(0, kMaxPathBytes));
+}
+
+// Windows numbers the common failures as DOS did (2 file not found, 3 path
+// not found, 4 too many open files, 5 access denied); the disk-level ones
+// get the board's numbers.
+uint16_t errorNumber(DWORD error) {
+  switch (error) {
+    case ERROR_SHARING_VIOLATION:  // another program holds it without write sharing
+      return 5;
+    case ERROR_WRITE_PROTECT:
+      return 150;
+    case ERROR_GEN_FAILURE:
+      return 162;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return 101;
+    case ERROR_INVALID_HANDLE:
+      return kBadFile;
+    default:
+      return static_cast<uint16_t>(error);
+  }
+}
+
+uint16_t lastError() { return errorNumber(::GetLastError()); }
+
+OpenResult openWith(std::string_view path, DWORD access, DWORD sharing, DWORD disposition) {
+  const std::string name = systemPath(path);
+  const HANDLE handle = ::CreateFileA(name.c_str(), access, sharing, nullptr, disposition,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return OpenResult{File(), lastError()};
+  return OpenResult{FileAccess::make(handle), 0};
+}
+
+// Which standard streams were missing when the run started.
+bool closedAtStart[3] = {false, false, false};
+
+constexpr DWORD kStandardHandles[3] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+
+// A process started without a stream has no handle for it, or one that the
+// system does not know (the starter closed it).
+bool isMissing(HANDLE handle) {
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return true;
+  ::SetLastError(NO_ERROR);
+  return ::GetFileType(handle) == FILE_TYPE_UNKNOWN && ::GetLastError() != NO_ERROR;
+}
+
+// Identity of an open file: volume serial number and file index, as the
+// device and inode numbers on POSIX. Character devices have none that
+// counts (two listings may well share the null device or a printer), nor do
+// pipes, which this call does not describe.
+struct Identity {
+  DWORD volume = 0;
+  DWORD indexHigh = 0;
+  DWORD indexLow = 0;
+};
+
+bool identify(HANDLE handle, Identity& identity) {
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return false;
+  if (::GetFileType(handle) != FILE_TYPE_DISK) return false;
+  BY_HANDLE_FILE_INFORMATION information {};
+  if (!::GetFileInformationByHandle(handle, &information)) return false;
+  identity = Identity{information.dwVolumeSerialNumber, information.nFileIndexHigh,
+                      information.nFileIndexLow};
+  return true;
+}
+
+bool operator==(const Identity& first, const Identity& second) {
+  return first.volume == second.volume && first.indexHigh == second.indexHigh &&
+         first.indexLow == second.indexLow;
+}
+
+}  // namespace
+
+void holdClosedStandardStreams() {
+  // Handles are not numbered slots as POSIX descriptors are: no file of the
+  // run can become a standard stream, so no placeholder is needed.
+  for (int stream = 0; stream < 3; ++stream) {
+    closedAtStart[stream] = isMissing(::GetStdHandle(kStandardHandles[stream]));
+  }
+}
+
+namespace {
+bool standardOutputOff = false;
+}  // namespace
+
+void keepStandardOutputOff(const File& file) {
+  if (isSameFile(File::standardOutput(), file)) standardOutputOff = true;
+}
+
+bool standardOutputUsable() { return !closedAtStart[1] && !standardOutputOff; }
+
+File File::standardInput() {
+  return FileAccess::standard(::GetStdHandle(STD_INPUT_HANDLE), closedAtStart[0]);
+}
+
+File File::standardOutput() {
+  return FileAccess::standard(::GetStdHandle(STD_OUTPUT_HANDLE), closedAtStart[1]);
+}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    FileAccess::closeOwned(*this);
+    handle_ = other.handle_;
+    owned_ = other.owned_;
+    other.handle_ = kNoHandle;
+  }
+  return *this;
+}
+
+File::~File() { FileAccess::closeOwned(*this); }
+
+OpenResult openForReading(std::string_view path) {
+  return openWith(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
+}
+
+OpenResult openForReadWrite(std::string_view path) {
+  // Read and write sharing: a BBS node may open the user file, and update
+  // it, while the run reads it.
+  return openWith(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  OPEN_EXISTING);
+}
+
+OpenResult createEmpty(std::string_view path) {
+  // Read sharing only: a listing may be looked at while it is written, not
+  // written by anyone else.
+  return openWith(path, GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS);
+}
+
+ReadResult readSome(const File& file, uint8_t* buffer, std::size_t size) {
+  if (!file.isOpen()) return ReadResult{0, kBadFile};
+  const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(size, 1U << 30));
+  DWORD got = 0;
+  if (!::ReadFile(FileAccess::handle(file), buffer, ask, &got, nullptr)) {
+    const DWORD error = ::GetLastError();
+    // A pipe whose writer has gone has simply ended.
+    if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return ReadResult{0, 0};
+    return ReadResult{0, errorNumber(error)};
+  }
+  return ReadResult{got, 0};
+}
+
+uint16_t writeAll(const File& file, const uint8_t* bytes, std::size_t size) {
+  if (!file.isOpen()) return kBadFile;
+  // A short write is taken up again: on a disk file the next try reports
+  // the full disk, on a pipe it simply goes on.
+  while (size > 0) {
+    const DWORD offer = static_cast<DWORD>(std::min<std::size_t>(size, 1U << 30));
+    DWORD put = 0;
+    if (!::WriteFile(FileAccess::handle(file), bytes, offer, &put, nullptr)) return lastError();
+    if (put == 0) return 101;
+    bytes += put;
+    size -= put;
+  }
+  return 0;
+}
+
+FileKind kindOf(const File& file) {
+  if (!file.isOpen()) return FileKind::stream;
+  switch (::GetFileType(FileAccess::handle(file))) {
+    case FILE_TYPE_DISK:
+      return FileKind::regular;
+    case FILE_TYPE_CHAR:
+      return FileKind::characterDevice;
+    default:
+      return FileKind::stream;
+  }
+}
+
+SizeResult sizeOf(const File& file) {
+  if (!file.isOpen()) return SizeResult{0, kBadFile};
+  LARGE_INTEGER size {};
+  if (!::GetFileSizeEx(FileAccess::handle(file), &size)) return SizeResult{0, lastError()};
+  return SizeResult{size.QuadPart > 0 ? static_cast<uint64_t>(size.QuadPart) : 0, 0};
+}
+
+bool namesSameFile(std::string_view path, const File& file) {
+  Identity open;
+  if (!file.isOpen() || !identify(FileAccess::handle(file), open)) return false;
+  // Opened for no access at all, only to be identified; a directory needs
+  // the backup flag to be opened.
+  const std::string name = systemPath(path);
+  const HANDLE named = ::CreateFileA(name.c_str(), 0,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (named == INVALID_HANDLE_VALUE) return false;
+  Identity other;
+  const bool same = identify(named, other) && other == open;
+  ::CloseHandle(named);
+  return same;
+}
+
+bool isSameFile(const File& first, const File& second) {
+  if (!first.isOpen() || !second.isOpen()) return false;
+  Identity one;
+  Identity two;
+  return identify(FileAccess::handle(first), one) && identify(FileAccess::handle(second), two) &&
+         one == two;
+}
+
+uint16_t close(File& file) {
+  if (!file.isOpen() || !FileAccess::owned(file)) return 0;
+  // The handle is gone whatever CloseHandle says, so it is forgotten first.
+  const HANDLE handle = FileAccess::release(file);
+  if (!::CloseHandle(handle)) return lastError();
+  return 0;
+}
+
+}  // namespace kstn::platform

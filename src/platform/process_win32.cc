@@ -1,0 +1,82 @@
+// Win32 implementation of the process services.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <atomic>
+
+#include "platform/file_system.h"
+#include "platform/process.h"
+
+namespace kstn::platform {
+
+namespace {
+
+// Set by the console's control handler, which the system runs on a thread
+// of its own.
+std::atomic<bool> breakFlag{false};
+
+BOOL WINAPI holdBreak(DWORD event) {
+  if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
+    breakFlag.store(true);
+    return TRUE;  // handled: the run goes on to the summary
+  }
+  return FALSE;  // closing the console or logging off ends the process
+}
+
+}  // namespace
+
+Today today() {
+  SYSTEMTIME local {};
+  ::GetLocalTime(&local);
+  if (local.wYear < 1900) return Today{};
+  return Today{static_cast<uint16_t>(local.wYear - 1900), local.wMonth};
+}
+
+void prepareProcess() {
+  holdClosedStandardStreams();
+
+  // A drive that is not ready or a write-protected disk fails the call with
+  // its error number; no dialog waits for someone to press a key on a
+  // board's unattended machine.
+  ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+
+  // The standard streams are read and written through their handles, never
+  // through the C runtime; should anything use the runtime's descriptors,
+  // they too pass bytes unchanged (no CR LF translation, no Ctrl-Z end).
+  (void)::_setmode(0, _O_BINARY);
+  (void)::_setmode(1, _O_BINARY);
+
+  ::SetConsoleCtrlHandler(holdBreak, TRUE);
+}
+
+bool breakRequested() { return breakFlag.load(); }
+
+void writeStandardOutput(std::string_view text) {
+  // Standard output missing at the start: the message is lost, as on a
+  // closed descriptor. Nor is a standard output that is kstn.cfg or the user
+  // file written.
+  if (!standardOutputUsable()) return;
+  const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
+  while (!text.empty()) {
+    DWORD put = 0;
+    if (!::WriteFile(output, text.data(), static_cast<DWORD>(text.size()), &put, nullptr) ||
+        put == 0) {
+      return;
+    }
+    text.remove_prefix(put);
+  }
+}
+
+void endProcess(int status) {
+  // As _exit on POSIX: no destructor, no exit handler, no runtime buffer
+  // flushed, no library told. What was written is already the system's.
+  ::TerminateProcess(::GetCurrentProcess(), static_cast<UINT>(status));
+  ::ExitProcess(static_cast<UINT>(status));  // not reached
+}
+
+}  // namespace kstn::platform

@@ -1,0 +1,122 @@
+// Win32 implementation of the operator's screen: the process's console,
+// coloured by SGR sequences where the console takes them (virtual terminal
+// processing, Windows 10 and later) and by its own text attributes
+// elsewhere. The PC colour numbers are the console's attribute numbers.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/terminal.h"
+
+#ifndef ENABLE_VIRTUAL_TERMINAL_PROCESSING
+#define ENABLE_VIRTUAL_TERMINAL_PROCESSING 0x0004
+#endif
+
+namespace kstn::platform {
+
+namespace {
+
+// What was found on opening the console. One screen per process, so this
+// lives here rather than in the shared class.
+struct Console {
+  DWORD originalMode = 0;
+  WORD originalAttributes = 7;
+  bool sequences = false;  // the console takes SGR sequences
+  bool modeChanged = false;
+  bool sequencesRefused = false;  // asked for once, and refused
+  bool plain = false;  // the sysop asked for no colour
+};
+
+Console console;
+
+HANDLE screen(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+// NO_COLOR set and not empty, or TERM=dumb: the same text, no colour.
+bool colourRefused() {
+  const char* noColour = std::getenv("NO_COLOR");
+  if (noColour != nullptr && noColour[0] != '\0') return true;
+  const char* term = std::getenv("TERM");
+  return term != nullptr && std::strcmp(term, "dumb") == 0;
+}
+
+}  // namespace
+
+Terminal& Terminal::instance() {
+  static Terminal terminal;
+  return terminal;
+}
+
+void Terminal::open() {
+  tried_ = true;
+  // The console itself, whatever standard output is; a process without a
+  // console (a service, a scheduled task without a window) has none to open.
+  const HANDLE handle = ::CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                      0, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return;
+  DWORD mode = 0;
+  if (!::GetConsoleMode(handle, &mode)) {
+    ::CloseHandle(handle);
+    return;
+  }
+  handle_ = reinterpret_cast<std::intptr_t>(handle);
+  console.originalMode = mode;
+  CONSOLE_SCREEN_BUFFER_INFO information {};
+  if (::GetConsoleScreenBufferInfo(handle, &information)) {
+    console.originalAttributes = information.wAttributes;
+  }
+  console.plain = colourRefused();
+  console.sequences = (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+}
+
+void Terminal::setColour(uint8_t colour) {
+  if (!tried_) open();
+  if (handle_ == -1 || console.plain) return;
+  const uint8_t foreground = colour & 0x0F;
+  if (foreground == 7 && !coloured_) return;  // already the default
+  const HANDLE handle = screen(handle_);
+  if (foreground != 7 && !console.sequences && !console.sequencesRefused) {
+    // An older console refuses, and is coloured by its attributes instead.
+    console.modeChanged = ::SetConsoleMode(handle, console.originalMode | ENABLE_PROCESSED_OUTPUT |
+                                                       ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+    console.sequences = console.modeChanged;
+    console.sequencesRefused = !console.modeChanged;
+  }
+  if (console.sequences) {
+    write(sgrForColour(foreground));
+  } else {
+    // The console's own background stays, as with the SGR sequences.
+    const WORD attributes =
+        foreground == 7
+            ? console.originalAttributes
+            : static_cast<WORD>((console.originalAttributes & 0xF0) | foreground);
+    ::SetConsoleTextAttribute(handle, attributes);
+  }
+  coloured_ = foreground != 7;
+  if (!coloured_ && console.modeChanged) {
+    // Back to the default: the console is left in the mode it was found in.
+    ::SetConsoleMode(handle, console.originalMode);
+    console.modeChanged = false;
+    console.sequences = (console.originalMode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+  }
+}
+
+void Terminal::write(std::string_view bytes) {
+  if (!tried_) open();
+  if (handle_ == -1) return;
+  const HANDLE handle = screen(handle_);
+  while (!bytes.empty()) {
+    DWORD put = 0;
+    if (!::WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr) ||
+        put == 0) {
+      return;  // the screen cannot fail the run
+    }
+    bytes.remove_prefix(put);
+  }
+}
+
+}  // namespace kstn::platform

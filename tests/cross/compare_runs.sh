@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Runs a cross-built kstnlist (through its emulator: Wine, qemu) and the
+# native build side by side on the same boards at the same faked date, and
+# compares their exit status, standard output and every file they leave
+# (both listings, and the inputs, which must stay as they were) byte for
+# byte.
+#
+# Usage: compare_runs.sh WORK_DIR NATIVE_BUILD_DIR SOURCE_DIR PROGRAM [EMULATOR...]
+#   NATIVE_BUILD_DIR: a native build of this tree with its tests (it has
+#   kstnlist, make_sample_board and tests/make_comparison_boards).
+# A case named stop-N-... must end with status N on the native build, any
+# other with 0: two runs that fail alike for a wrong reason do not pass.
+set -uo pipefail
+
+if [ $# -lt 4 ]; then
+  sed -n '2,12p' "$0" >&2
+  exit 2
+fi
+work=$1
+native=$2
+source_dir=$3
+program=$4
+shift 4
+emulator=("$@")
+
+faketime_library=
+for candidate in /usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 \
+                 /usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1 \
+                 /usr/lib/faketime/libfaketime.so.1; do
+  [ -r "$candidate" ] && { faketime_library=$candidate; break; }
+done
+if [ -z "$faketime_library" ]; then
+  echo "faketime is not installed (Debian package faketime)" >&2
+  exit 1
+fi
+
+rm -rf "$work"
+mkdir -p "$work/boards" "$work/native" "$work/cross"
+"$native/tests/make_comparison_boards" "$work/boards" || exit 1
+for mode in 0 1; do
+  board="$work/boards/sample-mode-$mode"
+  mkdir -p "$board"
+  "$native/make_sample_board" "$board/USERS.DAT" >/dev/null || exit 1
+  sed "2s/^0/$mode/" "$source_dir/sample/kstn.cfg" >"$board/kstn.cfg"
+done
+
+# One run in the board's copy: status and standard output beside it.
+run() {
+  local where=$1
+  shift
+  local input=/dev/null
+  [ -f "$where/STDIN.DAT" ] && input=STDIN.DAT
+  (
+    cd "$where" || exit 1
+    # NO_FAKE_STAT: file times stay real (Wine compares them to decide
+    # whether its prefix needs rebuilding).
+    env TZ=UTC LD_PRELOAD="$faketime_library" FAKETIME="@1996-03-15 12:00:00" \
+        FAKETIME_DONT_FAKE_MONOTONIC=1 NO_FAKE_STAT=1 \
+        "$@" <"$input" >"../$(basename "$where").stdout" 2>"../$(basename "$where").stderr"
+    echo $? >"../$(basename "$where").status"
+  )
+}
+
+failures=0
+printf '%-38s %6s %6s  %s\n' case native cross result
+for board in "$work"/boards/*/; do
+  name=$(basename "$board")
+  cp -a "$board" "$work/native/$name"
+  cp -a "$board" "$work/cross/$name"
+  run "$work/native/$name" "$native/kstnlist"
+  run "$work/cross/$name" "${emulator[@]}" "$program"
+  native_status=$(cat "$work/native/$name.status")
+  cross_status=$(cat "$work/cross/$name.status")
+  expected=0
+  [[ $name =~ ^stop-([0-9]+)- ]] && expected=${BASH_REMATCH[1]}
+  result=same
+  if [ "$native_status" != "$expected" ]; then
+    result="native status is not $expected"
+  elif [ "$native_status" != "$cross_status" ]; then
+    result="status differs"
+  elif ! cmp -s "$work/native/$name.stdout" "$work/cross/$name.stdout"; then
+    result="standard output differs"
+  elif ! diff -r "$work/native/$name" "$work/cross/$name" >"$work/$name.diff" 2>&1; then
+    result="files differ: $(head -c 300 "$work/$name.diff" | tr '\n' ' ')"
+  fi
+  printf '%-38s %6s %6s  %s\n' "$name" "$native_status" "$cross_status" "$result"
+  if [ "$result" != same ]; then
+    failures=$((failures + 1))
+    echo "  native stdout: $(od -c "$work/native/$name.stdout" | head -3)"
+    echo "  cross stdout:  $(od -c "$work/cross/$name.stdout" | head -3)"
+    echo "  cross stderr:  $(head -c 500 "$work/cross/$name.stderr")"
+  fi
+done
+if [ "$failures" -ne 0 ]; then
+  echo "$failures case(s) differ; the runs are in $work" >&2
+  exit 1
+fi
+echo "Every case the same."
