@@ -4,7 +4,7 @@
 
 #include "driver/run.h"
 #include "driver/version.h"
-#include "platform/process.h"
+#include "platform/file_system.h"
 
 namespace kstn::driver {
 
@@ -59,6 +59,15 @@ constexpr std::string_view kHelp =
     "\n"
     "The full description: man kstnlist\n";
 
+// Writes the answer to --help or --version. A write that fails (a full disk,
+// a closed standard output) gives its error number as the exit status, as a
+// failed run does; the text itself had nowhere to go.
+int answer(std::string_view text) {
+  platform::holdClosedStandardStreams();
+  const platform::File output = platform::File::standardOutput();
+  return platform::writeAll(output, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
 }  // namespace
 
 Request readRequest(std::span<const std::string_view> arguments) {
@@ -79,11 +88,9 @@ int runCommandLine(int argc, const char* const* argv) {
 
   switch (readRequest(arguments)) {
     case Request::help:
-      platform::writeStandardOutput(helpText());
-      return 0;
+      return answer(helpText());
     case Request::version:
-      platform::writeStandardOutput(versionText());
-      return 0;
+      return answer(versionText());
     case Request::run:
       break;
   }

@@ -103,6 +103,32 @@ TEST(CommandLineTest, HelpAndVersionAnswerWithoutReadingOrWritingAFile) {
   }
 }
 
+// Text that cannot be written is a failure, not a success: the status is
+// the error's number, as for a failed run (the text had nowhere to go).
+TEST(CommandLineTest, AHelpOrVersionThatCannotBeWrittenFails) {
+  struct Row {
+    std::vector<std::string> arguments;
+    std::string redirection;
+    int status;
+    const char* why;
+  };
+  const Row rows[] = {
+      {{"--help"}, ">/dev/full", 101, "a full disk"},
+      {{"--version"}, ">/dev/full", 101, "a full disk"},
+      {{"--help"}, ">&-", 9, "a closed standard output"},
+      {{"-V"}, ">&-", 9, "a closed standard output"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.why);
+    TempDir empty;
+    ProgramRun options;
+    options.directory = empty.path();
+    options.arguments = row.arguments;
+    options.launcher = {"/bin/sh", "-c", "exec \"$0\" \"$@\" " + row.redirection};
+    EXPECT_EQ(runProgram(options).exitStatus, row.status);
+  }
+}
+
 TEST(CommandLineTest, TheVersionIsThreeNumbers) {
   EXPECT_TRUE(std::regex_match(driver::versionText(), std::regex("kstnlist [0-9]+\\.[0-9]+\\.[0-9]+\n")))
       << driver::versionText();
