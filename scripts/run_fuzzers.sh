@@ -18,7 +18,9 @@ build=build/fuzz
 scripts/install_deps.sh clang libclang-rt-14-dev
 jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))  # a shared machine: eight at most
 cmake --preset fuzz
-cmake --build --preset fuzz -j"$jobs" --target config_fuzzer listing_run_fuzzer number_fuzzer pipe_reader_fuzzer
+# The whole fuzz build at once: several --target goals of one parallel make
+# can build a library they share twice at the same time.
+cmake --build --preset fuzz -j"$jobs"
 
 mkdir -p "$build/findings"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
