@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 runs="${1:-21}"
-build=build-bench
+build=build/bench
 scripts/install_deps.sh libbenchmark-dev time python3
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKSTN_BUILD_TESTS=OFF \
   -DKSTN_BUILD_BENCHMARKS=ON >/dev/null
