@@ -36,7 +36,7 @@ started=$(seconds)
 
 # The native programs the comparison runs against.
 [ -f "$native/CMakeCache.txt" ] || cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$native" -j"$jobs" --target kstnlist make_sample_board make_comparison_boards
+cmake --build "$native" -j"$jobs" --target kstnlist kstnview make_sample_board make_comparison_boards
 
 for preset in "${presets[@]}"; do
   step=$(seconds)
