@@ -76,6 +76,16 @@ cases=(
   "text-stdin|--text"
   "missing-input|--text NO-SUCH.COL"
 )
+# The picture where both builds draw it (a build without libansilove says
+# so in its --help).
+has_png() {
+  (faked "$@" --help 2>/dev/null || true) | grep -q -- '--png .*(needs -o OUT)'
+}
+if has_png "$native/kstnview" && has_png "${emulator[@]}" "$program"; then
+  cases+=("png-file|--png -o OUT USERLIST.COL")
+else
+  echo "(no --png case: a build without libansilove)"
+fi
 
 # One run in a copy of the listing: status and standard output beside it.
 run() {
