@@ -75,6 +75,7 @@ cases=(
   "ansi-stdin|--ansi -"
   "text-stdin|--text"
   "missing-input|--text NO-SUCH.COL"
+  "output-is-directory|--html -o OUT USERLIST.COL"
 )
 # The picture where both builds draw it (a build without libansilove says
 # so in its --help).
@@ -111,13 +112,15 @@ for entry in "${cases[@]}"; do
     mkdir -p "$work/$side"
     rm -rf "${work:?}/$side/$name"
     cp -a "$work/listing" "$work/$side/$name"
+    # Refused, and nothing may be left beside it (no temporary).
+    [ "$name" = output-is-directory ] && mkdir "$work/$side/$name/OUT"
   done
   run "$work/native/$name" "$input" "$native/kstnview" "${arguments[@]}"
   run "$work/cross/$name" "$input" "${emulator[@]}" "$program" "${arguments[@]}"
   native_status=$(cat "$work/native/$name.status")
   cross_status=$(cat "$work/cross/$name.status")
   expected=0
-  [ "$name" = missing-input ] && expected=1
+  case $name in missing-input | output-is-directory) expected=1 ;; esac
   result=same
   if [ "$native_status" != "$expected" ]; then
     result="native status is not $expected"
@@ -132,7 +135,8 @@ for entry in "${cases[@]}"; do
   elif [ "$expected" = 1 ] && [ ! -s "$work/cross/$name.stderr" ]; then
     result="no message on standard error"
   fi
-  bytes=$(($(stat -c %s "$work/native/$name.stdout") + $(stat -c %s "$work/native/$name/OUT" 2>/dev/null || echo 0)))
+  bytes=$(stat -c %s "$work/native/$name.stdout")
+  [ -f "$work/native/$name/OUT" ] && bytes=$((bytes + $(stat -c %s "$work/native/$name/OUT")))
   printf '%-20s %6s %6s %8s  %s\n' "$name" "$native_status" "$cross_status" "$bytes" "$result"
   if [ "$result" != same ]; then
     failures=$((failures + 1))
