@@ -3,6 +3,7 @@
 #   bin/kstnlist
 #   share/man/man1/kstnlist.1.gz
 #   share/doc/kstnlist/README.md, changelog.gz, copyright, examples/kstn.cfg
+# (on Windows a flat folder instead: see below).
 include(GNUInstallDirs)
 
 find_program(KSTN_GZIP gzip REQUIRED)
@@ -22,6 +23,19 @@ add_custom_command(
   VERBATIM)
 add_custom_target(kstnlist_docs ALL
   DEPENDS ${kstn_docs_dir}/kstnlist.1.gz ${kstn_docs_dir}/changelog.gz)
+
+# Windows: one flat folder, the programs beside the README, the copyright
+# notice and an example kstn.cfg with Windows paths (under examples\, so
+# that copying the folder's files beside a board replaces no kstn.cfg).
+# No man pages there.
+if(WIN32)
+  install(TARGETS kstnlist RUNTIME DESTINATION . COMPONENT kstnlist)
+  install(FILES README.md DESTINATION . COMPONENT kstnlist)
+  install(FILES docs/copyright DESTINATION . RENAME copyright.txt COMPONENT kstnlist)
+  install(FILES docs/examples/kstn-windows.cfg DESTINATION examples RENAME kstn.cfg
+    COMPONENT kstnlist)
+  return()
+endif()
 
 set(kstn_doc_destination ${CMAKE_INSTALL_DATAROOTDIR}/doc/kstnlist)
 install(TARGETS kstnlist

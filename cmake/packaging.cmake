@@ -14,7 +14,11 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(KSTN_PACKAGE_MAINTAINER "kstnlist developers <kstnlist@example.org>" CACHE STRING
     "The Maintainer field of the Debian packages")
 set(CPACK_PACKAGE_CONTACT "${KSTN_PACKAGE_MAINTAINER}")
-set(CPACK_GENERATOR DEB TGZ)
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+else()
+  set(CPACK_GENERATOR DEB TGZ)
+endif()
 set(CPACK_STRIP_FILES ON)
 # Packaged directories get the usual modes whatever the builder's umask.
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
@@ -29,6 +33,18 @@ set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
 set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_IGNORE_FILES "/[.]git/" "/build[^/]*/" "/fuzz/corpus-work/")
 
+# Windows: `cpack -G ZIP` makes kstnlist-<version>-win64.zip, one folder
+# kstnlist-<version>-win64\ with both programs, the README, the copyright
+# notice and examples\kstn.cfg (the install rules for WIN32).
+if(WIN32)
+  set(CPACK_SYSTEM_NAME win64)
+  set(CPACK_PACKAGE_FILE_NAME "${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-win64")
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+  set(CPACK_COMPONENTS_ALL kstnlist kstnview)
+  include(CPack)
+  return()
+endif()
+
 # Debian: one package per component, installed under /usr; Depends worked
 # out from the binaries' shared libraries by dpkg-shlibdeps (dpkg-dev).
 set(CPACK_DEB_COMPONENT_INSTALL ON)
@@ -37,6 +53,19 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KSTN_PACKAGE_MAINTAINER}")
+# A cross build's packages are for its target, not for the machine that
+# makes them (CPack would ask dpkg for its own architecture).
+# dpkg-shlibdeps then looks the target's libraries up in dpkg's database:
+# they must be installed as packages of that architecture (multiarch,
+# `dpkg --add-architecture arm64`; scripts/cross_test.sh does it).
+if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
+  else()
+    message(WARNING "No Debian architecture known for ${CMAKE_SYSTEM_PROCESSOR}: "
+                    "the packages would be named for this machine's")
+  endif()
+endif()
 
 # The packaged components, named here: CPack would take a single component
 # found by itself for a monolithic package, with none of the settings below.

@@ -1,31 +1,46 @@
 #!/usr/bin/env bash
 # The cross builds: Windows x86-64 (mingw-w64, tested under Wine) and Linux
 # arm64 (tested under qemu-user). Each is configured, built and tested by its
-# preset; the tests include the comparison of the cross-built kstnlist with
-# the native one on the same boards, byte for byte.
+# preset; the tests include the comparison of the cross-built kstnlist and
+# kstnview with the native ones, byte for byte. Then each build's packages
+# are made and checked: kstnlist-X.Y.Z-win64.zip, and kstnlist_X.Y.Z_arm64.deb
+# with kstnview_X.Y.Z_arm64.deb.
+#
+# For arm64 the machine gets the arm64 architecture in dpkg (multiarch):
+# kstnview is linked with libansilove-dev:arm64 (its --png), the picture
+# tests read PNGs back with libpng-dev:arm64, and dpkg-shlibdeps finds the
+# Depends of the .debs in the arm64 runtime packages.
 #
 # Usage: scripts/cross_test.sh [windows] [linux-arm64]   (default: both)
 # Environment:
 #   KSTN_NATIVE_BUILD_DIR  the native build to compare with (default: build/dev;
 #                          configured and built here when needed)
-#   JOBS                   parallel jobs (default: the number of processors)
-#   KSTN_ARM64_DEB=1       also make the arm64 .deb (adds the arm64
-#                          architecture to dpkg, so that dpkg-shlibdeps finds
-#                          the target's libraries; needs the packaging rules)
+#   JOBS                   parallel jobs (default: the number of processors, at most 8)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 presets=("$@")
 [ ${#presets[@]} -eq 0 ] && presets=(windows linux-arm64)
-jobs=${JOBS:-$(nproc)}
+jobs=${JOBS:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}
 native=${KSTN_NATIVE_BUILD_DIR:-build/dev}
 native=$(mkdir -p "$native" && cd "$native" && pwd)
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
 
 packages=()
 for preset in "${presets[@]}"; do
   case $preset in
     windows) packages+=(g++-mingw-w64-x86-64 wine wine64 googletest) ;;
-    linux-arm64) packages+=(g++-aarch64-linux-gnu qemu-user googletest) ;;
+    linux-arm64)
+      packages+=(g++-aarch64-linux-gnu qemu-user googletest lintian dpkg-dev
+                 libansilove-dev:arm64 libpng-dev:arm64
+                 libc6:arm64 libstdc++6:arm64 libgcc-s1:arm64)
+      if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+        as_root dpkg --add-architecture arm64
+      fi
+      ;;
     *) echo "unknown preset: $preset" >&2; exit 2 ;;
   esac
 done
@@ -36,7 +51,7 @@ started=$(seconds)
 
 # The native programs the comparison runs against.
 [ -f "$native/CMakeCache.txt" ] || cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$native" -j"$jobs" --target kstnlist make_sample_board make_comparison_boards
+cmake --build "$native" -j"$jobs" --target kstnlist kstnview make_sample_board make_comparison_boards
 
 for preset in "${presets[@]}"; do
   step=$(seconds)
@@ -47,19 +62,112 @@ for preset in "${presets[@]}"; do
   echo "== $preset: $(( $(seconds) - step )) s"
 done
 
-if [ "${KSTN_ARM64_DEB:-0}" = 1 ]; then
-  # dpkg-shlibdeps reads the Depends of the arm64 libraries from dpkg's own
-  # database: they must be installed as arm64 packages (multiarch).
-  if ! dpkg --print-foreign-architectures | grep -qx arm64; then
-    dpkg --add-architecture arm64
-    apt-get update -qq
+version=$(sed -n 's/^project(kstnlist VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+
+# The Windows zip: one folder with exactly these files; the programs in it
+# start and tell their version.
+check_windows_zip() {
+  local build=build/windows zip="kstnlist-$version-win64.zip"
+  rm -f "$build"/kstnlist-*-win64.zip
+  (cd "$build" && cpack -G ZIP)
+  local listing expected top="kstnlist-$version-win64"
+  listing=$(cmake -E tar tf "$build/$zip" | grep -v '/$' | LC_ALL=C sort)
+  expected=$(printf '%s\n' "$top/README.md" "$top/copyright.txt" "$top/examples/kstn.cfg" \
+                            "$top/kstnlist.exe" "$top/kstnview.exe" | LC_ALL=C sort)
+  echo "$zip:"; sed 's/^/  /' <<<"$listing"
+  if [ "$listing" != "$expected" ]; then
+    echo "$zip holds other files than these:" >&2
+    echo "$expected" >&2
+    return 1
   fi
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq libc6:arm64 libstdc++6:arm64 libgcc-s1:arm64
-  if [ -f build/linux-arm64/CPackConfig.cmake ]; then
-    (cd build/linux-arm64 && cpack -G DEB)
+  local unpacked
+  unpacked=$(mktemp -d)
+  (cd "$unpacked" && cmake -E tar xf "$OLDPWD/$build/$zip")
+  cmp "$unpacked/$top/examples/kstn.cfg" docs/examples/kstn-windows.cfg
+  for program in kstnlist kstnview; do
+    local said
+    said=$("$build/wine-run" "$unpacked/$top/$program.exe" --version 2>/dev/null | tr -d '\r')
+    if [ "$said" != "$program $version" ]; then
+      echo "$program.exe from the zip says '$said'" >&2
+      rm -rf "$unpacked"
+      return 1
+    fi
+    echo "$program.exe from the zip: $said"
+  done
+  rm -rf "$unpacked"
+}
+
+# The arm64 packages: their architecture, their files, Depends worked out
+# for arm64 (kstnview's names the picture library, kstnlist's does not),
+# lintian, and the packaged programs started under qemu.
+check_arm64_debs() {
+  local build=build/linux-arm64
+  rm -f "$build"/kstnlist_*.deb "$build"/kstnview_*.deb
+  (cd "$build" && cpack -G DEB)
+  local name deb failures=0
+  for name in kstnlist kstnview; do
+    deb="$build/${name}_${version}_arm64.deb"
+    if [ ! -f "$deb" ]; then
+      echo "no $deb" >&2
+      return 1
+    fi
+    dpkg-deb --info "$deb"
+    local arch depends files expected
+    arch=$(dpkg-deb --field "$deb" Architecture)
+    depends=$(dpkg-deb --field "$deb" Depends)
+    files=$(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ {print $NF}' | LC_ALL=C sort)
+    expected=$(printf '%s\n' "./usr/bin/$name" "./usr/share/doc/$name/changelog.gz" \
+                              "./usr/share/doc/$name/copyright" "./usr/share/man/man1/$name.1.gz")
+    if [ "$name" = kstnlist ]; then
+      expected+=$(printf '\n%s' ./usr/share/doc/kstnlist/README.md ./usr/share/doc/kstnlist/examples/kstn.cfg)
+    fi
+    expected=$(LC_ALL=C sort <<<"$expected")
+    echo "$(basename "$deb"): Architecture $arch; Depends $depends"
+    sed 's/^/  /' <<<"$files"
+    [ "$arch" = arm64 ] || { echo "$deb: Architecture is '$arch'" >&2; failures=$((failures + 1)); }
+    [ "$files" = "$expected" ] || {
+      echo "$deb holds other files than these:" >&2
+      echo "$expected" >&2
+      failures=$((failures + 1))
+    }
+    grep -q 'libc6 (>= ' <<<"$depends" ||
+      { echo "$deb: no libc6 in Depends" >&2; failures=$((failures + 1)); }
+    if [ "$name" = kstnlist ] && grep -q ansilove <<<"$depends"; then
+      echo "$deb depends on the picture library" >&2
+      failures=$((failures + 1))
+    fi
+    local unpacked said
+    unpacked=$(mktemp -d)
+    dpkg-deb -x "$deb" "$unpacked"
+    said=$(qemu-aarch64 -L /usr/aarch64-linux-gnu -E LD_LIBRARY_PATH=/lib \
+             "$unpacked/usr/bin/$name" --version)
+    rm -rf "$unpacked"
+    [ "$said" = "$name $version" ] ||
+      { echo "$name from the package says '$said'" >&2; failures=$((failures + 1)); }
+    echo "$name from the package: $said"
+  done
+  if grep -q 'libansilove1' <<<"$(dpkg-deb --field "$build/kstnview_${version}_arm64.deb" Depends)"; then
+    echo "kstnview_${version}_arm64.deb: with --png (libansilove1)"
   else
-    echo "No packaging rules in this tree yet: no arm64 .deb" >&2
+    echo "kstnview for arm64 was built without libansilove" >&2
+    failures=$((failures + 1))
   fi
-fi
+  # The same rule as for the native packages: no error, no warning (the
+  # README names the informational tags). Run as root it says so.
+  lintian --fail-on error,warning --display-info \
+    "$build/kstnlist_${version}_arm64.deb" "$build/kstnview_${version}_arm64.deb" ||
+    failures=$((failures + 1))
+  [ "$failures" -eq 0 ]
+}
+
+for preset in "${presets[@]}"; do
+  step=$(seconds)
+  echo "== $preset: packages"
+  case $preset in
+    windows) check_windows_zip ;;
+    linux-arm64) check_arm64_debs ;;
+  esac
+  echo "== $preset: packages: $(( $(seconds) - step )) s"
+done
 
 echo "Cross builds and their tests: $(( $(seconds) - started )) s"

@@ -3,7 +3,8 @@
 # `cmake --install` does for a user or a package, and checks the tree: the
 # files and their modes, and what they say about the version.
 # Usage: install_tree_test.sh BUILD_DIR SOURCE_DIR VERSION RELEASE_DATE
-# (CMAKE in the environment: the cmake to install with.)
+# (CMAKE in the environment: the cmake to install with; KSTN_EMULATOR the
+# command that starts a cross-built program.)
 set -euo pipefail
 
 build=$1
@@ -37,7 +38,10 @@ $expected"
 empty=$(find . -mindepth 1 -type d -empty -printf '%P\n')
 [ -z "$empty" ] || fail "empty directories: $empty"
 
-first=$(bin/kstnlist --version | head -n 1)
+# KSTN_EMULATOR: the command a cross-built program is started with
+# (qemu-aarch64 -L ...), empty for a native build.
+read -r -a emulator <<<"${KSTN_EMULATOR:-}"
+first=$("${emulator[@]}" bin/kstnlist --version | head -n 1)
 [ "$first" = "kstnlist $version" ] || fail "--version says '$first'"
 
 # Gzipped with neither a file name nor a time stamp in the header (flags

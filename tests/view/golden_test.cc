@@ -9,6 +9,7 @@
 
 #include "support/board.h"
 #include "support/bytes.h"
+#include "support/program_run.h"
 #include "support/temp_dir.h"
 #include "view/support/png_image.h"
 #include "view/support/view_files.h"
@@ -33,7 +34,11 @@ struct SampleListing {
 TEST(Golden, InputIsTheSampleBoardsColourListing) {
   if (!haveFaketime()) GTEST_SKIP() << "faketime is not installed";
   TempDir dir;
-  const std::string maker = std::string(KSTN_SAMPLE_MAKER) + " " + dir.file("USERS.DAT");
+  // The maker is built for the target too: a cross build starts it through
+  // the emulator.
+  std::string maker;
+  for (const std::string& item : emulatorCommand()) maker += item + " ";
+  maker += std::string(KSTN_SAMPLE_MAKER) + " " + dir.file("USERS.DAT");
   ASSERT_EQ(std::system(maker.c_str()), 0);
   dir.write("kstn.cfg", readFile(std::string(KSTN_SOURCE_DIR) + "/sample/kstn.cfg"));
   ProgramRun run;

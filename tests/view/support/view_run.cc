@@ -13,6 +13,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "support/program_run.h"
 
 namespace kstn::testing {
 
@@ -96,7 +97,9 @@ ViewResult runView(const ViewRun& run) {
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
-  std::vector<std::string> command = {viewProgram()};
+  // A cross build starts the program through its emulator (qemu-user).
+  std::vector<std::string> command = emulatorCommand();
+  command.push_back(viewProgram());
   command.insert(command.end(), run.arguments.begin(), run.arguments.end());
   std::vector<char*> argv;
   for (std::string& argument : command) argv.push_back(argument.data());

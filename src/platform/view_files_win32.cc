@@ -1,0 +1,338 @@
+// Win32 implementation of kstnview's files: the ANSI file functions, so that
+// names reach the file system as the bytes they are typed in. Standard input
+// and output are read and written through their handles, never through the
+// C runtime, so bytes pass unchanged (no CR LF translation, no Ctrl-Z end);
+// only a console gets text, as UTF-16, since a console shows characters
+// rather than bytes.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+
+#include "platform/view_files.h"
+
+#ifndef ENABLE_VIRTUAL_TERMINAL_PROCESSING
+#define ENABLE_VIRTUAL_TERMINAL_PROCESSING 0x0004
+#endif
+
+namespace kstn::platform {
+
+namespace {
+
+// The system's own message for `error`, without its closing period and line
+// end ("The system cannot find the file specified").
+std::string reason(DWORD error) {
+  char* text = nullptr;
+  const DWORD length = ::FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+  std::string message;
+  if (length > 0 && text != nullptr) message.assign(text, length);
+  if (text != nullptr) ::LocalFree(text);
+  while (!message.empty() &&
+         (message.back() == '\r' || message.back() == '\n' || message.back() == ' ' ||
+          message.back() == '.')) {
+    message.pop_back();
+  }
+  if (message.empty()) message = "Windows error " + std::to_string(error);
+  return message;
+}
+
+std::string lastReason() { return reason(::GetLastError()); }
+
+CalendarDate dateOf(const SYSTEMTIME& time) {
+  return CalendarDate{time.wYear, static_cast<uint8_t>(time.wMonth),
+                      static_cast<uint8_t>(time.wDay)};
+}
+
+// A file time (UTC) as a day of the local calendar, the time zone's rules
+// for that day applied.
+CalendarDate localDate(const FILETIME& written) {
+  SYSTEMTIME universal {};
+  SYSTEMTIME local {};
+  if (!::FileTimeToSystemTime(&written, &universal) ||
+      !::SystemTimeToTzSpecificLocalTime(nullptr, &universal, &local)) {
+    return {};
+  }
+  return dateOf(local);
+}
+
+// Reads `handle` to its end into `out`; the error of a failed read, else 0.
+// A pipe whose writer has gone has simply ended.
+DWORD readAll(HANDLE handle, std::string& out) {
+  char buffer[65536];
+  for (;;) {
+    DWORD got = 0;
+    if (!::ReadFile(handle, buffer, sizeof buffer, &got, nullptr)) {
+      const DWORD error = ::GetLastError();
+      if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return 0;
+      return error;
+    }
+    if (got == 0) return 0;
+    out.append(buffer, got);
+  }
+}
+
+DWORD writeBytes(HANDLE handle, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const DWORD offer = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1U << 30));
+    DWORD put = 0;
+    if (!::WriteFile(handle, bytes.data(), offer, &put, nullptr)) return ::GetLastError();
+    if (put == 0) return ERROR_DISK_FULL;
+    bytes.remove_prefix(put);
+  }
+  return 0;
+}
+
+bool isConsole(HANDLE handle) {
+  DWORD mode = 0;
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE && ::GetConsoleMode(handle, &mode);
+}
+
+// A console shows UTF-16 characters: the UTF-8 bytes are turned into them
+// (a byte that is not UTF-8 shows as U+FFFD, as on a UTF-8 terminal) and
+// written with the console's SGR handling switched on for the write, so
+// that colour sequences colour rather than show. The console's mode is put
+// back afterwards; its code page is never touched.
+DWORD writeConsole(HANDLE console, std::string_view bytes) {
+  if (bytes.empty()) return 0;
+  if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) return ERROR_NOT_ENOUGH_MEMORY;
+  const int units = ::MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()),
+                                          nullptr, 0);
+  if (units <= 0) return ::GetLastError();
+  std::wstring text(static_cast<std::size_t>(units), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(),
+                        units);
+
+  DWORD mode = 0;
+  const bool haveMode = ::GetConsoleMode(console, &mode) != 0;
+  const bool switched = haveMode && (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) == 0 &&
+                        ::SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+  DWORD error = 0;
+  // Pieces small enough for any console's buffer, never splitting a
+  // surrogate pair.
+  constexpr std::size_t kPiece = 8192;
+  std::wstring_view rest(text);
+  while (!rest.empty() && error == 0) {
+    std::size_t size = std::min(rest.size(), kPiece);
+    if (size < rest.size() && rest[size - 1] >= 0xD800 && rest[size - 1] <= 0xDBFF) --size;
+    DWORD put = 0;
+    if (!::WriteConsoleW(console, rest.data(), static_cast<DWORD>(size), &put, nullptr)) {
+      error = ::GetLastError();
+    } else if (put == 0) {
+      error = ERROR_WRITE_FAULT;
+    } else {
+      rest.remove_prefix(std::min<std::size_t>(put, rest.size()));
+    }
+  }
+  if (switched) ::SetConsoleMode(console, mode);
+  return error;
+}
+
+DWORD writeTo(HANDLE handle, std::string_view bytes) {
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return ERROR_INVALID_HANDLE;
+  if (isConsole(handle)) return writeConsole(handle, bytes);
+  return writeBytes(handle, bytes);
+}
+
+// Named pipes (\\.\pipe\NAME) are written directly. They are told by name:
+// opening one merely to look at it would take up one of its instances.
+bool namesPipe(const std::string& path) {
+  if (path.size() < 9) return false;
+  const auto slash = [](char c) { return c == '\\' || c == '/'; };
+  if (!slash(path[0]) || !slash(path[1]) || (path[2] != '.' && path[2] != '?') ||
+      !slash(path[3]) || !slash(path[8])) {
+    return false;
+  }
+  std::string word = path.substr(4, 4);
+  for (char& c : word) c = static_cast<char>(c | 0x20);
+  return word == "pipe";
+}
+
+// Opens for looking only: attributes, type and identity, no access to the
+// contents (a directory needs the backup flag to be opened at all).
+HANDLE openToLook(const std::string& path) {
+  return ::CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+// Writes a device (CON, NUL, a printer port) or a pipe named by the user in
+// place.
+std::string writeInPlace(const std::string& path, std::string_view bytes) {
+  const HANDLE handle = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE target = handle;
+  if (target == INVALID_HANDLE_VALUE) {
+    // Some devices and pipe ends are for writing only.
+    target = ::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (target == INVALID_HANDLE_VALUE) return lastReason();
+  }
+  DWORD error = writeTo(target, bytes);
+  if (!::CloseHandle(target) && error == 0) error = ::GetLastError();
+  return error == 0 ? std::string() : reason(error);
+}
+
+// The file a symbolic link (or junction) at `path` finally names; `path`
+// itself otherwise, or when that name cannot be had as ANSI bytes.
+std::string finalTarget(const std::string& path, HANDLE looked) {
+  const DWORD attributes = ::GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+    return path;
+  }
+  char name[MAX_PATH * 4];
+  const DWORD length =
+      ::GetFinalPathNameByHandleA(looked, name, sizeof name, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  if (length == 0 || length >= sizeof name) return path;
+  return std::string(name, length);
+}
+
+// A name for the temporary beside `target` that is not taken yet, e.g.
+// "C:\BBS\.userlist.html.1234-1.tmp": created here, empty.
+HANDLE createTemporary(const std::string& target, std::string& temporary) {
+  const std::size_t slash = target.find_last_of("\\/:");
+  const std::string directory =
+      slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  static std::atomic<unsigned> counter{0};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary = directory + "." + name + "." + std::to_string(::GetCurrentProcessId()) + "-" +
+                std::to_string(counter.fetch_add(1)) + ".tmp";
+    const HANDLE handle = ::CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS) return handle;
+  }
+  return INVALID_HANDLE_VALUE;
+}
+
+}  // namespace
+
+WholeFile readWholeFile(const std::string& path) {
+  WholeFile file;
+  // Read and write sharing: the listing may be open in the board software.
+  const HANDLE handle = ::CreateFileA(path.c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    // A directory cannot be opened as a file; say what it is.
+    if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      file.error = "Is a directory";
+    } else {
+      file.error = reason(error);
+    }
+    return file;
+  }
+  FILETIME written {};
+  if (::GetFileType(handle) == FILE_TYPE_DISK && ::GetFileTime(handle, nullptr, nullptr, &written)) {
+    file.modified = localDate(written);
+  } else {
+    file.modified = todaysDate();  // a device or a pipe has no date of its own
+  }
+  const DWORD error = readAll(handle, file.bytes);
+  if (error != 0) file.error = reason(error);
+  ::CloseHandle(handle);
+  return file;
+}
+
+WholeFile readWholeStandardInput() {
+  WholeFile file;
+  file.modified = todaysDate();
+  const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
+  if (input == nullptr || input == INVALID_HANDLE_VALUE) {
+    file.error = reason(ERROR_INVALID_HANDLE);
+    return file;
+  }
+  const DWORD error = readAll(input, file.bytes);
+  if (error != 0) file.error = reason(error);
+  return file;
+}
+
+CalendarDate todaysDate() {
+  SYSTEMTIME local {};
+  ::GetLocalTime(&local);
+  return dateOf(local);
+}
+
+bool standardOutputIsTerminal() { return isConsole(::GetStdHandle(STD_OUTPUT_HANDLE)); }
+
+bool namesTerminal(const std::string& path) {
+  if (namesPipe(path)) return false;
+  // GetConsoleMode needs a handle with read access; a console opens with it.
+  const HANDLE handle = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  const bool terminal = ::GetFileType(handle) == FILE_TYPE_CHAR && isConsole(handle);
+  ::CloseHandle(handle);
+  return terminal;
+}
+
+std::string writeAllToStandardOutput(std::string_view bytes) {
+  const DWORD error = writeTo(::GetStdHandle(STD_OUTPUT_HANDLE), bytes);
+  return error == 0 ? std::string() : reason(error);
+}
+
+void writeStandardError(std::string_view bytes) {
+  (void)writeTo(::GetStdHandle(STD_ERROR_HANDLE), bytes);
+}
+
+std::string replaceFile(const std::string& path, std::string_view bytes) {
+  if (namesPipe(path)) return writeInPlace(path, bytes);
+  std::string target = path;
+  DWORD attributes = INVALID_FILE_ATTRIBUTES;
+  const HANDLE looked = openToLook(path);
+  if (looked != INVALID_HANDLE_VALUE) {
+    const DWORD type = ::GetFileType(looked);
+    BY_HANDLE_FILE_INFORMATION information {};
+    const bool described =
+        type == FILE_TYPE_DISK && ::GetFileInformationByHandle(looked, &information);
+    if (described) target = finalTarget(path, looked);
+    ::CloseHandle(looked);
+    if (type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE) return writeInPlace(path, bytes);
+    if (described) attributes = information.dwFileAttributes;
+  } else if (::GetLastError() != ERROR_FILE_NOT_FOUND) {
+    // A missing directory, or a name that cannot be: creating the
+    // temporary would fail the same way, with a less telling name in the
+    // message. Anything else (access denied on the old file) is left to the
+    // replacement, which reports it.
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME) return reason(error);
+  }
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return "Is a directory";
+  }
+
+  std::string temporary;
+  const HANDLE handle = createTemporary(target, temporary);
+  if (handle == INVALID_HANDLE_VALUE) return lastReason();
+  DWORD error = writeBytes(handle, bytes);
+  if (error == 0 && !::FlushFileBuffers(handle)) error = ::GetLastError();
+  if (!::CloseHandle(handle) && error == 0) error = ::GetLastError();
+  // The old file's own attributes (hidden, not indexed ...) go to the new
+  // one; its access rights are those the directory gives new files.
+  if (error == 0 && attributes != INVALID_FILE_ATTRIBUTES) {
+    constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                            FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    const DWORD kept = attributes & kKept;
+    (void)::SetFileAttributesA(temporary.c_str(), kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL);
+  }
+  if (error == 0 &&
+      !::MoveFileExA(temporary.c_str(), target.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    error = ::GetLastError();
+  }
+  if (error != 0) {
+    ::DeleteFileA(temporary.c_str());
+    return reason(error);
+  }
+  return {};
+}
+
+}  // namespace kstn::platform

@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# Runs a cross-built kstnview (through its emulator: Wine, qemu) and the
+# native build on the sample board's colour listing, in every form it has,
+# and compares exit status, standard output and the files written byte for
+# byte.
+#
+# Usage: compare_views.sh WORK_DIR NATIVE_BUILD_DIR SOURCE_DIR PROGRAM [EMULATOR...]
+#   NATIVE_BUILD_DIR: a native build of this tree (it has kstnlist, kstnview
+#   and make_sample_board).
+# The listing is made once, by the native kstnlist at a faked date; its
+# modification time is then set to a fixed day, since the SAUCE record of
+# the ANSI form carries it. Both programs run at the same faked date (the
+# ANSI form of standard input carries today's) with file times left real
+# (NO_FAKE_STAT), so that they read the date that was set.
+set -uo pipefail
+
+if [ $# -lt 4 ]; then
+  sed -n '2,14p' "$0" >&2
+  exit 2
+fi
+work=$1
+native=$2
+source_dir=$3
+program=$4
+shift 4
+emulator=("$@")
+
+faketime_library=
+for candidate in /usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 \
+                 /usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1 \
+                 /usr/lib/faketime/libfaketime.so.1; do
+  [ -r "$candidate" ] && { faketime_library=$candidate; break; }
+done
+if [ -z "$faketime_library" ]; then
+  echo "faketime is not installed (Debian package faketime)" >&2
+  exit 1
+fi
+
+faked() {
+  env TZ=UTC LD_PRELOAD="$faketime_library" FAKETIME="@1996-03-15 12:00:00" \
+      FAKETIME_DONT_FAKE_MONOTONIC=1 NO_FAKE_STAT=1 "$@"
+}
+
+rm -rf "$work"
+mkdir -p "$work/listing"
+"$native/make_sample_board" "$work/listing/USERS.DAT" >/dev/null || exit 1
+cp "$source_dir/sample/kstn.cfg" "$work/listing/kstn.cfg"
+(cd "$work/listing" && faked "$native/kstnlist" </dev/null >/dev/null) || {
+  echo "the native kstnlist failed on the sample board" >&2
+  exit 1
+}
+# Another day than the faked one: a cross build that took today's date
+# instead of the file's would differ in the SAUCE date (the stdin case is
+# the one that carries today's).
+TZ=UTC touch -d "1995-11-04 18:30:00" "$work/listing/USERLIST.COL"
+if [ "$(TZ=UTC date -r "$work/listing/USERLIST.COL" +%F)" != 1995-11-04 ]; then
+  echo "could not set the listing's modification date" >&2
+  exit 1
+fi
+
+# The cases: name, then kstnview's arguments. A case reads the listing from
+# standard input when its name ends in -stdin; -o writes OUT in the run's
+# directory.
+cases=(
+  "terminal-colour|--colour=always USERLIST.COL"
+  "terminal-plain|--colour=never USERLIST.COL"
+  "text|--text USERLIST.COL"
+  "ansi|--ansi --title Starlight-Harbor-Users USERLIST.COL"
+  "ansi-own-title|--ansi USERLIST.COL"
+  "html|--html --title Starlight-Harbor-Users USERLIST.COL"
+  "ansi-file|--ansi --title Starlight-Harbor-Users -o OUT USERLIST.COL"
+  "html-file|--html -o OUT USERLIST.COL"
+  "text-file|--text -o OUT USERLIST.COL"
+  "terminal-file|--colour=always -o OUT USERLIST.COL"
+  "ansi-stdin|--ansi -"
+  "text-stdin|--text"
+  "missing-input|--text NO-SUCH.COL"
+  "output-is-directory|--html -o OUT USERLIST.COL"
+)
+# The picture where both builds draw it (a build without libansilove says
+# so in its --help).
+has_png() {
+  (faked "$@" --help 2>/dev/null || true) | grep -q -- '--png .*(needs -o OUT)'
+}
+if has_png "$native/kstnview" && has_png "${emulator[@]}" "$program"; then
+  cases+=("png-file|--png -o OUT USERLIST.COL")
+else
+  echo "(no --png case: a build without libansilove)"
+fi
+
+# One run in a copy of the listing: status and standard output beside it.
+run() {
+  local where=$1 input=$2
+  shift 2
+  (
+    cd "$where" || exit 1
+    faked "$@" <"$input" >"../$(basename "$where").stdout" 2>"../$(basename "$where").stderr"
+    echo $? >"../$(basename "$where").status"
+  )
+}
+
+failures=0
+printf '%-20s %6s %6s %8s  %s\n' case native cross bytes result
+for entry in "${cases[@]}"; do
+  name=${entry%%|*}
+  read -r -a arguments <<<"${entry#*|}"
+  # A title with blanks would not survive the word split above.
+  arguments=("${arguments[@]//Starlight-Harbor-Users/Starlight Harbor Users}")
+  input=/dev/null
+  [[ $name == *-stdin ]] && input=USERLIST.COL
+  for side in native cross; do
+    mkdir -p "$work/$side"
+    rm -rf "${work:?}/$side/$name"
+    cp -a "$work/listing" "$work/$side/$name"
+    # Refused, and nothing may be left beside it (no temporary).
+    [ "$name" = output-is-directory ] && mkdir "$work/$side/$name/OUT"
+  done
+  run "$work/native/$name" "$input" "$native/kstnview" "${arguments[@]}"
+  run "$work/cross/$name" "$input" "${emulator[@]}" "$program" "${arguments[@]}"
+  native_status=$(cat "$work/native/$name.status")
+  cross_status=$(cat "$work/cross/$name.status")
+  expected=0
+  case $name in missing-input | output-is-directory) expected=1 ;; esac
+  result=same
+  if [ "$native_status" != "$expected" ]; then
+    result="native status is not $expected"
+  elif [ "$native_status" != "$cross_status" ]; then
+    result="status differs"
+  elif ! cmp -s "$work/native/$name.stdout" "$work/cross/$name.stdout"; then
+    result="standard output differs"
+  elif ! diff -r "$work/native/$name" "$work/cross/$name" >"$work/$name.diff" 2>&1; then
+    result="files differ: $(head -c 300 "$work/$name.diff" | tr '\n' ' ')"
+  elif [ "$expected" = 0 ] && [ ! -s "$work/native/$name.stdout" ] && [ ! -s "$work/native/$name/OUT" ]; then
+    result="no output at all"
+  elif [ "$expected" = 1 ] && [ ! -s "$work/cross/$name.stderr" ]; then
+    result="no message on standard error"
+  fi
+  bytes=$(stat -c %s "$work/native/$name.stdout")
+  [ -f "$work/native/$name/OUT" ] && bytes=$((bytes + $(stat -c %s "$work/native/$name/OUT")))
+  printf '%-20s %6s %6s %8s  %s\n' "$name" "$native_status" "$cross_status" "$bytes" "$result"
+  if [ "$result" != same ]; then
+    failures=$((failures + 1))
+    echo "  native stdout: $(od -c "$work/native/$name.stdout" | head -3)"
+    echo "  cross stdout:  $(od -c "$work/cross/$name.stdout" | head -3)"
+    echo "  cross stderr:  $(head -c 500 "$work/cross/$name.stderr")"
+  fi
+done
+if [ "$failures" -ne 0 ]; then
+  echo "$failures case(s) differ; the runs are in $work" >&2
+  exit 1
+fi
+echo "Every form the same."
