@@ -21,7 +21,7 @@ using fixture::account;
 using fixture::purged;
 using fixture::RecordSpec;
 
-std::vector<RecordSpec> smallBoard() {
+std::vector<RecordSpec> threeAccounts() {
   return {account("SYSOP", "Anytown", "03/15/66", 'M'), purged("Gone"),
           account("Jane", "Springfield", "12/01/70", 'F')};
 }
@@ -95,7 +95,7 @@ TEST(CommandLineTest, HelpAndVersionAnswerWithoutReadingOrWritingAFile) {
 
     // In a board: no listing is made, kstn.cfg and the user file stay as
     // they were (the board checks those two after every run).
-    Board board(smallBoard());
+    Board board(threeAccounts());
     result = board.run(options);
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.standardOutput, row.expected);
@@ -180,7 +180,7 @@ TEST(CommandLineTest, HelpTellsWhatIsReadAndWrittenTheStatusesAndTheTwoMistakes)
 }
 
 TEST(CommandLineTest, OtherArgumentsGiveTheSameRunAsNone) {
-  Board plain(smallBoard());
+  Board plain(threeAccounts());
   ProgramRun options;
   options.withTerminal = true;
   const ProgramResult none = plain.run(options);
@@ -194,7 +194,7 @@ TEST(CommandLineTest, OtherArgumentsGiveTheSameRunAsNone) {
   };
   for (const std::vector<std::string>& arguments : argumentLists) {
     SCOPED_TRACE(arguments.front());
-    Board board(smallBoard());
+    Board board(threeAccounts());
     options.arguments = arguments;
     const ProgramResult result = board.run(options);
     EXPECT_EQ(result.exitStatus, 0);

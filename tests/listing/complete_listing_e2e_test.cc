@@ -102,7 +102,7 @@ void addActivityRow(Lines& lines, const std::string& plainLabel, const std::stri
                 " |13" + f[5] + " |14" + f[6] + " |13" + f[7]);
 }
 
-std::vector<RecordSpec> smallBoard() {
+std::vector<RecordSpec> activeBoard() {
   RecordSpec sysop = account("SYSOP", "Anytown", "03/15/66", 'M');
   sysop.calls = 40;
   sysop.posts = 10;
@@ -143,7 +143,7 @@ void addSmallBoardSummary(Lines& lines) {
 }
 
 TEST(CompleteListingTest, SexAndAgeMode) {
-  Board board(smallBoard(), "0");
+  Board board(activeBoard(), "0");
   const ProgramResult result = board.run();
   ASSERT_EQ(result.exitStatus, 0) << escapeBytes(result.standardOutput);
   EXPECT_EQ(result.standardOutput, "");
@@ -166,7 +166,7 @@ TEST(CompleteListingTest, SexAndAgeMode) {
 }
 
 TEST(CompleteListingTest, LastCallDateMode) {
-  Board board(smallBoard(), "1");
+  Board board(activeBoard(), "1");
   ASSERT_EQ(board.run().exitStatus, 0);
 
   Lines expected;
@@ -233,7 +233,7 @@ TEST(CompleteListingTest, OnlyTheBoardRecord) {
 }
 
 TEST(CompleteListingTest, RunningTwiceGivesIdenticalListings) {
-  Board board(smallBoard(), "0");
+  Board board(activeBoard(), "0");
   ASSERT_EQ(board.run().exitStatus, 0);
   const std::string plain = board.plain();
   const std::string colour = board.colour();
