@@ -63,7 +63,6 @@ constexpr std::string_view kHelp =
 // a closed standard output) gives its error number as the exit status, as a
 // failed run does; the text itself had nowhere to go.
 int answer(std::string_view text) {
-  platform::holdClosedStandardStreams();
   const platform::File output = platform::File::standardOutput();
   return platform::writeAll(output, reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
@@ -83,6 +82,8 @@ std::string helpText() { return std::string(kHelp); }
 std::string versionText() { return "kstnlist " + std::string(kVersion) + "\n"; }
 
 int runCommandLine(int argc, const char* const* argv) {
+  // Before anything is written or opened, on either path.
+  platform::holdClosedStandardStreams();
   std::vector<std::string_view> arguments;
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
 

@@ -15,6 +15,7 @@ namespace kstn::driver {
 stats::ClosingFigures writeListings(userfile::UserFile& userFile, listing::ListingPair& listings,
                                     std::string_view bbsName, int16_t listMode);
 
+// The closed standard streams must be held already (runCommandLine does).
 // Reads kstn.cfg, writes both listings from the user file, shows the summary
 // on the screen and returns the exit status 0. A failure does not return: it
 // ends the process through the stop rule with the error number as status.

@@ -49,12 +49,11 @@ class File {
   bool owned_ = false;
 };
 
-// Run first, before anything is opened: a standard descriptor (0, 1, 2) that
-// the caller left closed is taken by a placeholder, so that no file of the
-// run can be given its number (kstn.cfg as descriptor 0, the user file as
-// descriptor 1 and a listing written into it). The program remembers which
-// streams were closed and never uses their placeholders. Only the first call
-// does anything.
+// Run once, first, before anything is opened: a standard descriptor (0, 1,
+// 2) that the caller left closed is taken by a placeholder, so that no file
+// of the run can be given its number (kstn.cfg as descriptor 0, the user
+// file as descriptor 1 and a listing written into it). The program
+// remembers which streams were closed and never uses their placeholders.
 void holdClosedStandardStreams();
 
 // When standard output is `file` itself (a caller's 1<>USERS.DAT or

@@ -120,11 +120,6 @@ void takePlaceholder(int fd) {
 }  // namespace
 
 void holdClosedStandardStreams() {
-  // Once per process: after it the placeholders would look like streams
-  // handed over.
-  static bool held = false;
-  if (held) return;
-  held = true;
   // All three are looked at before any is filled: a pipe placeholder may
   // take two numbers at once.
   for (int fd = 0; fd <= 2; ++fd) closedAtStart[fd] = notHandedOver(fd);

@@ -14,9 +14,8 @@ struct Today {
 
 Today today();
 
-// Sets up the process once at start, before anything is opened: closed
-// standard descriptors get their placeholders (holdClosedStandardStreams);
-// Ctrl-C (SIGINT) becomes a held break request instead of killing the run; a
+// Sets up the process once at the start of a run, before anything is
+// opened (the closed standard streams are already held): Ctrl-C (SIGINT) becomes a held break request instead of killing the run; a
 // write past a file-size limit or to a closed pipe fails with an error number
 // instead of a signal.
 void prepareProcess();

@@ -26,8 +26,6 @@ Today today() {
 }
 
 void prepareProcess() {
-  holdClosedStandardStreams();
-
   struct sigaction onBreak {};
   onBreak.sa_handler = holdBreak;
   sigemptyset(&onBreak.sa_mask);

@@ -38,8 +38,6 @@ Today today() {
 }
 
 void prepareProcess() {
-  holdClosedStandardStreams();
-
   // A drive that is not ready or a write-protected disk fails the call with
   // its error number; no dialog waits for someone to press a key on a
   // board's unattended machine.
