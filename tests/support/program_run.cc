@@ -88,6 +88,12 @@ ProgramResult runProgram(const ProgramRun& run) {
   // program has exited.
   int heldSlave = -1;
   if (run.withTerminal) heldSlave = ::open(slaveName.c_str(), O_RDWR | O_NOCTTY);
+  if (run.withTerminal && run.rawTerminal) {
+    termios mode{};
+    ::tcgetattr(heldSlave, &mode);
+    ::cfmakeraw(&mode);
+    ::tcsetattr(heldSlave, TCSANOW, &mode);
+  }
 
   // A sanitizer build of the program must accept faketime's library in
   // front of its runtime; reports go to standard error, which is collected.
@@ -99,6 +105,7 @@ ProgramResult runProgram(const ProgramRun& run) {
     environment.push_back(std::string("LD_PRELOAD=") + library);
     environment.push_back("FAKETIME=@" + run.fakeTime);
     environment.push_back("FAKETIME_DONT_FAKE_MONOTONIC=1");
+    environment.push_back("NO_FAKE_STAT=1");
   }
   environment.insert(environment.end(), run.environment.begin(), run.environment.end());
   std::vector<char*> envp;
@@ -152,6 +159,7 @@ ProgramResult runProgram(const ProgramRun& run) {
     for (int fd = 3; fd < 256; ++fd) ::close(fd);
     ::signal(SIGINT, SIG_DFL);
     ::signal(SIGPIPE, SIG_DFL);
+    if (run.ignoreFileSizeSignal) ::signal(SIGXFSZ, SIG_IGN);
     if (run.fileSizeLimit) {
       const rlimit limit{static_cast<rlim_t>(*run.fileSizeLimit),
                          static_cast<rlim_t>(*run.fileSizeLimit)};

@@ -1,6 +1,7 @@
-// Runs the real kstnlist binary in a directory, as a sysop would: with a
-// fixed date, optionally on a pseudo-terminal of its own, and collects its
-// exit status, standard output and what it showed on the terminal.
+// Runs the real kstnlist (or kstnview) binary in a directory, as a sysop
+// would: with a fixed date, optionally on a pseudo-terminal of its own, and
+// collects its exit status, standard output and what it showed on the
+// terminal.
 #pragma once
 
 #include <functional>
@@ -21,7 +22,8 @@ struct ProgramRun {
   // NO_COLOR.
   std::vector<std::string> environment;
   // The date the program sees, as faketime's absolute form, e.g.
-  // "1996-03-15 12:00:00". Empty: the real clock.
+  // "1996-03-15 12:00:00". Empty: the real clock. Only the clock is faked:
+  // files keep their own modification times.
   std::string fakeTime = "1996-03-15 12:00:00";
   // Standard input: a file to read (a redirected file), or bytes fed through
   // a pipe; neither: /dev/null.
@@ -30,12 +32,17 @@ struct ProgramRun {
   // Run on a pseudo-terminal as the controlling terminal; without it the
   // program has no controlling terminal at all.
   bool withTerminal = false;
+  // The pseudo-terminal in raw mode: no LF to CR LF translation, so the
+  // bytes read back are the bytes written.
+  bool rawTerminal = false;
   // Standard output to this file instead of a pipe (e.g. /dev/null, or the
   // terminal itself with stdoutToTerminal).
   std::optional<std::string> stdoutFile;
   bool stdoutToTerminal = false;
-  // A file-size limit in bytes (RLIMIT_FSIZE).
+  // A file-size limit in bytes (RLIMIT_FSIZE), and whether the program
+  // starts with SIGXFSZ ignored, so that a write past it fails instead.
   std::optional<long> fileSizeLimit;
+  bool ignoreFileSizeSignal = false;
   // A limit on open descriptors (RLIMIT_NOFILE).
   std::optional<long> openFileLimit;
   // Run as this uid/gid (needs root).
