@@ -12,27 +12,9 @@
 # other with 0: two runs that fail alike for a wrong reason do not pass.
 set -uo pipefail
 
-if [ $# -lt 4 ]; then
-  sed -n '2,12p' "$0" >&2
-  exit 2
-fi
-work=$1
-native=$2
-source_dir=$3
-program=$4
-shift 4
-emulator=("$@")
-
-faketime_library=
-for candidate in /usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 \
-                 /usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1 \
-                 /usr/lib/faketime/libfaketime.so.1; do
-  [ -r "$candidate" ] && { faketime_library=$candidate; break; }
-done
-if [ -z "$faketime_library" ]; then
-  echo "faketime is not installed (Debian package faketime)" >&2
-  exit 1
-fi
+. "$(dirname "$0")/common.sh"
+read_arguments 4 "$@"
+require_faketime
 
 rm -rf "$work"
 mkdir -p "$work/boards" "$work/native" "$work/cross"
@@ -52,11 +34,7 @@ run() {
   [ -f "$where/STDIN.DAT" ] && input=STDIN.DAT
   (
     cd "$where" || exit 1
-    # NO_FAKE_STAT: file times stay real (Wine compares them to decide
-    # whether its prefix needs rebuilding).
-    env TZ=UTC LD_PRELOAD="$faketime_library" FAKETIME="@1996-03-15 12:00:00" \
-        FAKETIME_DONT_FAKE_MONOTONIC=1 NO_FAKE_STAT=1 \
-        "$@" <"$input" >"../$(basename "$where").stdout" 2>"../$(basename "$where").stderr"
+    faked "$@" <"$input" >"../$(basename "$where").stdout" 2>"../$(basename "$where").stderr"
     echo $? >"../$(basename "$where").status"
   )
 }

@@ -14,32 +14,9 @@
 # (NO_FAKE_STAT), so that they read the date that was set.
 set -uo pipefail
 
-if [ $# -lt 4 ]; then
-  sed -n '2,14p' "$0" >&2
-  exit 2
-fi
-work=$1
-native=$2
-source_dir=$3
-program=$4
-shift 4
-emulator=("$@")
-
-faketime_library=
-for candidate in /usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 \
-                 /usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1 \
-                 /usr/lib/faketime/libfaketime.so.1; do
-  [ -r "$candidate" ] && { faketime_library=$candidate; break; }
-done
-if [ -z "$faketime_library" ]; then
-  echo "faketime is not installed (Debian package faketime)" >&2
-  exit 1
-fi
-
-faked() {
-  env TZ=UTC LD_PRELOAD="$faketime_library" FAKETIME="@1996-03-15 12:00:00" \
-      FAKETIME_DONT_FAKE_MONOTONIC=1 NO_FAKE_STAT=1 "$@"
-}
+. "$(dirname "$0")/common.sh"
+read_arguments 4 "$@"
+require_faketime
 
 rm -rf "$work"
 mkdir -p "$work/listing"

@@ -9,16 +9,8 @@
 # Usage: console_view.sh WORK_DIR NATIVE_BUILD_DIR SOURCE_DIR PROGRAM EMULATOR...
 set -uo pipefail
 
-if [ $# -lt 5 ]; then
-  sed -n '2,9p' "$0" >&2
-  exit 2
-fi
-work=$1
-native=$2
-source_dir=$3
-program=$4
-shift 4
-emulator=("$@")
+. "$(dirname "$0")/common.sh"
+read_arguments 5 "$@"
 command -v script >/dev/null || { echo "script (util-linux) is not installed" >&2; exit 77; }
 
 rm -rf "$work"

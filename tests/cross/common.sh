@@ -1,0 +1,43 @@
+# Shared by the comparison scripts (sourced, not run).
+#
+# read_arguments LEAST "$@": the scripts' common arguments,
+#   WORK_DIR NATIVE_BUILD_DIR SOURCE_DIR PROGRAM [EMULATOR...],
+# into work, native, source_dir, program and the array emulator. With fewer
+# than LEAST arguments the script's own header (its usage) is printed and it
+# exits with 2.
+read_arguments() {
+  local least=$1
+  shift
+  if [ $# -lt "$least" ]; then
+    sed -n '2,/^set /{/^#/p}' "$0" >&2
+    exit 2
+  fi
+  work=$1
+  native=$2
+  source_dir=$3
+  program=$4
+  shift 4
+  emulator=("$@")
+}
+
+# faked COMMAND...: the command at the comparisons' one date, under
+# faketime's library (found once; require_faketime stops the script when
+# there is none). Only the clock is faked: file times stay
+# real (Wine compares them to decide whether its prefix needs rebuilding,
+# and the ANSI form carries the input's).
+faketime_library=
+for candidate in /usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 \
+                 /usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1 \
+                 /usr/lib/faketime/libfaketime.so.1; do
+  [ -r "$candidate" ] && { faketime_library=$candidate; break; }
+done
+require_faketime() {
+  if [ -z "$faketime_library" ]; then
+    echo "faketime is not installed (Debian package faketime)" >&2
+    exit 1
+  fi
+}
+faked() {
+  env TZ=UTC LD_PRELOAD="$faketime_library" FAKETIME="@1996-03-15 12:00:00" \
+      FAKETIME_DONT_FAKE_MONOTONIC=1 NO_FAKE_STAT=1 "$@"
+}
