@@ -41,3 +41,33 @@ faked() {
   env TZ=UTC LD_PRELOAD="$faketime_library" FAKETIME="@1996-03-15 12:00:00" \
       FAKETIME_DONT_FAKE_MONOTONIC=1 NO_FAKE_STAT=1 "$@"
 }
+
+# compare_case NAME EXPECTED: compares the native and the cross run of one
+# case, $work/native/NAME and $work/cross/NAME with their .status, .stdout
+# and .stderr beside them. Sets native_status, cross_status and result:
+# "same", or the first thing that differs (the native status not EXPECTED,
+# the statuses, standard output, the files left).
+compare_case() {
+  local name=$1 expected=$2
+  native_status=$(cat "$work/native/$name.status")
+  cross_status=$(cat "$work/cross/$name.status")
+  result=same
+  if [ "$native_status" != "$expected" ]; then
+    result="native status is not $expected"
+  elif [ "$native_status" != "$cross_status" ]; then
+    result="status differs"
+  elif ! cmp -s "$work/native/$name.stdout" "$work/cross/$name.stdout"; then
+    result="standard output differs"
+  elif ! diff -r "$work/native/$name" "$work/cross/$name" >"$work/$name.diff" 2>&1; then
+    result="files differ: $(head -c 300 "$work/$name.diff" | tr '\n' ' ')"
+  fi
+}
+
+# report_difference NAME: the two standard outputs and the cross run's
+# standard error, for a case that is not the same.
+report_difference() {
+  local name=$1
+  echo "  native stdout: $(od -c "$work/native/$name.stdout" | head -3)"
+  echo "  cross stdout:  $(od -c "$work/cross/$name.stdout" | head -3)"
+  echo "  cross stderr:  $(head -c 500 "$work/cross/$name.stderr")"
+}

@@ -47,26 +47,13 @@ for board in "$work"/boards/*/; do
   cp -a "$board" "$work/cross/$name"
   run "$work/native/$name" "$native/kstnlist"
   run "$work/cross/$name" "${emulator[@]}" "$program"
-  native_status=$(cat "$work/native/$name.status")
-  cross_status=$(cat "$work/cross/$name.status")
   expected=0
   [[ $name =~ ^stop-([0-9]+)- ]] && expected=${BASH_REMATCH[1]}
-  result=same
-  if [ "$native_status" != "$expected" ]; then
-    result="native status is not $expected"
-  elif [ "$native_status" != "$cross_status" ]; then
-    result="status differs"
-  elif ! cmp -s "$work/native/$name.stdout" "$work/cross/$name.stdout"; then
-    result="standard output differs"
-  elif ! diff -r "$work/native/$name" "$work/cross/$name" >"$work/$name.diff" 2>&1; then
-    result="files differ: $(head -c 300 "$work/$name.diff" | tr '\n' ' ')"
-  fi
+  compare_case "$name" "$expected"
   printf '%-38s %6s %6s  %s\n' "$name" "$native_status" "$cross_status" "$result"
   if [ "$result" != same ]; then
     failures=$((failures + 1))
-    echo "  native stdout: $(od -c "$work/native/$name.stdout" | head -3)"
-    echo "  cross stdout:  $(od -c "$work/cross/$name.stdout" | head -3)"
-    echo "  cross stderr:  $(head -c 500 "$work/cross/$name.stderr")"
+    report_difference "$name"
   fi
 done
 if [ "$failures" -ne 0 ]; then

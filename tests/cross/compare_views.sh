@@ -94,32 +94,24 @@ for entry in "${cases[@]}"; do
   done
   run "$work/native/$name" "$input" "$native/kstnview" "${arguments[@]}"
   run "$work/cross/$name" "$input" "${emulator[@]}" "$program" "${arguments[@]}"
-  native_status=$(cat "$work/native/$name.status")
-  cross_status=$(cat "$work/cross/$name.status")
   expected=0
   case $name in missing-input | output-is-directory) expected=1 ;; esac
-  result=same
-  if [ "$native_status" != "$expected" ]; then
-    result="native status is not $expected"
-  elif [ "$native_status" != "$cross_status" ]; then
-    result="status differs"
-  elif ! cmp -s "$work/native/$name.stdout" "$work/cross/$name.stdout"; then
-    result="standard output differs"
-  elif ! diff -r "$work/native/$name" "$work/cross/$name" >"$work/$name.diff" 2>&1; then
-    result="files differ: $(head -c 300 "$work/$name.diff" | tr '\n' ' ')"
-  elif [ "$expected" = 0 ] && [ ! -s "$work/native/$name.stdout" ] && [ ! -s "$work/native/$name/OUT" ]; then
-    result="no output at all"
-  elif [ "$expected" = 1 ] && [ ! -s "$work/cross/$name.stderr" ]; then
-    result="no message on standard error"
+  compare_case "$name" "$expected"
+  # Alike is not enough: a form must write something, a refusal must say why.
+  if [ "$result" = same ]; then
+    if [ "$expected" = 0 ] && [ ! -s "$work/native/$name.stdout" ] &&
+       [ ! -s "$work/native/$name/OUT" ]; then
+      result="no output at all"
+    elif [ "$expected" = 1 ] && [ ! -s "$work/cross/$name.stderr" ]; then
+      result="no message on standard error"
+    fi
   fi
   bytes=$(stat -c %s "$work/native/$name.stdout")
   [ -f "$work/native/$name/OUT" ] && bytes=$((bytes + $(stat -c %s "$work/native/$name/OUT")))
   printf '%-20s %6s %6s %8s  %s\n' "$name" "$native_status" "$cross_status" "$bytes" "$result"
   if [ "$result" != same ]; then
     failures=$((failures + 1))
-    echo "  native stdout: $(od -c "$work/native/$name.stdout" | head -3)"
-    echo "  cross stdout:  $(od -c "$work/cross/$name.stdout" | head -3)"
-    echo "  cross stderr:  $(head -c 500 "$work/cross/$name.stderr")"
+    report_difference "$name"
   fi
 done
 if [ "$failures" -ne 0 ]; then
