@@ -5,9 +5,10 @@ set -euo pipefail
 
 # time: the memory test measures the program with /usr/bin/time; groff-base,
 # mandoc and man-db: the man page tests; libansilove-dev and libpng-dev:
-# kstnview's pictures and the tests that read them back.
+# kstnview's pictures and the tests that read them back; chromium: the test
+# that opens kstnview's web page in a real browser.
 packages=(cmake make g++ libgtest-dev faketime time groff-base mandoc man-db
-          libansilove-dev libpng-dev "$@")
+          libansilove-dev libpng-dev chromium "$@")
 missing=()
 for package in "${packages[@]}"; do
   dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")

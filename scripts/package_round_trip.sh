@@ -11,6 +11,7 @@
 #  4. dpkg -r, and nothing of the package is left.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/install_deps.sh lintian dpkg-dev file gzip man-db
 root=$(pwd)
 
 build=build/release
