@@ -225,6 +225,8 @@ int runViewer(const std::vector<std::string>& arguments) {
 
   const DisplayFile file = readDisplayFile(input.bytes);
   // A title typed on the command line is UTF-8; the file's own are CP437.
+  // The SAUCE record holds CP437 and the page UTF-8, so only the file's
+  // title goes through the CP437 table on its way to the page.
   std::string title;
   if (options.title) {
     title = cp437FromUtf8(*options.title);
@@ -246,7 +248,7 @@ int runViewer(const std::vector<std::string>& arguments) {
       bytes = ansiForm(file, title, input.modified);
       break;
     case Form::kHtml:
-      bytes = htmlForm(file, title);
+      bytes = htmlForm(file, options.title ? *options.title : utf8FromCp437(title));
       break;
     case Form::kPng: {
       if (!hasCharacters(file)) return fail(inputName, "no text to draw");
