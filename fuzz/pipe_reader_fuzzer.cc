@@ -1,7 +1,7 @@
 // kstnview's reader and writers on arbitrary bytes. The cells must be in
 // the 16 colours; the ANSI and terminal forms, read back by the tests' SGR
 // reader, must give the same cells; no form may carry a control byte of
-// the text; the page's markup must be only its own.
+// the text or the title; the page's markup must be only its own.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -87,6 +87,15 @@ bool onlyOwnMarkup(std::string_view page) {
   return true;
 }
 
+// The page's <title> holds text only: no tag, no control byte.
+bool titleIsText(std::string_view page) {
+  const std::size_t start = page.find("<title>");
+  const std::size_t end = page.find("</title>\n<style>");
+  if (start == std::string_view::npos || end == std::string_view::npos || end < start) return false;
+  const std::string_view title = page.substr(start + 7, end - start - 7);
+  return title.find('<') == std::string_view::npos && noControlBut(title, "");
+}
+
 }  // namespace
 }  // namespace kstn::fuzz
 
@@ -104,8 +113,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   FUZZ_CHECK(cells <= size);
 
-  const std::string ansi = view::ansiForm(file, file.sauceTitle, {1996, 12, 22});
+  // The title kstnview takes from the file when none is typed.
+  const std::string title = file.sauceTitle.empty() ? view::titleLine(file) : file.sauceTitle;
+  const std::string ansi = view::ansiForm(file, title, {1996, 12, 22});
   FUZZ_CHECK(ansi.size() >= 129 && ansi[ansi.size() - 129] == '\x1A');
+  FUZZ_CHECK(fuzz::noControlBut(std::string_view(ansi).substr(ansi.size() - 128 + 7, 35), ""));
   const std::string_view ansiText = std::string_view(ansi).substr(0, ansi.size() - 129);
   FUZZ_CHECK(fuzz::noControlBut(ansiText, "\r\n\x1b"));
   const testing::Screen ansiScreen = testing::readAnsiScreen(ansiText, file.columns);
@@ -120,8 +132,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   FUZZ_CHECK(fuzz::sameAsTerminal(file, terminalScreen));
   FUZZ_CHECK(fuzz::noControlBut(view::textForm(file), "\n"));
 
-  const std::string page = view::htmlForm(file, file.sauceTitle);
+  const std::string page = view::htmlForm(file, view::utf8FromCp437(title));
   FUZZ_CHECK(fuzz::noControlBut(page, "\n"));
   FUZZ_CHECK(fuzz::onlyOwnMarkup(page));
+  FUZZ_CHECK(fuzz::titleIsText(page));
+  // The same bytes as a typed title: UTF-8 or not, they stay text.
+  FUZZ_CHECK(fuzz::titleIsText(view::htmlForm(view::DisplayFile{}, std::string(bytes))));
   return 0;
 }

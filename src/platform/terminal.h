@@ -15,7 +15,8 @@ inline constexpr uint8_t kDefaultColour = 7;
 // Opened on first use. Without a controlling terminal or console (cron, a
 // scheduled task, CI) everything written is dropped silently. With NO_COLOR
 // set to anything but the empty text, or with TERM=dumb, the text is shown
-// without any colour; an unset TERM changes nothing. Only the screen looks at
+// without any colour; an unset TERM changes nothing (the rule of
+// base::environmentRefusesColour). Of the lister, only the screen looks at
 // these variables.
 class Terminal {
  public:

@@ -4,8 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdlib>
-
+#include "base/colour_environment.h"
 #include "platform/terminal.h"
 
 namespace kstn::platform {
@@ -15,22 +14,9 @@ Terminal& Terminal::instance() {
   return terminal;
 }
 
-namespace {
-
-// The user's wish for no colours (no-color.org), or a terminal that cannot
-// show them.
-bool colourlessTerminal() {
-  const char* noColour = std::getenv("NO_COLOR");
-  if (noColour != nullptr && noColour[0] != '\0') return true;
-  const char* term = std::getenv("TERM");
-  return term != nullptr && std::string_view(term) == "dumb";
-}
-
-}  // namespace
-
 void Terminal::open() {
   tried_ = true;
-  colourless_ = colourlessTerminal();
+  colourless_ = base::environmentRefusesColour();
   // O_NOCTTY: a run without a controlling terminal must not acquire one.
   handle_ = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
 }

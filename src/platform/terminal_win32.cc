@@ -7,9 +7,7 @@
 #endif
 #include <windows.h>
 
-#include <cstdlib>
-#include <cstring>
-
+#include "base/colour_environment.h"
 #include "platform/terminal.h"
 
 #ifndef ENABLE_VIRTUAL_TERMINAL_PROCESSING
@@ -34,14 +32,6 @@ struct Console {
 Console console;
 
 HANDLE screen(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
-
-// NO_COLOR set and not empty, or TERM=dumb: the same text, no colour.
-bool colourRefused() {
-  const char* noColour = std::getenv("NO_COLOR");
-  if (noColour != nullptr && noColour[0] != '\0') return true;
-  const char* term = std::getenv("TERM");
-  return term != nullptr && std::strcmp(term, "dumb") == 0;
-}
 
 }  // namespace
 
@@ -69,7 +59,7 @@ void Terminal::open() {
   if (::GetConsoleScreenBufferInfo(handle, &information)) {
     console.originalAttributes = information.wAttributes;
   }
-  console.plain = colourRefused();
+  console.plain = base::environmentRefusesColour();
   console.sequences = (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
 }
 

@@ -1,5 +1,7 @@
 #include "view/ansi_form.h"
 
+#include <string_view>
+
 #include "view/sauce.h"
 
 namespace kstn::view {
@@ -17,6 +19,9 @@ void appendSgr(std::string& out, const Cell& cell) {
   out += 'm';
 }
 
+// What of a CP437 byte may reach the file, for the text and the SAUCE title
+// alike: a viewer that shows the record (or `cat` on the file) must meet no
+// control byte in either.
 char shownByte(uint8_t character) {
   if (character < 0x20 || character == 0x7F) return kShownForControl;
   return static_cast<char>(character);
@@ -44,7 +49,9 @@ std::string ansiForm(const DisplayFile& file, const std::string& title,
   out += "\x1b[0m";
 
   SauceFields fields;
-  fields.title = title;
+  for (const char c : std::string_view(title).substr(0, kSauceTitleBytes)) {
+    fields.title += shownByte(static_cast<uint8_t>(c));
+  }
   fields.date = date;
   fields.fileBytes = out.size();
   fields.columns = file.columns;

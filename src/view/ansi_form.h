@@ -8,9 +8,9 @@
 
 namespace kstn::view {
 
-// Shown for a byte of the text that would act on an ANSI terminal instead
-// of showing: the control bytes 0x00-0x1F (ESC, a lone CR or LF, BEL,
-// backspace, Ctrl-Z, ...) and 0x7F.
+// Shown for a byte of the text or the title that would act on an ANSI
+// terminal instead of showing: the control bytes 0x00-0x1F (ESC, a lone CR
+// or LF, BEL, backspace, Ctrl-Z, ...) and 0x7F.
 inline constexpr char kShownForControl = '?';
 
 // The CP437 bytes of the text, with each change of colour as one SGR
@@ -21,8 +21,9 @@ inline constexpr char kShownForControl = '?';
 // preceded by one; the colour carries across lines as in the input. Lines
 // end with CR LF, except a line that fills the width exactly (or a multiple
 // of it), where the cursor has already wrapped. Then ESC "[0m", Ctrl-Z and
-// the SAUCE record: `title` (CP437; cut to 35 bytes), `date`, the text's
-// size, the width, the line count and the iCE flag.
+// the SAUCE record: `title` (CP437; cut to 35 bytes, its control bytes
+// written as kShownForControl like the text's), `date`, the text's size,
+// the width, the line count and the iCE flag.
 std::string ansiForm(const DisplayFile& file, const std::string& title,
                      const platform::CalendarDate& date);
 

@@ -110,14 +110,19 @@ std::string utf8FromCp437(std::string_view cp437) {
   return out;
 }
 
-std::string cp437FromUtf8(std::string_view utf8) {
-  std::string out;
+std::u32string codePointsOfUtf8(std::string_view utf8) {
+  std::u32string codePoints;
   while (!utf8.empty()) {
     char32_t codePoint = 0;
-    if (!takeUtf8(utf8, codePoint)) {
-      out += '?';
-      continue;
-    }
+    codePoints += takeUtf8(utf8, codePoint) ? codePoint : kReplacementCharacter;
+  }
+  return codePoints;
+}
+
+std::string cp437FromUtf8(std::string_view utf8) {
+  std::string out;
+  // U+FFFD, which stands for a malformed byte, has no CP437 byte either.
+  for (const char32_t codePoint : codePointsOfUtf8(utf8)) {
     if (codePoint >= 0x20 && codePoint <= 0x7E) {
       out += static_cast<char>(codePoint);
       continue;

@@ -20,6 +20,16 @@ void appendUtf8(std::string& out, char32_t codePoint);
 // The UTF-8 of a CP437 text, byte by byte through unicodeOf.
 std::string utf8FromCp437(std::string_view cp437);
 
+// Stands for a byte that does not begin a well-formed UTF-8 character.
+inline constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+// The code points of a UTF-8 text such as a title typed on the command
+// line. Each byte that does not begin a well-formed character (a stray
+// continuation byte, a cut or overlong sequence, a surrogate, a value past
+// U+10FFFF) becomes one kReplacementCharacter, and decoding goes on at the
+// next byte: "a\xE9b" gives U+0061 U+FFFD U+0062.
+std::u32string codePointsOfUtf8(std::string_view utf8);
+
 // CP437 bytes for a UTF-8 text such as a title typed on the command line:
 // each character that has a printable CP437 byte (0x20-0x7E, 0x80-0xFF)
 // becomes that byte, anything else (a control character, a character CP437

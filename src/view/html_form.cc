@@ -9,7 +9,15 @@ namespace kstn::view {
 
 namespace {
 
-void appendEscaped(std::string& out, uint8_t character) {
+bool isControl(char32_t character) {
+  return character < 0x20 || (character >= 0x7F && character <= 0x9F);
+}
+
+// What of a character may reach the page, for the text and the title
+// alike: the five that markup gives a meaning to as references, a control
+// character not at all, any other as its UTF-8. The text's CP437 bytes come
+// here through the CP437 table, which gives no control character.
+void appendEscaped(std::string& out, char32_t character) {
   switch (character) {
     case '&':
       out += "&amp;";
@@ -27,7 +35,8 @@ void appendEscaped(std::string& out, uint8_t character) {
       out += "&#39;";
       return;
   }
-  appendUtf8(out, unicodeOf(character));
+  if (isControl(character)) return;
+  appendUtf8(out, character);
 }
 
 std::string hexColour(uint32_t rgb) {
@@ -85,7 +94,7 @@ bool plain(const Cell& cell) {
 
 std::string htmlForm(const DisplayFile& file, const std::string& title) {
   std::string out = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>";
-  for (const char c : title) appendEscaped(out, static_cast<uint8_t>(c));
+  for (const char32_t character : codePointsOfUtf8(title)) appendEscaped(out, character);
   out += "</title>\n";
   appendStyle(out, file.columns);
   // A line break right after <pre> is dropped by every browser, so the text
@@ -102,7 +111,7 @@ std::string htmlForm(const DisplayFile& file, const std::string& title) {
         openSpan(out, cell);
         run = &cell;
       }
-      appendEscaped(out, cell.character);
+      appendEscaped(out, unicodeOf(cell.character));
     }
     if (run != nullptr) out += "</span>";
     out += '\n';

@@ -1,8 +1,8 @@
 #include "view/viewer.h"
 
-#include <cstdlib>
 #include <string_view>
 
+#include "base/colour_environment.h"
 #include "platform/view_files.h"
 #include "view/ansi_form.h"
 #include "view/cp437.h"
@@ -65,8 +65,7 @@ bool colourWanted(const ViewerOptions& options) {
     case ColourChoice::kAuto:
       break;
   }
-  const char* noColour = std::getenv("NO_COLOR");
-  if (noColour != nullptr && noColour[0] != '\0') return false;
+  if (base::environmentRefusesColour()) return false;
   if (options.output) return platform::namesTerminal(*options.output);
   return platform::standardOutputIsTerminal();
 }
@@ -192,7 +191,8 @@ std::string helpText() {
       "  -o OUT        write to OUT, through a temporary file beside it that is\n"
       "                renamed over OUT once complete\n"
       "  --colour=WHEN colour in the terminal form: auto (the default: when the\n"
-      "                output is a terminal and NO_COLOR is not set), always, never\n"
+      "                output is a terminal, NO_COLOR is not set and TERM is not\n"
+      "                dumb), always, never\n"
       "  --title TEXT  the title of the HTML page and of the SAUCE record (default:\n"
       "                the file's SAUCE title, else its first non-blank line)\n"
       "  --help        show this text and exit\n"
@@ -225,6 +225,8 @@ int runViewer(const std::vector<std::string>& arguments) {
 
   const DisplayFile file = readDisplayFile(input.bytes);
   // A title typed on the command line is UTF-8; the file's own are CP437.
+  // The SAUCE record holds CP437 and the page UTF-8, so only the file's
+  // title goes through the CP437 table on its way to the page.
   std::string title;
   if (options.title) {
     title = cp437FromUtf8(*options.title);
@@ -246,7 +248,7 @@ int runViewer(const std::vector<std::string>& arguments) {
       bytes = ansiForm(file, title, input.modified);
       break;
     case Form::kHtml:
-      bytes = htmlForm(file, title);
+      bytes = htmlForm(file, options.title ? *options.title : utf8FromCp437(title));
       break;
     case Form::kPng: {
       if (!hasCharacters(file)) return fail(inputName, "no text to draw");

@@ -41,6 +41,14 @@ TEST(AnsiForm, ControlBytesAreShownAsQuestionMarks) {
                     "\x1b[0;37;40m?[2J?????\xFF|?\r\n\x1b[0m");
 }
 
+TEST(AnsiForm, ControlBytesOfTheTitleAreShownAsQuestionMarks) {
+  std::string title;
+  for (int byte = 0; byte < 0x20; ++byte) title += static_cast<char>(byte);
+  title += "\x7F\xCD~";
+  const std::string ansi = view::ansiForm(readDisplayFile("x\r\n"), title, kDate);
+  EXPECT_SAME_BYTES(ansi.substr(ansi.size() - 128 + 7, 35), std::string(33, '?') + "\xCD~");
+}
+
 TEST(AnsiForm, ALineFillingTheWidthHasNoLineEnd) {
   struct WidthCase {
     std::size_t length;
@@ -135,6 +143,15 @@ TEST(HtmlForm, SpansNameTheColoursAndTextIsEscaped) {
   EXPECT_NE(page.find(".b12{background-color:#FF5555}"), std::string::npos);
   EXPECT_NE(page.find("width:80ch"), std::string::npos);
   EXPECT_EQ(page.substr(0, 16), "<!DOCTYPE html>\n");
+}
+
+TEST(HtmlForm, TheTitleIsUtf8WithoutControlCharacters) {
+  const view::DisplayFile file = readDisplayFile("x\r\n");
+  const std::string page =
+      view::htmlForm(file, "\xE2\x98\xBA<\x1b\xC2\x9B\x7F\xC2\xA0\xF0\x9F\x98\x80\xC0\xAF");
+  EXPECT_NE(page.find("<title>\xE2\x98\xBA&lt;\xC2\xA0\xF0\x9F\x98\x80\xEF\xBF\xBD\xEF\xBF\xBD</title>"),
+            std::string::npos)
+      << escapeBytes(page.substr(0, page.find("</title>")));
 }
 
 TEST(HtmlForm, DefaultColoursNeedNoSpan) {

@@ -120,6 +120,31 @@ TEST(Hostile, HtmlShowsMarkupAndRunsNothing) {
   }
 }
 
+// The board's name ends the listing's title line, which is the default
+// title of the ANSI record and of the page.
+TEST(Hostile, BoardNameInTheTitlesActsNowhere) {
+  if (!haveFaketime()) GTEST_SKIP() << "faketime is not installed";
+  Board board(kHostileAccounts, "0", "\x1b]0;PWNED\x07\x1b[2J BBS");
+  ASSERT_EQ(board.run().exitStatus, 0);
+  const std::string listing = board.colour();
+
+  const ViewResult ansi = view({"--ansi"}, listing);
+  ASSERT_EQ(ansi.exitStatus, 0) << ansi.standardError;
+  const std::string record = ansi.standardOutput.substr(ansi.standardOutput.size() - 128);
+  EXPECT_EQ(strayControls(record.substr(7, 35), ""), "");
+  EXPECT_EQ(record.substr(7, 35), "The Complete User Listing For ?]0;P");
+  EXPECT_EQ(view::readDisplayFile(ansi.standardOutput).sauceTitle,
+            "The Complete User Listing For ?]0;P")
+      << "a viewer reading the record back finds the same";
+
+  const ViewResult html = view({"--html"}, listing);
+  ASSERT_EQ(html.exitStatus, 0) << html.standardError;
+  EXPECT_EQ(strayControls(html.standardOutput, "\n"), "");
+  EXPECT_NE(html.standardOutput.find("<title>The Complete User Listing For "
+                                     "\xE2\x86\x90]0;PWNED\xE2\x80\xA2\xE2\x86\x90[2J BBS</title>"),
+            std::string::npos);
+}
+
 TEST(Hostile, PictureIsDrawn) {
   if (!KSTN_TEST_HAVE_PNG_FORM) GTEST_SKIP() << "kstnview was built without libansilove";
   if (!haveFaketime()) GTEST_SKIP() << "faketime is not installed";

@@ -8,8 +8,10 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "support/bytes.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
 #include "view/support/view_files.h"
@@ -188,6 +190,14 @@ TEST(Viewer, ColourWhenTheOutputIsATerminalUnlessToldOtherwise) {
       {true, {}, {"NO_COLOR=1"}, false, "NO_COLOR"},
       {true, {}, {"NO_COLOR="}, true, "an empty NO_COLOR does not count"},
       {true, {"--colour=always"}, {"NO_COLOR=1"}, true, "--colour=always over NO_COLOR"},
+      {true, {}, {"TERM=dumb"}, false, "a dumb terminal"},
+      {true, {}, {"TERM=dumb", "NO_COLOR="}, false, "a dumb terminal with an empty NO_COLOR"},
+      {true, {}, {"TERM=xterm-256color", "NO_COLOR=0"}, false, "NO_COLOR on a colour terminal"},
+      {true, {}, {"TERM=xterm-256color"}, true, "a colour terminal"},
+      {true, {}, {"TERM="}, true, "an empty TERM is not dumb"},
+      {true, {}, {"TERM=Dumb"}, true, "only the exact name"},
+      {true, {"--colour=always"}, {"TERM=dumb"}, true, "--colour=always over TERM=dumb"},
+      {true, {"--colour=never"}, {"TERM=xterm-256color"}, false, "never on a colour terminal"},
       {false, {"--colour=always"}, {}, true, "always, even into a pipe"},
       {true, {"--colour=never"}, {}, false, "never, even on a terminal"},
       {true, {"--colour=auto"}, {}, true, "auto as the default"},
@@ -232,29 +242,36 @@ TEST(Viewer, AnsiDateIsTheFilesOrTodayForStandardInput) {
   EXPECT_EQ(sauceOf(fromInput.standardOutput).substr(82, 8), "20240209");
 }
 
-TEST(Viewer, TitleFromTheOptionTheRecordOrTheTitleLine) {
-  const std::string record = [] {
-    std::string bytes(128, '\0');
-    bytes.replace(0, 7, "SAUCE00");
-    bytes.replace(7, 35, "Old News" + std::string(27, ' '));
-    bytes[94] = 1;
-    return bytes;
-  }();
-  struct TitleCase {
-    std::vector<std::string> arguments;
-    std::string input;
-    std::string sauceTitle;
-    std::string htmlTitle;
-    const char* why;
-  };
-  const TitleCase cases[] = {
-      {{}, kListing, "The Title", "The Title", "the listing's title line"},
-      {{}, kListing + "\x1A" + record, "Old News", "Old News", "the input's SAUCE title"},
-      {{"--title", "Qu\xC3\xA9" "bec <BBS>"}, kListing + "\x1A" + record, "Qu\x82" "bec <BBS>",
-       "Qu\xC3\xA9" "bec &lt;BBS&gt;", "--title first; UTF-8 typed, CP437 stored"},
-      {{"--title=" + std::string(40, 'x')}, kListing, std::string(35, 'x'), std::string(40, 'x'),
-       "cut to 35 only in the record"},
-  };
+// The last 128 bytes of a file: a SAUCE record for character art whose
+// title is `title` padded with blanks.
+std::string sauceTitled(const std::string& title) {
+  std::string bytes(128, '\0');
+  bytes.replace(0, 7, "SAUCE00");
+  bytes.replace(7, 35, title + std::string(35 - title.size(), ' '));
+  bytes[94] = 1;
+  return bytes;
+}
+
+struct TitleCase {
+  std::vector<std::string> arguments;
+  std::string input;
+  std::string sauceTitle;  // without its padding
+  std::string htmlTitle;
+  const char* why;
+};
+
+// The bytes below 0x20 and 0x7F in `text`, LF apart.
+std::string controlBytes(std::string_view text) {
+  std::string found;
+  for (const char c : text) {
+    const auto byte = static_cast<uint8_t>(c);
+    if ((byte < 0x20 || byte == 0x7F) && c != '\n') found += c;
+  }
+  return found;
+}
+
+// Each case through the real kstnview, --ansi and --html.
+void expectTitles(const std::vector<TitleCase>& cases) {
   for (const TitleCase& row : cases) {
     SCOPED_TRACE(row.why);
     ViewRun run;
@@ -264,12 +281,58 @@ TEST(Viewer, TitleFromTheOptionTheRecordOrTheTitleLine) {
     const ViewResult ansi = runView(run);
     ASSERT_EQ(ansi.exitStatus, 0) << ansi.standardError;
     std::string title = sauceOf(ansi.standardOutput).substr(7, 35);
+    EXPECT_EQ(controlBytes(title), "");
     title.erase(title.find_last_not_of(' ') + 1);
-    EXPECT_EQ(title, row.sauceTitle);
+    EXPECT_SAME_BYTES(title, row.sauceTitle);
     run.arguments.back() = "--html";
     const ViewResult html = runView(run);
-    EXPECT_NE(html.standardOutput.find("<title>" + row.htmlTitle + "</title>"), std::string::npos);
+    ASSERT_EQ(html.exitStatus, 0) << html.standardError;
+    EXPECT_EQ(controlBytes(html.standardOutput), "");
+    const std::size_t open = html.standardOutput.find("<title>");
+    ASSERT_NE(open, std::string::npos);
+    const std::size_t close = html.standardOutput.find("</title>", open);
+    ASSERT_NE(close, std::string::npos);
+    EXPECT_SAME_BYTES(html.standardOutput.substr(open + 7, close - open - 7), row.htmlTitle);
   }
+}
+
+TEST(Viewer, TitleFromTheOptionTheRecordOrTheTitleLine) {
+  const std::string record = sauceTitled("Old News");
+  expectTitles({
+      {{}, kListing, "The Title", "The Title", "the listing's title line"},
+      {{}, kListing + "\x1A" + record, "Old News", "Old News", "the input's SAUCE title"},
+      {{"--title", "Qu\xC3\xA9" "bec <BBS>"}, kListing + "\x1A" + record, "Qu\x82" "bec <BBS>",
+       "Qu\xC3\xA9" "bec &lt;BBS&gt;", "--title first; UTF-8 typed, CP437 stored"},
+      {{"--title=" + std::string(40, 'x')}, kListing, std::string(35, 'x'), std::string(40, 'x'),
+       "cut to 35 only in the record"},
+  });
+}
+
+// A title from the file passes the rule its form has for the text: "?" for
+// each control byte in the record, the CP437 glyph on the page. A typed
+// title keeps its characters on the page (U+FFFD for a malformed byte, a
+// control character left out) and goes through the CP437 table into the
+// record.
+TEST(Viewer, TitlesCarryNoControlCodes) {
+  const std::string listing = "|14Handle \x1b]0;PWNED\x07 end\r\n";
+  expectTitles({
+      {{}, listing, "Handle ?]0;PWNED? end",
+       "Handle \xE2\x86\x90]0;PWNED\xE2\x80\xA2 end", "ESC and BEL in the title line"},
+      {{}, std::string("\x01\x1A\x7F\r\x1b[2J\0x", 10) + "\r\n",
+       "?????[2J?x", "\xE2\x98\xBA\xE2\x86\x92\xE2\x8C\x82\xE2\x99\xAA\xE2\x86\x90[2J x",
+       "a lone CR, Ctrl-Z, DEL and NUL in the title line"},
+      {{}, kListing + "\x1A" + sauceTitled("\x1b]0;Old\x07\x9B" "31m"), "?]0;Old?\x9B" "31m",
+       "\xE2\x86\x90]0;Old\xE2\x80\xA2\xC2\xA2" "31m", "control bytes in the input's SAUCE title"},
+      {{"--title", "\xE2\x98\xBA Smile \xE2\x99\xA5"}, kListing, "? Smile ?",
+       "\xE2\x98\xBA Smile \xE2\x99\xA5", "characters CP437 has only as control bytes"},
+      {{"--title", "a\x01" "b\x1b[31mc\x7F" "d\xC2\x9B" "e\tf"}, kListing, "a?b?[31mc?d?e?f",
+       "ab[31mcdef", "typed control characters: C0, DEL, C1"},
+      {{"--title", "x\xFFy\xE2\x82z\xED\xA0\x80"}, kListing, "x?y??z???",
+       "x\xEF\xBF\xBDy\xEF\xBF\xBD\xEF\xBF\xBDz\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD",
+       "malformed UTF-8: a stray byte, a cut sequence, a surrogate"},
+      {{"--title", "<script>&'\""}, listing, "<script>&'\"", "&lt;script&gt;&amp;&#39;&quot;",
+       "markup typed"},
+  });
 }
 
 TEST(Viewer, ThePictureNeedsText) {
