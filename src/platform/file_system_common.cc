@@ -12,6 +12,18 @@ bool sameFile(const FileIdentity& first, const FileIdentity& second) {
   return first.volume == 0 || second.volume == 0 || first.volume == second.volume;
 }
 
+namespace {
+bool standardOutputOff = false;
+}  // namespace
+
+void keepStandardOutputOff(const File& file) {
+  if (isSameFile(File::standardOutput(), file)) standardOutputOff = true;
+}
+
+// A standard output closed when the run started comes back as a file that
+// is not open.
+bool standardOutputUsable() { return File::standardOutput().isOpen() && !standardOutputOff; }
+
 bool namesSameFile(std::string_view path, const File& file) {
   const FileIdentity open = identify(file);
   if (open.kind == FileIdentity::Kind::none) return false;

@@ -1,6 +1,7 @@
 // What both platform file layers decide alike, over their own system calls:
-// whether two open files are one, and which number a name that leads
-// nowhere gets. Included only by the platform files and their tests.
+// whether two open files are one (and so whether standard output is a file
+// the run must not write), and which number a name that leads nowhere gets.
+// Included only by the platform files and their tests.
 #pragma once
 
 #include <cstdint>

@@ -117,16 +117,6 @@ void holdClosedStandardStreams() {
   }
 }
 
-namespace {
-bool standardOutputOff = false;
-}  // namespace
-
-void keepStandardOutputOff(const File& file) {
-  if (isSameFile(File::standardOutput(), file)) standardOutputOff = true;
-}
-
-bool standardOutputUsable() { return !closedAtStart[1] && !standardOutputOff; }
-
 File File::standardInput() { return FileAccess::standard(0, closedAtStart[0]); }
 
 File File::standardOutput() { return FileAccess::standard(1, closedAtStart[1]); }

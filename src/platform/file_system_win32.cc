@@ -131,16 +131,6 @@ void holdClosedStandardStreams() {
   }
 }
 
-namespace {
-bool standardOutputOff = false;
-}  // namespace
-
-void keepStandardOutputOff(const File& file) {
-  if (isSameFile(File::standardOutput(), file)) standardOutputOff = true;
-}
-
-bool standardOutputUsable() { return !closedAtStart[1] && !standardOutputOff; }
-
 File File::standardInput() {
   return FileAccess::standard(::GetStdHandle(STD_INPUT_HANDLE), closedAtStart[0]);
 }
