@@ -118,10 +118,14 @@ struct SizeResult {
 SizeResult sizeOf(const File& file);
 
 // True when `path` names the very file that `file` has open (the same device
-// and inode, so hard and symbolic links count), whatever kind of file it is,
-// except a character device (two listings may well share the null device or
-// a printer) and a socket (its output never comes back as its input). Used to refuse a listing path that would empty a file the run
-// reads, or feed the run its own output through a FIFO.
+// and inode, on Windows the same volume and file ID, so hard and symbolic
+// links count), whatever kind of file it is, except a character device (two
+// listings may well share the null device or a printer) and a socket (its
+// output never comes back as its input). Used to refuse a listing path that
+// would empty a file the run reads, or feed the run its own output through a
+// FIFO. A disk file the system will not identify counts as the same file as
+// any other (the run then refuses rather than risks a board file); a path
+// that names nothing is never the same.
 bool namesSameFile(std::string_view path, const File& file);
 
 // True when two open files are the same file, by the same rule.

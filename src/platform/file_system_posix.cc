@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "platform/file_system.h"
+#include "platform/file_system_common.h"
 
 namespace kstn::platform {
 
@@ -31,24 +32,12 @@ std::string systemPath(std::string_view path) {
   return std::string(path.substr(0, kMaxPathBytes));
 }
 
-bool isDirectory(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// ENOENT means either the file or a directory leading to it is missing; the
-// board's numbering tells the two apart.
-uint16_t missingFileError(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return 2;
-  const std::string directory = slash == 0 ? std::string("/") : path.substr(0, slash);
-  return isDirectory(directory) ? 2 : 3;
-}
-
 uint16_t errorNumber(int error, const std::string& path) {
   switch (error) {
     case ENOENT:
-      return missingFileError(path);
+      // Either the file or a directory leading to it is missing; the
+      // board's numbering tells the two apart.
+      return missingNameError(path, "/");
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
@@ -127,16 +116,6 @@ void holdClosedStandardStreams() {
     if (closedAtStart[fd] && isClosed(fd)) takePlaceholder(fd);
   }
 }
-
-namespace {
-bool standardOutputOff = false;
-}  // namespace
-
-void keepStandardOutputOff(const File& file) {
-  if (isSameFile(File::standardOutput(), file)) standardOutputOff = true;
-}
-
-bool standardOutputUsable() { return !closedAtStart[1] && !standardOutputOff; }
 
 File File::standardInput() { return FileAccess::standard(0, closedAtStart[0]); }
 
@@ -225,31 +204,35 @@ SizeResult sizeOf(const File& file) {
 
 namespace {
 
-// A socket is left out too: what is written to it never comes back as its
+// A character device or a socket is nothing a run could destroy; a socket
+// is left out too since what is written to it never comes back as its
 // input, as it does through a pipe.
-bool sameNonDevice(const struct stat& first, const struct stat& second) {
-  if (S_ISCHR(first.st_mode) || S_ISSOCK(first.st_mode)) return false;
-  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+FileIdentity identityOf(const struct stat& info) {
+  if (S_ISCHR(info.st_mode) || S_ISSOCK(info.st_mode)) return FileIdentity{};
+  return FileIdentity{FileIdentity::Kind::known, static_cast<uint64_t>(info.st_dev), 0,
+                      static_cast<uint64_t>(info.st_ino)};
 }
 
 }  // namespace
 
-bool namesSameFile(std::string_view path, const File& file) {
-  struct stat open {};
-  if (::fstat(FileAccess::fd(file), &open) != 0) return false;
-  struct stat named {};
-  const std::string name = systemPath(path);
-  if (::stat(name.c_str(), &named) != 0) return false;
-  return sameNonDevice(open, named);
+bool isDirectory(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool isSameFile(const File& first, const File& second) {
-  struct stat one {};
-  struct stat two {};
-  if (::fstat(FileAccess::fd(first), &one) != 0 || ::fstat(FileAccess::fd(second), &two) != 0) {
-    return false;
+FileIdentity identify(const File& file) {
+  if (!file.isOpen()) return FileIdentity{};
+  struct stat info {};
+  if (::fstat(FileAccess::fd(file), &info) != 0) {
+    return FileIdentity{FileIdentity::Kind::unknown};
   }
-  return sameNonDevice(one, two);
+  return identityOf(info);
+}
+
+FileIdentity identifyPath(std::string_view path) {
+  struct stat info {};
+  if (::stat(systemPath(path).c_str(), &info) != 0) return FileIdentity{};
+  return identityOf(info);
 }
 
 uint16_t close(File& file) {

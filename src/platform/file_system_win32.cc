@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "platform/file_system.h"
+#include "platform/file_system_common.h"
 
 namespace kstn::platform {
 
@@ -42,9 +43,14 @@ std::string systemPath(std::string_view path) {
 
 // Windows numbers the common failures as DOS did (2 file not found, 3 path
 // not found, 4 too many open files, 5 access denied); the disk-level ones
-// get the board's numbers.
-uint16_t errorNumber(DWORD error) {
+// get the board's numbers. A name Windows refuses (a `|`, `<`, `>`, `"`,
+// `?` or `*` in it) names nothing there can be: numbered as a missing file
+// is on POSIX, where such a name is an ordinary one.
+uint16_t errorNumber(DWORD error, const std::string& path = std::string()) {
   switch (error) {
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+      return missingNameError(path, "\\/");
     case ERROR_SHARING_VIOLATION:  // another program holds it without write sharing
       return 5;
     case ERROR_WRITE_PROTECT:
@@ -67,7 +73,9 @@ OpenResult openWith(std::string_view path, DWORD access, DWORD sharing, DWORD di
   const std::string name = systemPath(path);
   const HANDLE handle = ::CreateFileA(name.c_str(), access, sharing, nullptr, disposition,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return OpenResult{File(), lastError()};
+  if (handle == INVALID_HANDLE_VALUE) {
+    return OpenResult{File(), errorNumber(::GetLastError(), name)};
+  }
   return OpenResult{FileAccess::make(handle), 0};
 }
 
@@ -84,29 +92,33 @@ bool isMissing(HANDLE handle) {
   return ::GetFileType(handle) == FILE_TYPE_UNKNOWN && ::GetLastError() != NO_ERROR;
 }
 
-// Identity of an open file: volume serial number and file index, as the
-// device and inode numbers on POSIX. Character devices have none that
+// The identity of an open handle: the volume serial number and the file ID,
+// as the device and inode numbers on POSIX. Character devices have none that
 // counts (two listings may well share the null device or a printer), nor do
-// pipes, which this call does not describe.
-struct Identity {
-  DWORD volume = 0;
-  DWORD indexHigh = 0;
-  DWORD indexLow = 0;
-};
-
-bool identify(HANDLE handle, Identity& identity) {
-  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return false;
-  if (::GetFileType(handle) != FILE_TYPE_DISK) return false;
+// pipes. The 128-bit file ID is asked for first: Wine gives it for the
+// standard handles a process inherits, where the older call fails (with a
+// volume serial of 0, which the rule then leaves out). Only the low 32 bits
+// of the 64-bit serial are kept, all that the older call tells.
+FileIdentity identifyHandle(HANDLE handle) {
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return FileIdentity{};
+  if (::GetFileType(handle) != FILE_TYPE_DISK) return FileIdentity{};
+  FILE_ID_INFO id {};
+  if (::GetFileInformationByHandleEx(handle, FileIdInfo, &id, sizeof id)) {
+    uint64_t low = 0;
+    uint64_t high = 0;
+    for (int i = 7; i >= 0; --i) {
+      low = (low << 8) | id.FileId.Identifier[i];
+      high = (high << 8) | id.FileId.Identifier[i + 8];
+    }
+    return FileIdentity{FileIdentity::Kind::known,
+                        static_cast<uint32_t>(id.VolumeSerialNumber), high, low};
+  }
   BY_HANDLE_FILE_INFORMATION information {};
-  if (!::GetFileInformationByHandle(handle, &information)) return false;
-  identity = Identity{information.dwVolumeSerialNumber, information.nFileIndexHigh,
-                      information.nFileIndexLow};
-  return true;
-}
-
-bool operator==(const Identity& first, const Identity& second) {
-  return first.volume == second.volume && first.indexHigh == second.indexHigh &&
-         first.indexLow == second.indexLow;
+  if (::GetFileInformationByHandle(handle, &information)) {
+    return FileIdentity{FileIdentity::Kind::known, information.dwVolumeSerialNumber, 0,
+                        (uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow};
+  }
+  return FileIdentity{FileIdentity::Kind::unknown};
 }
 
 }  // namespace
@@ -118,16 +130,6 @@ void holdClosedStandardStreams() {
     closedAtStart[stream] = isMissing(::GetStdHandle(kStandardHandles[stream]));
   }
 }
-
-namespace {
-bool standardOutputOff = false;
-}  // namespace
-
-void keepStandardOutputOff(const File& file) {
-  if (isSameFile(File::standardOutput(), file)) standardOutputOff = true;
-}
-
-bool standardOutputUsable() { return !closedAtStart[1] && !standardOutputOff; }
 
 File File::standardInput() {
   return FileAccess::standard(::GetStdHandle(STD_INPUT_HANDLE), closedAtStart[0]);
@@ -213,28 +215,27 @@ SizeResult sizeOf(const File& file) {
   return SizeResult{size.QuadPart > 0 ? static_cast<uint64_t>(size.QuadPart) : 0, 0};
 }
 
-bool namesSameFile(std::string_view path, const File& file) {
-  Identity open;
-  if (!file.isOpen() || !identify(FileAccess::handle(file), open)) return false;
+bool isDirectory(const std::string& path) {
+  const DWORD attributes = ::GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+FileIdentity identify(const File& file) {
+  if (!file.isOpen()) return FileIdentity{};
+  return identifyHandle(FileAccess::handle(file));
+}
+
+FileIdentity identifyPath(std::string_view path) {
   // Opened for no access at all, only to be identified; a directory needs
   // the backup flag to be opened.
   const std::string name = systemPath(path);
   const HANDLE named = ::CreateFileA(name.c_str(), 0,
                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (named == INVALID_HANDLE_VALUE) return false;
-  Identity other;
-  const bool same = identify(named, other) && other == open;
+  if (named == INVALID_HANDLE_VALUE) return FileIdentity{};
+  const FileIdentity identity = identifyHandle(named);
   ::CloseHandle(named);
-  return same;
-}
-
-bool isSameFile(const File& first, const File& second) {
-  if (!first.isOpen() || !second.isOpen()) return false;
-  Identity one;
-  Identity two;
-  return identify(FileAccess::handle(first), one) && identify(FileAccess::handle(second), two) &&
-         one == two;
+  return identity;
 }
 
 uint16_t close(File& file) {

@@ -126,6 +126,59 @@ TEST(SurroundingsTest, AStandardOutputOpenedOnTheUserFileOrKstnCfgIsNeverWritten
   }
 }
 
+TEST(SurroundingsTest, KstnCfgAsStandardOutputIsKeptFromItsFirstByte) {
+  // A stop while kstn.cfg is still being read, before the user file is
+  // known: kstn.cfg is guarded from the moment it is open.
+  struct Row {
+    const char* why;
+    const char* config;
+    const char* redirections;
+    int status;
+  };
+  const Row rows[] = {
+      {"line 2 not a number, standard output on kstn.cfg", "X\r\nbad\r\nUSERS.DAT\r\nP\r\nC\r\n",
+       "1<>kstn.cfg", 106},
+      {"line 2 not a number, standard output appending to kstn.cfg",
+       "X\r\nbad\r\nUSERS.DAT\r\nP\r\nC\r\n", ">>kstn.cfg", 106},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.why);
+    Board board(smallBoard());
+    board.setConfig(row.config);
+    const ProgramResult result = board.run(throughShell(row.redirections));
+    EXPECT_EQ(result.exitStatus, row.status);
+    EXPECT_FALSE(board.dir().exists("P"));
+  }
+}
+
+TEST(SurroundingsTest, AStopBeforeTheUserPathIsReadWritesItsMessageToStandardOutput) {
+  // Until line 3 is read the run cannot know which file is the user file:
+  // a standard output opened on it gets the message like any other file.
+  const std::string users = fixture::buildUserFile(smallBoard());
+  struct Row {
+    const char* why;
+    const char* config;  // nullptr: no kstn.cfg
+    const char* message;
+  };
+  const Row rows[] = {
+      {"line 2 not a number", "X\r\nbad\r\nUSERS.DAT\r\nP\r\nC\r\n",
+       "Runtime error 106 at 0001:0097.\r\n"},
+      {"no kstn.cfg", nullptr, "Runtime error 002 at 0001:0024.\r\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.why);
+    TempDir dir;
+    dir.write("USERS.DAT", users);
+    if (row.config != nullptr) dir.write("kstn.cfg", row.config);
+    ProgramRun options = throughShell("1<>USERS.DAT");
+    options.directory = dir.path();
+    const ProgramResult result = runProgram(options);
+    const std::string message = row.message;
+    EXPECT_EQ(result.exitStatus, row.config != nullptr ? 106 : 2);
+    EXPECT_SAME_BYTES(dir.read("USERS.DAT"), message + users.substr(message.size()));
+  }
+}
+
 // Feeds `bytes` into the FIFO at `path` from another thread, as a board's
 // export job would, and closes it. Gives up when no reader appears.
 std::thread feedFifo(const std::string& path, std::string bytes) {

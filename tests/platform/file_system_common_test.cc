@@ -1,0 +1,74 @@
+// The same-file rule both platforms apply, and the numbering of a name that
+// leads nowhere. The identities are the ones the systems give: Windows
+// reports a volume serial of 0 for the standard handles a process inherits,
+// and may refuse to identify a disk file at all.
+#include "platform/file_system_common.h"
+
+#include <gtest/gtest.h>
+
+#include "support/temp_dir.h"
+
+namespace kstn::platform {
+namespace {
+
+using Kind = FileIdentity::Kind;
+
+TEST(FileSystemCommonTest, SameFileComparesVolumeAndFileAndFailsClosed) {
+  const FileIdentity userFile{Kind::known, 0x5A000000, 0, 0xA72B6C};
+  struct Row {
+    const char* why;
+    FileIdentity other;
+    bool same;
+  };
+  const Row rows[] = {
+      {"the same volume and file", {Kind::known, 0x5A000000, 0, 0xA72B6C}, true},
+      {"another file on the volume", {Kind::known, 0x5A000000, 0, 0xA72B6E}, false},
+      {"the same file number on another volume", {Kind::known, 0x5A000001, 0, 0xA72B6C}, false},
+      {"the high half of a 128-bit file ID differs", {Kind::known, 0x5A000000, 1, 0xA72B6C},
+       false},
+      {"an inherited handle without its volume: the file ID alone decides",
+       {Kind::known, 0, 0, 0xA72B6C}, true},
+      {"an inherited handle without its volume on another file", {Kind::known, 0, 0, 0xA72B6E},
+       false},
+      {"a disk file the system will not identify may be any file", {Kind::unknown}, true},
+      {"a device, a pipe, nothing at all is never a board file", {Kind::none, 0x5A000000, 0,
+       0xA72B6C}, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.why);
+    EXPECT_EQ(sameFile(row.other, userFile), row.same);
+    EXPECT_EQ(sameFile(userFile, row.other), row.same) << "the rule is symmetric";
+  }
+  EXPECT_FALSE(sameFile(FileIdentity{Kind::unknown}, FileIdentity{}))
+      << "an unidentified file is still not a device";
+  const FileIdentity noVolume{Kind::known, 0, 0, 7};
+  EXPECT_TRUE(sameFile(noVolume, noVolume));
+}
+
+TEST(FileSystemCommonTest, AMissingNameIsAMissingFileOrAMissingFolder) {
+  testing::TempDir dir;
+  dir.write("FILE", "x");
+  const std::string base = dir.path();
+  struct Row {
+    std::string path;
+    uint16_t error;
+  };
+  const Row rows[] = {
+      {"LIST.TXT", 2},
+      {base + "/LIST.TXT", 2},
+      {base + "/nodir/LIST.TXT", 3},
+      {base + "/FILE/LIST.TXT", 3},  // a file where a folder should be
+      {base + "/", 2},
+      {"/LIST.TXT", 2},  // the root is always there
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.path);
+    EXPECT_EQ(missingNameError(row.path, "/"), row.error);
+  }
+  EXPECT_EQ(missingNameError(base + "\\nodir\\LIST.TXT", "\\/"), 3)
+      << "either separator of a Windows path";
+  EXPECT_EQ(missingNameError(base + "\\LIST.TXT", "\\/"), 2);
+}
+
+}  // namespace
+}  // namespace kstn::platform
