@@ -21,6 +21,7 @@ else()
 endif()
 set(CPACK_STRIP_FILES ON)
 include(${CMAKE_CURRENT_LIST_DIR}/source_date.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/deb_member_modes.cmake)
 # Packaged directories get the usual modes whatever the builder's umask.
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE
