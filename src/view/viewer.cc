@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/pager.h"
 #include "platform/view_files.h"
 #include "view/ansi_form.h"
 #include "view/cp437.h"
@@ -196,11 +197,16 @@ std::string helpText() {
       "                renamed over OUT once complete\n"
       "  --colour=WHEN colour in the terminal form: auto (the default: when the\n"
       "                output is a terminal and NO_COLOR is not set), always, never\n"
+      "                (--color=WHEN is the same)\n"
       "  --title TEXT  the title of the HTML page and of the SAUCE record (default:\n"
       "                the file's SAUCE title, else its first non-blank line)\n"
       "  --no-pager    print directly; without it the terminal and text forms go\n"
-      "                through $KSTNVIEW_PAGER, else $PAGER, else less, when standard\n"
-      "                output is a terminal (an empty variable: no pager)\n"
+      "                through $KSTNVIEW_PAGER, else $PAGER";
+  const std::string systemPager = platform::systemPager();
+  text += systemPager.empty() ? "," : ", else " + systemPager + ",";
+  text +=
+      " when\n"
+      "                standard output is a terminal (an empty variable: no pager)\n"
       "  --help        show this text and exit\n"
       "  --version     show the version and exit\n"
       "\n"

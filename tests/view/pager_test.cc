@@ -39,6 +39,16 @@ std::string printedDirectly(const std::vector<std::string>& arguments) {
   return runView(run).terminal;
 }
 
+TEST(Pager, TheHelpSaysHowToChooseOrRefuseIt) {
+  ViewRun run;
+  run.arguments = {"--help"};
+  const ViewResult result = runView(run);
+  ASSERT_EQ(result.exitStatus, 0);
+  for (const char* words : {"--no-pager", "$KSTNVIEW_PAGER", "$PAGER", "less", "--color=WHEN"}) {
+    EXPECT_NE(result.standardOutput.find(words), std::string::npos) << words;
+  }
+}
+
 TEST(Pager, WhichPagerShowsWhat) {
   TempDir dir;
   const std::string pager = writeRecordingPager(dir, "pager");
