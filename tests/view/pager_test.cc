@@ -53,6 +53,9 @@ TEST(Pager, WhichPagerShowsWhat) {
   TempDir dir;
   const std::string pager = writeRecordingPager(dir, "pager");
   writeRecordingPager(dir, "less");
+  // The fake less comes first on this PATH. The runner's own PATH is also
+  // in the environment, ahead of it; the shell that starts the pager takes
+  // the last of the two.
   const std::string withPath = "PATH=" + dir.path() + ":/usr/bin:/bin";
   struct PagerCase {
     std::vector<std::string> arguments;
