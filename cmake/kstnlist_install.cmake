@@ -3,6 +3,7 @@
 #   bin/kstnlist
 #   share/man/man1/kstnlist.1.gz
 #   share/doc/kstnlist/README.md, changelog.gz, copyright, examples/kstn.cfg
+#   share/lintian/overrides/kstnlist
 # (on Windows a flat folder instead: see below).
 include(GNUInstallDirs)
 
@@ -49,4 +50,8 @@ install(FILES README.md docs/copyright ${kstn_docs_dir}/changelog.gz
   COMPONENT kstnlist)
 install(FILES docs/examples/kstn.cfg
   DESTINATION ${kstn_doc_destination}/examples
+  COMPONENT kstnlist)
+# The one lintian tag the package keeps, with the reason beside it.
+install(FILES docs/lintian/kstnlist
+  DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
   COMPONENT kstnlist)

@@ -20,6 +20,8 @@ else()
   set(CPACK_GENERATOR DEB TGZ)
 endif()
 set(CPACK_STRIP_FILES ON)
+include(${CMAKE_CURRENT_LIST_DIR}/source_date.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/deb_member_modes.cmake)
 # Packaged directories get the usual modes whatever the builder's umask.
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE
@@ -31,7 +33,7 @@ set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
 # A source tarball (the package_source target) leaves out the build trees
 # and the repository.
 set(CPACK_SOURCE_GENERATOR TGZ)
-set(CPACK_SOURCE_IGNORE_FILES "/[.]git/" "/build[^/]*/" "/fuzz/corpus-work/")
+set(CPACK_SOURCE_IGNORE_FILES "/[.]git/" "/[.]git$" "/build[^/]*/" "/fuzz/corpus-work/")
 
 # Windows: `cpack -G ZIP` makes kstnlist-<version>-win64.zip, one folder
 # kstnlist-<version>-win64\ with both programs, the README, the copyright

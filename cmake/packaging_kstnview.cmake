@@ -11,6 +11,9 @@ listing written by kstnlist, and shows it on the terminal in colour, or
 writes it as an ANSI (.ANS) file with a SAUCE record, as a self-contained
 HTML page or as a PNG picture drawn with libansilove.")
 set(CPACK_DEBIAN_KSTNVIEW_PACKAGE_NAME "kstnview")
+# Both packages are built from the one source, kstnlist: its changelog and
+# its copyright, which covers both programs, are in each.
+set(CPACK_DEBIAN_KSTNVIEW_PACKAGE_SOURCE "kstnlist")
 set(CPACK_DEBIAN_KSTNVIEW_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_KSTNVIEW_PACKAGE_SECTION "utils")
 # The shared libraries it links (libansilove, the C++ runtime) become its

@@ -119,7 +119,8 @@ check_arm64_debs() {
     expected=$(printf '%s\n' "./usr/bin/$name" "./usr/share/doc/$name/changelog.gz" \
                               "./usr/share/doc/$name/copyright" "./usr/share/man/man1/$name.1.gz")
     if [ "$name" = kstnlist ]; then
-      expected+=$(printf '\n%s' ./usr/share/doc/kstnlist/README.md ./usr/share/doc/kstnlist/examples/kstn.cfg)
+      expected+=$(printf '\n%s' ./usr/share/doc/kstnlist/README.md ./usr/share/doc/kstnlist/examples/kstn.cfg \
+                                 ./usr/share/lintian/overrides/kstnlist)
     fi
     expected=$(LC_ALL=C sort <<<"$expected")
     echo "$(basename "$deb"): Architecture $arch; Depends $depends"
@@ -152,11 +153,18 @@ check_arm64_debs() {
     echo "kstnview for arm64 was built without libansilove" >&2
     failures=$((failures + 1))
   fi
-  # The same rule as for the native packages: no error, no warning (the
-  # README names the informational tags). Run as root it says so.
-  lintian --fail-on error,warning --display-info \
-    "$build/kstnlist_${version}_arm64.deb" "$build/kstnview_${version}_arm64.deb" ||
+  # The same rule as for the native packages: lintian says nothing at all
+  # (kstnlist's one tag is overridden in its package). Run as root it says
+  # so, on standard error.
+  local said_lintian
+  said_lintian=$(lintian --fail-on error,warning --display-info \
+    "$build/kstnlist_${version}_arm64.deb" "$build/kstnview_${version}_arm64.deb") ||
     failures=$((failures + 1))
+  if [ -n "$said_lintian" ]; then
+    echo "lintian on the arm64 packages:" >&2
+    echo "$said_lintian" >&2
+    failures=$((failures + 1))
+  fi
   [ "$failures" -eq 0 ]
 }
 

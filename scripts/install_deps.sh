@@ -6,9 +6,9 @@ set -euo pipefail
 # time: the memory test measures the program with /usr/bin/time; groff-base,
 # mandoc and man-db: the man page tests; libansilove-dev and libpng-dev:
 # kstnview's pictures and the tests that read them back; chromium: the test
-# that opens kstnview's web page in a real browser.
+# that opens kstnview's web page in a real browser; less: kstnview's pager.
 packages=(cmake make g++ libgtest-dev faketime time groff-base mandoc man-db
-          libansilove-dev libpng-dev chromium "$@")
+          libansilove-dev libpng-dev chromium less "$@")
 missing=()
 for package in "${packages[@]}"; do
   dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")

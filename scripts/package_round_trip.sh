@@ -3,8 +3,9 @@
 # made and tried as a sysop would use them. Needs root: the Debian package
 # is installed with dpkg -i and removed again at the end.
 #  1. cpack -G DEB and cpack -G TGZ; the tarball holds the same tree;
-#  2. lintian: no error and no warning (the README explains the remaining
-#     informational tags);
+#  2. lintian: nothing at all to say (kstnlist's package overrides its one
+#     tag); the same commit built twice elsewhere, and from the bare source,
+#     gives the same packages (scripts/reproducible_packages.sh);
 #  3. dpkg -i; /usr/bin/kstnlist --version, the man page through man; the
 #     sample board through the installed program, whose listings must be
 #     byte-identical to those of the program in the build tree;
@@ -40,7 +41,16 @@ if [ "$deb_files" != "$tar_files" ]; then
 fi
 
 echo "== lintian"
-lintian --fail-on error,warning --display-info "$deb" "$view_deb"
+said=$(lintian --fail-on error,warning --display-info "$deb" "$view_deb")
+if [ -n "$said" ]; then
+  echo "lintian on the packages:" >&2
+  echo "$said" >&2
+  exit 1
+fi
+echo "lintian: nothing to say"
+
+echo "== reproducible"
+scripts/reproducible_packages.sh
 
 echo "== install"
 for name in kstnlist kstnview; do

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds kstnlist (the dev preset, in build/dev) and runs it on the bundled
-# sample board, in build/dev/sample.
+# Builds kstnlist and kstnview (the dev preset, in build/dev), runs kstnlist
+# on the bundled sample board, in build/dev/sample, and shows the plain
+# listing, then the colour listing through kstnview.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

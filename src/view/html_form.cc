@@ -54,13 +54,25 @@ std::string number(unsigned value) {
   return text;
 }
 
+// The text's size on a screen narrower than the listing: the width left
+// beside the padding shared by its columns, a character of these fonts
+// being at most 0.61 of the size wide (DejaVu Sans Mono 0.602, Courier New
+// 0.6). A wider screen keeps the usual size.
+std::string fittingFontSize(uint16_t columns) {
+  const unsigned hundredths = columns * 61u;
+  std::string fraction = number(hundredths % 100);
+  if (fraction.size() < 2) fraction.insert(fraction.begin(), '0');
+  return "min(1em,calc((100vw - 2em) / " + number(hundredths / 100) + "." + fraction + "))";
+}
+
 void appendStyle(std::string& out, uint16_t columns) {
   out += "<style>\n";
   out += "html,body{margin:0;background:#000000}\n";
   out += "body{padding:1em}\n";
   out += "pre{margin:0;width:" + number(columns) + "ch;color:" + hexColour(kVgaColours[kLightGrey]) +
          ";background:#000000;font-family:\"DejaVu Sans Mono\",Consolas,\"Courier New\",monospace;"
-         "line-height:1.2;white-space:pre-wrap;word-break:break-all}\n";
+         "font-size:" + fittingFontSize(columns) +
+         ";line-height:1.2;white-space:pre-wrap;word-break:break-all}\n";
   for (unsigned colour = 0; colour < kVgaColours.size(); ++colour) {
     out.append(".f").append(number(colour)).append("{color:");
     out.append(hexColour(kVgaColours[colour])).append("}\n");
@@ -93,7 +105,11 @@ bool plain(const Cell& cell) {
 }  // namespace
 
 std::string htmlForm(const DisplayFile& file, const std::string& title) {
-  std::string out = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>";
+  // The viewport line: a phone shows the page at its own width, where the
+  // text is made to fit, instead of a desktop-wide page zoomed out.
+  std::string out =
+      "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
   for (const char32_t character : codePointsOfUtf8(title)) appendEscaped(out, character);
   out += "</title>\n";
   appendStyle(out, file.columns);

@@ -3,10 +3,12 @@
 #include <string_view>
 
 #include "base/colour_environment.h"
+#include "platform/pager.h"
 #include "platform/view_files.h"
 #include "view/ansi_form.h"
 #include "view/cp437.h"
 #include "view/html_form.h"
+#include "view/pager_choice.h"
 #include "view/pipe_reader.h"
 #include "view/png_form.h"
 #include "view/terminal_form.h"
@@ -141,6 +143,8 @@ ParsedArguments parseArguments(const std::vector<std::string>& arguments) {
       parsed.error = "--colour takes a value: --colour=auto, --colour=always or --colour=never";
     } else if (startsWith(argument, "--colour=") || startsWith(argument, "--color=")) {
       setColour(std::string_view(argument).substr(argument.find('=') + 1));
+    } else if (argument == "--no-pager") {
+      options.noPager = true;
     } else if (argument == "--title") {
       if (!hasNext) {
         parsed.error = "--title needs a text";
@@ -192,9 +196,16 @@ std::string helpText() {
       "                renamed over OUT once complete\n"
       "  --colour=WHEN colour in the terminal form: auto (the default: when the\n"
       "                output is a terminal, NO_COLOR is not set and TERM is not\n"
-      "                dumb), always, never\n"
+      "                dumb), always, never (--color=WHEN is the same)\n"
       "  --title TEXT  the title of the HTML page and of the SAUCE record (default:\n"
       "                the file's SAUCE title, else its first non-blank line)\n"
+      "  --no-pager    print directly; without it the terminal and text forms go\n"
+      "                through $KSTNVIEW_PAGER, else $PAGER";
+  const std::string systemPager = platform::systemPager();
+  text += systemPager.empty() ? "," : ", else " + systemPager + ",";
+  text +=
+      " when\n"
+      "                standard output is a terminal (an empty variable: no pager)\n"
       "  --help        show this text and exit\n"
       "  --version     show the version and exit\n"
       "\n"
@@ -263,6 +274,9 @@ int runViewer(const std::vector<std::string>& arguments) {
   if (options.output) {
     const std::string error = platform::replaceFile(*options.output, bytes);
     return error.empty() ? 0 : fail(*options.output, error);
+  }
+  if (const std::optional<std::string> pager = pagerFor(options)) {
+    if (showThroughPager(*pager, bytes)) return 0;
   }
   const std::string error = platform::writeAllToStandardOutput(bytes);
   return error.empty() ? 0 : fail("standard output", error);

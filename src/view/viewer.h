@@ -18,6 +18,7 @@ struct ViewerOptions {
   std::optional<std::string> output;  // -o OUT; none: standard output
   std::optional<std::string> title;   // --title, as typed (UTF-8)
   std::optional<std::string> input;   // FILE; none or "-": standard input
+  bool noPager = false;               // --no-pager
   bool help = false;
   bool version = false;
 };

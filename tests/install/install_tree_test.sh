@@ -29,6 +29,7 @@ share/doc/kstnlist/README.md 644
 share/doc/kstnlist/changelog.gz 644
 share/doc/kstnlist/copyright 644
 share/doc/kstnlist/examples/kstn.cfg 644
+share/lintian/overrides/kstnlist 644
 share/man/man1/kstnlist.1.gz 644"
 actual=$(find . -type f -printf '%P %m\n' | LC_ALL=C sort)
 [ "$actual" = "$expected" ] || fail "installed files:

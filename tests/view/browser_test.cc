@@ -27,7 +27,7 @@ constexpr const char* kChromium = "/usr/bin/chromium";
 // as a whole.
 constexpr const char* kReaderPage = R"(<!DOCTYPE html>
 <html><head><meta charset="utf-8"><title>reader</title></head><body>
-<iframe id="page" src="page.html"></iframe>
+<iframe id="page" src="page.html" width="360" height="640"></iframe>
 <pre id="result">not loaded</pre>
 <script>
 function background(element, view) {
@@ -50,6 +50,15 @@ document.getElementById('page').addEventListener('load', function () {
     }
     lines.push('page|' + encodeURIComponent(doc.title) + '|' + doc.scripts.length + ' scripts|' +
                doc.querySelectorAll('pre').length + ' pre|' + doc.querySelectorAll('img').length + ' img');
+    // The frame is as wide as a phone: the page must fit it without
+    // sideways scrolling, every line of the listing on one line.
+    const pre = doc.querySelector('pre');
+    const lineHeight = parseFloat(view.getComputedStyle(pre).lineHeight);
+    const viewport = doc.querySelector('meta[name="viewport"]');
+    lines.push('narrow|' + (doc.documentElement.scrollWidth <= view.innerWidth ? 'fits' :
+                            'scrolls ' + doc.documentElement.scrollWidth + 'px in ' + view.innerWidth) +
+               '|' + Math.round(pre.getBoundingClientRect().height / lineHeight) + ' lines|' +
+               encodeURIComponent(viewport ? viewport.content : 'no viewport line'));
     result.textContent = lines.join('\n');
   } catch (error) {
     result.textContent = 'error|' + error;
@@ -147,6 +156,9 @@ void checkInBrowser(const std::string& listing, const std::string& expectedTitle
   const std::string result = dom.substr(start + open.size(), dom.find("</pre>", start) - start - open.size());
   std::vector<std::string> nodes = split(result, '\n');
   ASSERT_GE(nodes.size(), 2u) << result;
+  const std::vector<std::string> narrow = split(nodes.back(), '|');
+  nodes.pop_back();
+  ASSERT_FALSE(nodes.empty()) << result;
   const std::vector<std::string> page = split(nodes.back(), '|');
   nodes.pop_back();
   ASSERT_EQ(page.size(), 5u) << result;
@@ -154,6 +166,11 @@ void checkInBrowser(const std::string& listing, const std::string& expectedTitle
   EXPECT_EQ(page[2], "0 scripts");
   EXPECT_EQ(page[3], "1 pre");
   EXPECT_EQ(page[4], "0 img");
+  ASSERT_EQ(narrow.size(), 4u) << result;
+  EXPECT_EQ(narrow[1], "fits") << "on a phone-wide screen";
+  EXPECT_EQ(narrow[2], std::to_string(view::readDisplayFile(listing).lines.size()) + " lines")
+      << "no line of the listing wraps on a phone-wide screen";
+  EXPECT_EQ(uriDecoded(narrow[3]), "width=device-width, initial-scale=1");
 
   // The text, and the colours of each character, against the cells.
   const view::DisplayFile file = view::readDisplayFile(listing);

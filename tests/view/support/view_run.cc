@@ -19,6 +19,16 @@ ViewResult runView(const ViewRun& run) {
   options.directory = run.directory;
   options.arguments = run.arguments;
   options.environment = run.environment;
+  // On a terminal kstnview would page through less; a test that does not
+  // name a pager sees the output printed directly.
+  bool namesPager = false;
+  for (const std::string& entry : run.environment) {
+    if (entry.rfind("KSTNVIEW_PAGER=", 0) == 0 || entry.rfind("PAGER=", 0) == 0 ||
+        entry.rfind("PATH=", 0) == 0) {
+      namesPager = true;
+    }
+  }
+  if (!namesPager) options.environment.push_back("KSTNVIEW_PAGER=");
   options.fakeTime = run.fakeTime;
   options.stdinPipeBytes = run.standardInput.value_or("");
   options.withTerminal = run.outputToTerminal;

@@ -13,7 +13,8 @@ struct ViewRun {
   std::vector<std::string> arguments;
   std::string directory = ".";
   // Entries added to the minimal environment (PATH, TZ=UTC), e.g.
-  // "NO_COLOR=1".
+  // "NO_COLOR=1". Unless they name KSTNVIEW_PAGER, PAGER or PATH, an empty
+  // KSTNVIEW_PAGER is added: no pager on the terminal.
   std::vector<std::string> environment;
   // Faketime's absolute form, e.g. "1996-03-15 12:00:00"; empty: the clock.
   std::string fakeTime;
