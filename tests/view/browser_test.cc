@@ -195,7 +195,7 @@ void checkInBrowser(const std::string& listing, const std::string& expectedTitle
 class Browser : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (::access(kChromium, X_OK) != 0) GTEST_SKIP() << "Chromium is not installed";
+    if (::access(kChromium, X_OK) != 0) KSTN_SKIP_WITHOUT_TOOL("Chromium is not installed");
   }
 };
 
