@@ -73,7 +73,11 @@ std::string shellQuoted(const std::string& text) {
 
 // The reader page's DOM once the frame has loaded.
 std::string dumpDom(const TempDir& dir) {
-  std::string command = "timeout 120 " + std::string(kChromium) +
+  // Its crash reports and caches go into the test's directory, not the
+  // home directory of the user running the tests.
+  std::string command = "XDG_CONFIG_HOME=" + shellQuoted(dir.file("config")) +
+                        " XDG_CACHE_HOME=" + shellQuoted(dir.file("cache")) + " timeout 120 " +
+                        std::string(kChromium) +
                         " --headless --disable-gpu --disable-quic --no-first-run"
                         " --disable-background-networking --disable-component-update --disable-sync"
                         " --allow-file-access-from-files --virtual-time-budget=10000"
