@@ -22,6 +22,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -113,7 +114,13 @@ std::string inPrivateMounts(const std::function<void(std::string& whyNot)>& body
     ::close(report[0]);
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     std::string whyNot = enterPrivateMounts();
-    if (whyNot.empty()) body(whyNot);
+    if (whyNot.empty()) {
+      try {
+        body(whyNot);
+      } catch (const std::exception& error) {
+        ADD_FAILURE() << "exception: " << error.what();
+      }
+    }
     std::fflush(stdout);
     std::fflush(stderr);
     if (!whyNot.empty()) {
