@@ -276,13 +276,16 @@ ProgramResult runProgram(const ProgramRun& run) {
         }
         if (put < 0 && errno == EINTR) continue;
         if (put < 0 && errno != EAGAIN) break;  // the program has closed its end
-        pollfd fds[3] = {{in[1], POLLOUT, 0},
+        pollfd fds[4] = {{in[1], POLLOUT, 0},
                          {outOpen ? out[0] : -1, POLLIN, 0},
-                         {errOpen ? err[0] : -1, POLLIN, 0}};
+                         {errOpen ? err[0] : -1, POLLIN, 0},
+                         {master, POLLIN, 0}};
         killAtDeadline();
-        if (::poll(fds, 3, 50) <= 0) continue;
+        if (::poll(fds, 4, 50) <= 0) continue;
+        bool ignored = true;
         if (fds[1].revents != 0) readInto(out[0], result.standardOutput, outOpen);
         if (fds[2].revents != 0) readInto(err[0], result.standardError, errOpen);
+        if (fds[3].revents != 0) readInto(master, result.terminal, ignored);
         if ((fds[0].revents & (POLLERR | POLLHUP)) != 0) break;
       }
     };
