@@ -103,7 +103,7 @@ check_windows_zip() {
 # Ends the Wine server of a build's prefix, as its test suite does at its
 # end, so that nothing of Wine is left running.
 end_wineserver() {
-  WINEPREFIX="$(cd "$1" && pwd)/wineprefix" timeout 60 wineserver --kill 2>/dev/null || true
+  tests/cross/end_wineserver.sh wineserver "$(cd "$1" && pwd)/wineprefix"
 }
 
 # The arm64 packages: their architecture, their files, Depends worked out
