@@ -86,15 +86,24 @@ check_windows_zip() {
   cmp "$unpacked/$top/examples/kstn.cfg" docs/examples/kstn-windows.cfg
   for program in kstnlist kstnview; do
     local said
-    said=$("$build/wine-run" "$unpacked/$top/$program.exe" --version 2>/dev/null | tr -d '\r')
+    said=$(timeout 60 "$build/wine-run" "$unpacked/$top/$program.exe" --version 2>/dev/null |
+             tr -d '\r')
     if [ "$said" != "$program $version" ]; then
       echo "$program.exe from the zip says '$said'" >&2
       rm -rf "$unpacked"
+      end_wineserver "$build"
       return 1
     fi
     echo "$program.exe from the zip: $said"
   done
   rm -rf "$unpacked"
+  end_wineserver "$build"
+}
+
+# Ends the Wine server of a build's prefix, as its test suite does at its
+# end, so that nothing of Wine is left running.
+end_wineserver() {
+  tests/cross/end_wineserver.sh wineserver "$(cd "$1" && pwd)/wineprefix"
 }
 
 # The arm64 packages: their architecture, their files, Depends worked out
@@ -140,7 +149,7 @@ check_arm64_debs() {
     local unpacked said
     unpacked=$(mktemp -d)
     dpkg-deb -x "$deb" "$unpacked"
-    said=$(qemu-aarch64 -L /usr/aarch64-linux-gnu -E LD_LIBRARY_PATH=/lib \
+    said=$(timeout 60 qemu-aarch64 -L /usr/aarch64-linux-gnu -E LD_LIBRARY_PATH=/lib \
              "$unpacked/usr/bin/$name" --version)
     rm -rf "$unpacked"
     [ "$said" = "$name $version" ] ||

@@ -9,9 +9,29 @@ set -euo pipefail
 # that opens kstnview's web page in a real browser; less: kstnview's pager.
 packages=(cmake make g++ libgtest-dev faketime time groff-base mandoc man-db
           libansilove-dev libpng-dev chromium less "$@")
+# A package counts as installed when dpkg has an instance of it installed
+# for the architecture asked for: the one the name carries (libpng-dev:arm64),
+# else this machine's own or "all" (lintian, wine). Once a second
+# architecture is added, a bare name can have one instance per architecture,
+# so dpkg is asked for one line per installed instance.
+native_arch=$(dpkg --print-architecture)
+installed() {
+  local name=${1%%:*} wanted=
+  [ "$name" != "$1" ] && wanted=${1#*:}
+  local arch status
+  while read -r arch status; do
+    [ "$status" = "install ok installed" ] || continue
+    if [ -n "$wanted" ]; then
+      [ "$arch" = "$wanted" ] && return 0
+    elif [ "$arch" = "$native_arch" ] || [ "$arch" = all ]; then
+      return 0
+    fi
+  done < <(dpkg-query -W -f='${Architecture} ${Status}\n' "$name" 2>/dev/null)
+  return 1
+}
 missing=()
 for package in "${packages[@]}"; do
-  dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
+  installed "$package" || missing+=("$package")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 

@@ -94,11 +94,20 @@ done
 # One fixed date for both runs, since the ages depend on it: faketime's
 # library itself, as the tests use it (the faketime command's semaphores can
 # clash with ones left behind by earlier runs).
+# The library keeps a semaphore and a shared memory segment in /dev/shm
+# named with the pid of the process it is loaded into; they are removed
+# after each run.
 libfaketime=$(dpkg -L libfaketime | grep '/libfaketime\.so\.1$' | head -n 1)
-export LD_PRELOAD="$libfaketime" FAKETIME="@1996-12-21 12:00:00" FAKETIME_DONT_FAKE_MONOTONIC=1
-(cd "$work/installed" && /usr/bin/kstnlist)
-(cd "$work/built" && "$root/$build/kstnlist")
-unset LD_PRELOAD FAKETIME FAKETIME_DONT_FAKE_MONOTONIC
+faked() {
+  LD_PRELOAD="$libfaketime" FAKETIME="@1996-12-21 12:00:00" FAKETIME_DONT_FAKE_MONOTONIC=1 \
+    timeout 120 "$@" &
+  local pid=$! status=0
+  wait "$pid" || status=$?
+  rm -f "/dev/shm/faketime_shm_$pid" "/dev/shm/sem.faketime_sem_$pid"
+  return "$status"
+}
+(cd "$work/installed" && faked /usr/bin/kstnlist)
+(cd "$work/built" && faked "$root/$build/kstnlist")
 for listing in USERLIST.TXT USERLIST.COL; do
   cmp "$work/installed/$listing" "$work/built/$listing"
 done

@@ -37,9 +37,25 @@ require_faketime() {
     exit 1
   fi
 }
+#
+# Each run has a time limit (KSTN_RUN_LIMIT seconds, default 120): a program
+# that never ends is killed, with what it started, and the run ends with
+# status 124 (137 if it had to be killed hard) and says so. faketime's
+# library keeps a semaphore and a shared memory segment in /dev/shm named
+# with the pid of the first process it is loaded into (here `timeout`); they
+# are removed once the run is over.
 faked() {
-  env TZ=UTC LD_PRELOAD="$faketime_library" FAKETIME="@1996-03-15 12:00:00" \
-      FAKETIME_DONT_FAKE_MONOTONIC=1 NO_FAKE_STAT=1 "$@"
+  local limit=${KSTN_RUN_LIMIT:-120}
+  TZ=UTC LD_PRELOAD="$faketime_library" FAKETIME="@1996-03-15 12:00:00" \
+      FAKETIME_DONT_FAKE_MONOTONIC=1 NO_FAKE_STAT=1 \
+      timeout --kill-after=10 "$limit" "$@" <&0 &
+  local pid=$! status=0
+  wait "$pid" || status=$?
+  rm -f "/dev/shm/faketime_shm_$pid" "/dev/shm/sem.faketime_sem_$pid"
+  if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
+    echo "$1 ran past its limit of $limit s and was killed" >&2
+  fi
+  return "$status"
 }
 
 # compare_case NAME EXPECTED: compares the native and the cross run of one

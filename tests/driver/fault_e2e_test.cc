@@ -4,19 +4,28 @@
 // that after every run), files the run had not reached are untouched, and a
 // listing being written keeps exactly the blocks it had handed over.
 //
-// Mounting and switching to another user need root; those cases skip
-// without it.
+// The small disks are mounted in a mount namespace of the test's own, which
+// an ordinary user gets inside a user namespace; a file the sysop may not
+// write is tried as an ordinary user: uid 65534 when the tests run as root,
+// else the user running them.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/mount.h>
 #include <grp.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,6 +63,87 @@ bool nobodyCanRunIn(const std::string& program, const std::string& directory) {
   int status = 0;
   ::waitpid(pid, &status, 0);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Writes one line to a file of /proc/self, for a new user namespace.
+bool writeProcFile(const char* name, const std::string& line) {
+  std::ofstream file(std::string("/proc/self/") + name);
+  file << line;
+  file.flush();
+  return static_cast<bool>(file);
+}
+
+// Makes this process the only one in a mount namespace of its own, where
+// it may mount; as an ordinary user, inside a user namespace in which it is
+// root (and so are the programs it starts). Returns why not, or "".
+std::string enterPrivateMounts() {
+  if (!isRoot()) {
+    const uid_t uid = ::getuid();
+    const gid_t gid = ::getgid();
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
+      return std::string("cannot make a user namespace to mount in: ") + std::strerror(errno);
+    }
+    if (!writeProcFile("setgroups", "deny") ||
+        !writeProcFile("uid_map", "0 " + std::to_string(uid) + " 1") ||
+        !writeProcFile("gid_map", "0 " + std::to_string(gid) + " 1")) {
+      return "cannot map the user into a user namespace";
+    }
+  } else if (::unshare(CLONE_NEWNS) != 0) {
+    return std::string("cannot make a mount namespace: ") + std::strerror(errno);
+  }
+  // Nothing mounted here reaches the rest of the system.
+  if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+    return std::string("cannot make the mounts private: ") + std::strerror(errno);
+  }
+  return "";
+}
+
+// Runs `body` in a child process in a mount namespace of its own, so that
+// what it mounts is seen by it and the programs it starts alone, and goes
+// with it. The body's failures are reported as they happen (the child
+// shares the test's output) and fail the test; the body sets `whyNot` when
+// it cannot be set up. Returns why it could not run, or "".
+std::string inPrivateMounts(const std::function<void(std::string& whyNot)>& body) {
+  int report[2];
+  if (::pipe(report) != 0) return "pipe";
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const pid_t pid = ::fork();
+  if (pid < 0) return "fork";
+  if (pid == 0) {
+    ::close(report[0]);
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    std::string whyNot = enterPrivateMounts();
+    if (whyNot.empty()) {
+      try {
+        body(whyNot);
+      } catch (const std::exception& error) {
+        ADD_FAILURE() << "exception: " << error.what();
+      }
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    if (!whyNot.empty()) {
+      (void)!::write(report[1], whyNot.data(), whyNot.size());
+      ::_exit(77);
+    }
+    ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  ::close(report[1]);
+  std::string whyNot;
+  char buffer[512];
+  ssize_t got;
+  while ((got = ::read(report[0], buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR)) {
+    if (got > 0) whyNot.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(report[0]);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 77) return whyNot;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "the part in its own mount namespace failed (above), status " << status;
+  return "";
 }
 
 // A file system mounted on a directory for the length of one test. Declared
@@ -152,8 +242,8 @@ Listings fullListings(const std::vector<RecordSpec>& users, const std::string& l
   return {board.plain(), board.colour()};
 }
 
-TEST(FaultTest, ADiskThatFillsWhileTheListingsAreWritten) {
-  if (!isRoot()) GTEST_SKIP() << "needs root to mount a small tmpfs";
+// Run in a mount namespace of its own (inPrivateMounts).
+void aDiskThatFillsWhileTheListingsAreWritten(std::string& whyNot) {
   struct Case {
     bool plainOnSmallDisk;
     bool colourOnSmallDisk;
@@ -176,8 +266,8 @@ TEST(FaultTest, ADiskThatFillsWhileTheListingsAreWritten) {
     SCOPED_TRACE(row.why);
     Board board(users, "0");
     Mounted disk;
-    const std::string problem = disk.tmpfs(board.dir().file("disk"), row.pages, false);
-    if (!problem.empty()) GTEST_SKIP() << problem;
+    whyNot = disk.tmpfs(board.dir().file("disk"), row.pages, false);
+    if (!whyNot.empty()) return;
     const std::string plainPath = row.plainOnSmallDisk ? "disk/LIST.TXT" : "LIST.TXT";
     const std::string colourPath = row.colourOnSmallDisk ? "disk/LIST.COL" : "LIST.COL";
     board.setConfig(configBytes("Test Board", "0", "USERS.DAT", plainPath, colourPath));
@@ -213,6 +303,11 @@ TEST(FaultTest, ADiskThatFillsWhileTheListingsAreWritten) {
   }
 }
 
+TEST(FaultTest, ADiskThatFillsWhileTheListingsAreWritten) {
+  const std::string problem = inPrivateMounts(aDiskThatFillsWhileTheListingsAreWritten);
+  if (!problem.empty()) GTEST_SKIP() << problem;
+}
+
 // Accounts whose listing of the chosen kind is `pages` pages and 64 bytes
 // long, so that all its whole blocks fill exactly `pages` pages and only the
 // rest written at the close needs one more. The last-call dates, shown with
@@ -234,8 +329,8 @@ std::vector<RecordSpec> usersForLength(bool plain, std::size_t& pages) {
   return users;
 }
 
-TEST(FaultTest, ALastBlockThatDoesNotFitAtTheCloseComesAfterTheSummary) {
-  if (!isRoot()) GTEST_SKIP() << "needs root to mount a small tmpfs";
+// Run in a mount namespace of its own (inPrivateMounts).
+void aLastBlockThatDoesNotFitAtTheClose(std::string& whyNot) {
   for (const bool plainOnSmallDisk : {true, false}) {
     SCOPED_TRACE(plainOnSmallDisk ? "the plain listing, closed first, does not fit"
                                   : "the colour listing, closed last, does not fit");
@@ -247,8 +342,8 @@ TEST(FaultTest, ALastBlockThatDoesNotFitAtTheCloseComesAfterTheSummary) {
 
     Board board(users, "1");
     Mounted disk;
-    const std::string problem = disk.tmpfs(board.dir().file("disk"), pages, false);
-    if (!problem.empty()) GTEST_SKIP() << problem;
+    whyNot = disk.tmpfs(board.dir().file("disk"), pages, false);
+    if (!whyNot.empty()) return;
     const std::string plainPath = plainOnSmallDisk ? "disk/LIST.TXT" : "LIST.TXT";
     const std::string colourPath = plainOnSmallDisk ? "LIST.COL" : "disk/LIST.COL";
     board.setConfig(configBytes("Test Board", "1", "USERS.DAT", plainPath, colourPath));
@@ -273,6 +368,11 @@ TEST(FaultTest, ALastBlockThatDoesNotFitAtTheCloseComesAfterTheSummary) {
       EXPECT_TRUE(sameBytes(colour, full.colour.substr(0, pages * kPage)));
     }
   }
+}
+
+TEST(FaultTest, ALastBlockThatDoesNotFitAtTheCloseComesAfterTheSummary) {
+  const std::string problem = inPrivateMounts(aLastBlockThatDoesNotFitAtTheClose);
+  if (!problem.empty()) GTEST_SKIP() << problem;
 }
 
 // What the listings' paths held before a run, from an earlier one.
@@ -309,14 +409,14 @@ void openToOthers(Board& board) {
 
 std::string othersMayNotWritePlain(Board& board, Mounted&) {
   openToOthers(board);
-  ::chmod(board.dir().file("LIST.TXT").c_str(), 0644);
+  ::chmod(board.dir().file("LIST.TXT").c_str(), 0444);
   return "";
 }
 
 std::string othersMayNotWriteColour(Board& board, Mounted&) {
   openToOthers(board);
   ::chmod(board.dir().file("LIST.TXT").c_str(), 0666);
-  ::chmod(board.dir().file("LIST.COL").c_str(), 0644);
+  ::chmod(board.dir().file("LIST.COL").c_str(), 0444);
   return "";
 }
 
@@ -334,7 +434,8 @@ struct OpenCase {
   std::string colourPath;
   Prepare prepare;
   std::optional<long> openFileLimit;
-  bool asNobody;  // as an ordinary user, for whom permissions count
+  bool asNobody;  // as an ordinary user, for whom permissions count: uid
+                 // 65534 when the tests run as root, else their own user
   int status;
   Step step;
   std::string plainAfter;
@@ -354,7 +455,8 @@ std::string expectEachStopsThere(const std::vector<OpenCase>& cases) {
     const std::string problem = row.prepare(board, mount);
     if (!problem.empty()) return problem;
     ProgramRun options;
-    if (row.asNobody) {
+    const bool switchUser = row.asNobody && isRoot();
+    if (switchUser) {
       // A build under a private home directory is out of that user's reach,
       // so the user runs a copy of the program inside the board.
       options.program = board.dir().file("kstnlist");
@@ -368,7 +470,7 @@ std::string expectEachStopsThere(const std::vector<OpenCase>& cases) {
     // faketime keeps descriptors of its own; the real clock does not matter
     // to a run that stops before its first user line.
     if (row.openFileLimit) options.fakeTime = "";
-    if (row.asNobody) options.asUser = kNobody;
+    if (switchUser) options.asUser = kNobody;
     const ProgramResult result = board.run(options);
 
     EXPECT_EQ(result.exitStatus, row.status);
@@ -422,9 +524,7 @@ TEST(FaultTest, NoFileHandleLeft) {
 }
 
 TEST(FaultTest, AReadOnlyDiskOrAFileTheSysopMayNotWrite) {
-  if (!isRoot()) GTEST_SKIP() << "needs root to mount read-only file systems and to run as uid "
-                              << kNobody;
-  const std::vector<OpenCase> cases = {
+  const std::vector<OpenCase> readOnly = {
       {"USERS.DAT", "ro/LIST.TXT", "LIST.COL", emptyReadOnlyDisk, {}, false, 150,
        Step::plainCreate, "<missing>", kOldColour, "the plain listing on a read-only disk"},
       {"USERS.DAT", "LIST.TXT", "ro/LIST.COL", emptyReadOnlyDisk, {}, false, 150,
@@ -432,6 +532,11 @@ TEST(FaultTest, AReadOnlyDiskOrAFileTheSysopMayNotWrite) {
       {"USERS.DAT", "ro/LIST.TXT", "LIST.COL", readOnlyDirectoryWithOldPlain, {}, false, 150,
        Step::plainCreate, kOldPlain, kOldColour,
        "an earlier plain listing on a disk now read-only is not emptied"},
+  };
+  const std::string mountProblem =
+      inPrivateMounts([&](std::string& whyNot) { whyNot = expectEachStopsThere(readOnly); });
+  // Not in the namespace: there its root may write any file.
+  const std::vector<OpenCase> notWritable = {
       {"USERS.DAT", "LIST.TXT", "LIST.COL", readOnlyUserFile, {}, true, 5, Step::userOpen,
        kOldPlain, kOldColour, "a user file the sysop may not open for writing"},
       {"USERS.DAT", "LIST.TXT", "LIST.COL", othersMayNotWritePlain, {}, true, 5,
@@ -440,8 +545,11 @@ TEST(FaultTest, AReadOnlyDiskOrAFileTheSysopMayNotWrite) {
       {"USERS.DAT", "LIST.TXT", "LIST.COL", othersMayNotWriteColour, {}, true, 5,
        Step::colourCreate, "", kOldColour, "an earlier colour listing the sysop may not write"},
   };
-  const std::string problem = expectEachStopsThere(cases);
-  if (!problem.empty()) GTEST_SKIP() << problem;
+  const std::string userProblem = expectEachStopsThere(notWritable);
+  if (!mountProblem.empty() || !userProblem.empty()) {
+    GTEST_SKIP() << mountProblem << (mountProblem.empty() || userProblem.empty() ? "" : "; ")
+                 << userProblem;
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "support/board.h"
 #include "support/bytes.h"
 #include "support/sanitizer.h"
+#include "support/skip.h"
 
 namespace kstn::testing {
 namespace {
@@ -114,7 +115,7 @@ TEST(LargeBoardTest, MemoryDoesNotGrowWithTheNumberOfRecords) {
                     "grows with the work done";
   }
   if (::access("/usr/bin/time", X_OK) != 0) {
-    GTEST_SKIP() << "needs GNU time (/usr/bin/time, Debian package time)";
+    KSTN_SKIP_WITHOUT_TOOL("needs GNU time (/usr/bin/time, Debian package time)");
   }
   const long small = peakMemory(1000);
   const long large = peakMemory(40000);

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include <string>
@@ -143,9 +144,19 @@ TEST(RunTest, CtrlCBeforeTheSummaryEndsWith255AndLeavesTheListingsUnfinished) {
   // The program is held in the record pass, waiting for the third record,
   // once both listings exist: the break comes from the operator then.
   options.pauseAfterBytes = 2 * 1567;
+  const std::string plainList = board.dir().file("LIST.TXT");
   const std::string colourList = board.dir().file("LIST.COL");
-  options.atPause = [colourList](int pid, int) {
-    for (int i = 0; i < 500 && !std::filesystem::exists(colourList); ++i) ::usleep(2000);
+  options.atPause = [plainList, colourList](int pid, int) {
+    // A bound for a program that never gets there, not a measure of speed.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!(std::filesystem::exists(plainList) && std::filesystem::exists(colourList))) {
+      if (std::chrono::steady_clock::now() >= giveUp) {
+        ADD_FAILURE() << "the program never began both listings";
+        ::kill(pid, SIGKILL);
+        return;
+      }
+      ::usleep(2000);
+    }
     ::kill(pid, SIGINT);
   };
   const ProgramResult result = board.run(options);

@@ -42,7 +42,7 @@ empty=$(find . -mindepth 1 -type d -empty -printf '%P\n')
 # KSTN_EMULATOR: the command a cross-built program is started with
 # (qemu-aarch64 -L ...), empty for a native build.
 read -r -a emulator <<<"${KSTN_EMULATOR:-}"
-first=$("${emulator[@]}" bin/kstnlist --version | head -n 1)
+first=$(timeout 60 "${emulator[@]}" bin/kstnlist --version | head -n 1)
 [ "$first" = "kstnlist $version" ] || fail "--version says '$first'"
 
 # Gzipped with neither a file name nor a time stamp in the header (flags

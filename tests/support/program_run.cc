@@ -5,21 +5,31 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <vector>
+
+#include "support/bytes.h"
 
 namespace kstn::testing {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 const char* fakeTimeLibrary() {
   static const char* const kCandidates[] = {
@@ -48,6 +58,51 @@ void readInto(int fd, std::string& out, bool& open) {
     out.append(buffer, static_cast<std::size_t>(got));
   } else if (got == 0 || errno != EINTR) {
     open = false;  // the end, or nothing more for now on a drained master
+  }
+}
+
+// Whether the child has ended, leaving it to be reaped: while it is a
+// zombie its pid, and so its process group's id, cannot be taken by
+// another process.
+bool hasEnded(pid_t pid) {
+  siginfo_t info{};
+  return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+         info.si_pid == pid;
+}
+
+// The processes in process group `group`, from /proc.
+std::vector<pid_t> groupMembers(pid_t group) {
+  std::vector<pid_t> members;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    // pid (comm) state ppid pgrp ...: the name may hold spaces and ')'.
+    const std::size_t close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream fields(line.substr(close + 1));
+    std::string state;
+    long parent = 0;
+    long processGroup = 0;
+    if (fields >> state >> parent >> processGroup && processGroup == group) {
+      members.push_back(static_cast<pid_t>(std::stol(name)));
+    }
+  }
+  return members;
+}
+
+// faketime's library keeps a semaphore and a shared memory segment in
+// /dev/shm, named with the pid of the process that set them up, and leaves
+// them behind when that process is killed (and for some processes on an
+// ordinary exit too). Once a run is over they are nobody's.
+void removeFakeTimeEntries(const std::vector<pid_t>& pids) {
+  for (const pid_t pid : pids) {
+    const std::string id = std::to_string(pid);
+    ::unlink(("/dev/shm/faketime_shm_" + id).c_str());
+    ::unlink(("/dev/shm/sem.faketime_sem_" + id).c_str());
   }
 }
 
@@ -121,7 +176,7 @@ ProgramResult runProgram(const ProgramRun& run) {
   for (std::string& argument : command) argv.push_back(argument.data());
   argv.push_back(nullptr);
 
-  const auto started = std::chrono::steady_clock::now();
+  const auto started = Clock::now();
   const pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork");
   if (pid == 0) {
@@ -176,6 +231,9 @@ ProgramResult runProgram(const ProgramRun& run) {
         childFail("setuid");
       }
     }
+    // Killed with the test, should the test itself be killed (by CTest at
+    // its time limit); set last, since a change of user clears it.
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) childFail("PR_SET_PDEATHSIG");
     ::execve(argv[0], argv.data(), envp.data());
     childFail("execve");
   }
@@ -183,41 +241,81 @@ ProgramResult runProgram(const ProgramRun& run) {
   ::close(out[1]);
   ::close(err[1]);
   ProgramResult result;
+  const auto deadline = started + std::chrono::duration<double>(run.timeoutSeconds);
+  // The program and whatever it started, all in the session and process
+  // group of its own the child made: ended together, at the time limit or
+  // once the program itself has ended, so that nothing of a run outlives it.
+  std::vector<pid_t> group;
+  auto endGroup = [&] {
+    for (pid_t member : groupMembers(pid)) group.push_back(member);
+    ::kill(-pid, SIGKILL);
+    ::kill(pid, SIGKILL);  // not yet in its own group when killed that early
+  };
+  auto killAtDeadline = [&] {
+    if (result.timedOut || Clock::now() < deadline) return;
+    endGroup();
+    result.timedOut = true;
+  };
+
+  bool outOpen = true;
+  bool errOpen = true;
   if (run.stdinPipeBytes) {
     ::close(in[0]);
+    ::fcntl(in[1], F_SETFL, ::fcntl(in[1], F_GETFL) | O_NONBLOCK);
     const std::string& bytes = *run.stdinPipeBytes;
     std::size_t fed = 0;
+    // Feeds up to `upTo` bytes, reading the program's output meanwhile, so
+    // that neither side waits for the other; a program that stops reading
+    // (or never ends) stops the feeding.
     auto feed = [&](std::size_t upTo) {
-      while (fed < upTo) {
+      while (fed < upTo && !result.timedOut) {
         const ssize_t put = ::write(in[1], bytes.data() + fed, upTo - fed);
-        if (put <= 0) break;  // the program has stopped reading
-        fed += static_cast<std::size_t>(put);
+        if (put > 0) {
+          fed += static_cast<std::size_t>(put);
+          continue;
+        }
+        if (put < 0 && errno == EINTR) continue;
+        if (put < 0 && errno != EAGAIN) break;  // the program has closed its end
+        pollfd fds[4] = {{in[1], POLLOUT, 0},
+                         {outOpen ? out[0] : -1, POLLIN, 0},
+                         {errOpen ? err[0] : -1, POLLIN, 0},
+                         {master, POLLIN, 0}};
+        killAtDeadline();
+        if (::poll(fds, 4, 50) <= 0) continue;
+        bool ignored = true;
+        if (fds[1].revents != 0) readInto(out[0], result.standardOutput, outOpen);
+        if (fds[2].revents != 0) readInto(err[0], result.standardError, errOpen);
+        if (fds[3].revents != 0) readInto(master, result.terminal, ignored);
+        if ((fds[0].revents & (POLLERR | POLLHUP)) != 0) break;
       }
     };
     ::signal(SIGPIPE, SIG_IGN);
     if (run.atPause && run.pauseAfterBytes <= bytes.size()) {
       feed(run.pauseAfterBytes);
-      run.atPause(pid, master);
+      if (!result.timedOut) run.atPause(pid, master);
     }
     feed(bytes.size());
     ::close(in[1]);
   }
 
-  const auto deadline = started + std::chrono::duration<double>(run.timeoutSeconds);
-  auto killAtDeadline = [&] {
-    if (result.timedOut || std::chrono::steady_clock::now() < deadline) return;
-    ::kill(pid, SIGKILL);
-    result.timedOut = true;
-  };
-  bool outOpen = true;
-  bool errOpen = true;
+  // Output is read until the program has ended and its group is gone, or
+  // the time limit: a descendant that escaped the group and still holds a
+  // pipe is not waited for beyond a short grace.
+  bool ended = false;
+  Clock::time_point drainUntil{};
   while (outOpen || errOpen) {
+    if (!ended && hasEnded(pid)) {
+      ended = true;
+      endGroup();
+      drainUntil = Clock::now() + std::chrono::seconds(2);
+    }
+    if (ended && Clock::now() >= drainUntil) break;
+    killAtDeadline();
     pollfd fds[3];
     fds[0] = pollfd{outOpen ? out[0] : -1, POLLIN, 0};
     fds[1] = pollfd{errOpen ? err[0] : -1, POLLIN, 0};
     fds[2] = pollfd{master, POLLIN, 0};  // ignored when -1
-    killAtDeadline();
-    const int ready = ::poll(fds, 3, 200);
+    const int ready = ::poll(fds, 3, 50);
     if (ready < 0 && errno != EINTR) break;
     if (ready <= 0) continue;
     bool ignored = true;
@@ -227,14 +325,16 @@ ProgramResult runProgram(const ProgramRun& run) {
   }
   ::close(out[0]);
   ::close(err[0]);
-  int status = 0;
   // Standard output and error may be closed long before the program ends.
-  while (::waitpid(pid, &status, WNOHANG) == 0) {
+  while (!hasEnded(pid)) {
     killAtDeadline();
     ::usleep(2000);
   }
-  result.elapsedSeconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  if (!ended) endGroup();
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  result.elapsedSeconds = std::chrono::duration<double>(Clock::now() - started).count();
   if (master >= 0) {
     ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
     bool open = true;
@@ -242,8 +342,17 @@ ProgramResult runProgram(const ProgramRun& run) {
     ::close(heldSlave);
     ::close(master);
   }
+  group.push_back(pid);
+  removeFakeTimeEntries(group);
   if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  if (result.timedOut && run.timeoutFails) {
+    ADD_FAILURE() << "the program ran past its limit of " << run.timeoutSeconds
+                  << " s and was killed; standard output: \"" << escapeBytes(result.standardOutput)
+                  << "\", standard error: \"" << escapeBytes(result.standardError)
+                  << "\", terminal: \"" << escapeBytes(result.terminal) << "\"";
+    throw ProgramTimedOut("the program ran past its time limit");
+  }
   return result;
 }
 

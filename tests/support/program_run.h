@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -57,10 +58,17 @@ struct ProgramRun {
   // cannot tell apart from the test's memory the child shared before it
   // started the program.
   std::vector<std::string> launcher;
-  // A program still running after this long is killed (SIGKILL) and the
-  // result says so: a bound for runs that might never end, not a measure
-  // of speed.
-  double timeoutSeconds = 120;
+  // A program still running after this long is killed (SIGKILL), with all
+  // it started, and the result says so: a bound for runs that might never
+  // end, not a measure of speed. Unless timeoutFails is cleared, such a run
+  // also fails the test, showing what the program had written, and ends it
+  // (runProgram throws ProgramTimedOut).
+  double timeoutSeconds = 60;
+  bool timeoutFails = true;
+};
+
+struct ProgramTimedOut : std::runtime_error {
+  using std::runtime_error::runtime_error;
 };
 
 struct ProgramResult {

@@ -82,7 +82,11 @@ std::string shellQuoted(const std::string& text) {
 
 // The reader page's DOM once the frame has loaded.
 std::string dumpDom(const TempDir& dir) {
-  std::string command = "timeout 120 " + std::string(kChromium) +
+  // Its crash reports and caches go into the test's directory, not the
+  // home directory of the user running the tests.
+  std::string command = "XDG_CONFIG_HOME=" + shellQuoted(dir.file("config")) +
+                        " XDG_CACHE_HOME=" + shellQuoted(dir.file("cache")) + " timeout 120 " +
+                        std::string(kChromium) +
                         " --headless --disable-gpu --disable-quic --no-first-run"
                         " --disable-background-networking --disable-component-update --disable-sync"
                         " --allow-file-access-from-files --virtual-time-budget=10000"
@@ -212,7 +216,7 @@ void checkInBrowser(const std::string& listing, const std::string& expectedTitle
 class Browser : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (::access(kChromium, X_OK) != 0) GTEST_SKIP() << "Chromium is not installed";
+    if (::access(kChromium, X_OK) != 0) KSTN_SKIP_WITHOUT_TOOL("Chromium is not installed");
   }
 };
 

@@ -2,7 +2,10 @@
 #include "view/cp437.h"
 
 #include <gtest/gtest.h>
+#if __has_include(<iconv.h>)
 #include <iconv.h>
+#define KSTN_TEST_HAVE_ICONV 1
+#endif
 
 #include <string>
 
@@ -11,8 +14,13 @@ namespace {
 
 using view::unicodeOf;
 
-// The system's own converter, for the letters and box drawing.
+// The system's own converter, for the letters and box drawing; 0 where
+// there is none (Windows' C runtime has no iconv).
 char32_t systemUnicodeOf(uint8_t byte) {
+#ifndef KSTN_TEST_HAVE_ICONV
+  (void)byte;
+  return 0;
+#else
   iconv_t converter = ::iconv_open("UTF-32LE", "CP437");
   if (converter == reinterpret_cast<iconv_t>(-1)) return 0;
   char in[1] = {static_cast<char>(byte)};
@@ -25,6 +33,7 @@ char32_t systemUnicodeOf(uint8_t byte) {
   ::iconv_close(converter);
   if (done == static_cast<std::size_t>(-1)) return 0;
   return static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24);
+#endif
 }
 
 TEST(Cp437, PrintableBytesAgreeWithTheSystemConverter) {

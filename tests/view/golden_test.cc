@@ -32,7 +32,7 @@ struct SampleListing {
 };
 
 TEST(Golden, InputIsTheSampleBoardsColourListing) {
-  if (!haveFaketime()) GTEST_SKIP() << "faketime is not installed";
+  if (!haveFaketime()) KSTN_SKIP_WITHOUT_TOOL("faketime is not installed");
   TempDir dir;
   // The maker is built for the target too: a cross build starts it through
   // the emulator.
@@ -77,8 +77,8 @@ TEST(Golden, EveryFormByteForByte) {
 }
 
 TEST(Golden, ThePicturePixelByPixel) {
-  if (!KSTN_TEST_HAVE_PNG_FORM) GTEST_SKIP() << "kstnview was built without libansilove";
-  if (!pngDecoderAvailable()) GTEST_SKIP() << "the tests were built without libpng";
+  if (!KSTN_TEST_HAVE_PNG_FORM) KSTN_SKIP_WITHOUT_PNG_FORM();
+  if (!pngDecoderAvailable()) KSTN_SKIP_WITHOUT_TOOL("the tests were built without libpng");
   SampleListing listing;
   ViewRun run;
   run.arguments = {"--png", "-o", listing.dir.file("out.png"), listing.path};

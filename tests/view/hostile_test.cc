@@ -57,7 +57,7 @@ std::string strayControls(std::string_view text, std::string_view allowed) {
 }
 
 TEST(Hostile, TerminalAndTextFormsShowEveryByte) {
-  if (!haveFaketime()) GTEST_SKIP() << "faketime is not installed";
+  if (!haveFaketime()) KSTN_SKIP_WITHOUT_TOOL("faketime is not installed");
   const std::string listing = hostileListing();
   const std::size_t lines = view::readDisplayFile(listing).lines.size();
   for (const std::vector<std::string>& arguments :
@@ -76,7 +76,7 @@ TEST(Hostile, TerminalAndTextFormsShowEveryByte) {
 }
 
 TEST(Hostile, AnsiFormCarriesNoControlByteOfTheText) {
-  if (!haveFaketime()) GTEST_SKIP() << "faketime is not installed";
+  if (!haveFaketime()) KSTN_SKIP_WITHOUT_TOOL("faketime is not installed");
   const std::string listing = hostileListing();
   const ViewResult result = view({"--ansi"}, listing);
   ASSERT_EQ(result.exitStatus, 0) << result.standardError;
@@ -93,7 +93,7 @@ TEST(Hostile, AnsiFormCarriesNoControlByteOfTheText) {
 }
 
 TEST(Hostile, HtmlShowsMarkupAndRunsNothing) {
-  if (!haveFaketime()) GTEST_SKIP() << "faketime is not installed";
+  if (!haveFaketime()) KSTN_SKIP_WITHOUT_TOOL("faketime is not installed");
   const ViewResult result = view({"--html"}, hostileListing());
   ASSERT_EQ(result.exitStatus, 0) << result.standardError;
   const std::string& page = result.standardOutput;
@@ -146,8 +146,8 @@ TEST(Hostile, BoardNameInTheTitlesActsNowhere) {
 }
 
 TEST(Hostile, PictureIsDrawn) {
-  if (!KSTN_TEST_HAVE_PNG_FORM) GTEST_SKIP() << "kstnview was built without libansilove";
-  if (!haveFaketime()) GTEST_SKIP() << "faketime is not installed";
+  if (!KSTN_TEST_HAVE_PNG_FORM) KSTN_SKIP_WITHOUT_PNG_FORM();
+  if (!haveFaketime()) KSTN_SKIP_WITHOUT_TOOL("faketime is not installed");
   const std::string listing = hostileListing();
   TempDir dir;
   ViewRun run;

@@ -42,8 +42,8 @@ RgbImage drawn(const std::string& input) {
 class Picture : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!KSTN_TEST_HAVE_PNG_FORM) GTEST_SKIP() << "kstnview was built without libansilove";
-    if (!pngDecoderAvailable()) GTEST_SKIP() << "the tests were built without libpng";
+    if (!KSTN_TEST_HAVE_PNG_FORM) KSTN_SKIP_WITHOUT_PNG_FORM();
+    if (!pngDecoderAvailable()) KSTN_SKIP_WITHOUT_TOOL("the tests were built without libpng");
   }
 };
 

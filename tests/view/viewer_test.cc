@@ -222,7 +222,7 @@ TEST(Viewer, ColourWhenTheOutputIsATerminalUnlessToldOtherwise) {
 std::string sauceOf(const std::string& ansi) { return ansi.substr(ansi.size() - 128); }
 
 TEST(Viewer, AnsiDateIsTheFilesOrTodayForStandardInput) {
-  if (!haveFaketime()) GTEST_SKIP() << "faketime is not installed";
+  if (!haveFaketime()) KSTN_SKIP_WITHOUT_TOOL("faketime is not installed");
   TempDir dir;
   dir.write("LIST.COL", kListing);
   setModificationTime(dir.file("LIST.COL"), "2001-07-04 09:30:00");
@@ -336,7 +336,7 @@ TEST(Viewer, TitlesCarryNoControlCodes) {
 }
 
 TEST(Viewer, ThePictureNeedsText) {
-  if (!KSTN_TEST_HAVE_PNG_FORM) GTEST_SKIP() << "kstnview was built without libansilove";
+  if (!KSTN_TEST_HAVE_PNG_FORM) KSTN_SKIP_WITHOUT_PNG_FORM();
   TempDir dir;
   ViewRun run;
   run.directory = dir.path();
