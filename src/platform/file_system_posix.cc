@@ -252,6 +252,15 @@ bool isSameFile(const File& first, const File& second) {
   return sameNonDevice(one, two);
 }
 
+StandardStream standardStreamAt(const std::string& path) {
+  struct stat named {};
+  if (::stat(path.c_str(), &named) != 0) return StandardStream::none;
+  struct stat open {};
+  if (::fstat(1, &open) == 0 && sameNonDevice(open, named)) return StandardStream::output;
+  if (::fstat(2, &open) == 0 && sameNonDevice(open, named)) return StandardStream::error;
+  return StandardStream::none;
+}
+
 uint16_t close(File& file) {
   if (!file.isOpen() || !FileAccess::owned(file)) return 0;
   // The descriptor is gone whatever close says, so it is forgotten first.

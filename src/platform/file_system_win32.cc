@@ -237,6 +237,25 @@ bool isSameFile(const File& first, const File& second) {
          one == two;
 }
 
+StandardStream standardStreamAt(const std::string& path) {
+  const HANDLE named = ::CreateFileA(path.c_str(), 0,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (named == INVALID_HANDLE_VALUE) return StandardStream::none;
+  Identity other;
+  const bool identified = identify(named, other);
+  ::CloseHandle(named);
+  if (!identified) return StandardStream::none;
+  Identity stream;
+  if (identify(::GetStdHandle(STD_OUTPUT_HANDLE), stream) && stream == other) {
+    return StandardStream::output;
+  }
+  if (identify(::GetStdHandle(STD_ERROR_HANDLE), stream) && stream == other) {
+    return StandardStream::error;
+  }
+  return StandardStream::none;
+}
+
 uint16_t close(File& file) {
   if (!file.isOpen() || !FileAccess::owned(file)) return 0;
   // The handle is gone whatever CloseHandle says, so it is forgotten first.

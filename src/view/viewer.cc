@@ -160,9 +160,8 @@ ParsedArguments parseArguments(const std::vector<std::string>& arguments) {
     parsed.error = "-o needs a file name";
   } else if (options.form == Form::kPng && !pngAvailable()) {
     parsed.error = "--png is not available: this kstnview was built without libansilove";
-  } else if (options.form == Form::kPng && !options.output) {
-    parsed.error = "--png needs -o OUT.png: a picture is not written to standard output";
   }
+  if (options.output == "-") options.output.reset();  // -o - is standard output
   return parsed;
 }
 
@@ -180,7 +179,8 @@ std::string helpText() {
       "  --ansi        an ANSI display file (.ANS) in CP437 with a SAUCE record\n"
       "  --html        a self-contained HTML page for the board's web site\n";
   if (pngAvailable()) {
-    text += "  --png         a PNG picture of the screen (needs -o OUT)\n";
+    text += "  --png         a PNG picture of the screen (to -o OUT or a redirected\n"
+            "                standard output, never to a terminal)\n";
   } else {
     text += "  --png         a PNG picture of the screen: not available, this\n"
             "                kstnview was built without libansilove\n";
@@ -190,7 +190,10 @@ std::string helpText() {
       "\n"
       "Options:\n"
       "  -o OUT        write to OUT, through a temporary file beside it that is\n"
-      "                renamed over OUT once complete\n"
+      "                renamed over OUT once complete; a symbolic link is followed\n"
+      "                (its missing target is created), a device or pipe is written\n"
+      "                directly, and the file standard output or error is on is\n"
+      "                written through that stream; -o - is standard output\n"
       "  --colour=WHEN colour in the terminal form: auto (the default: when the\n"
       "                output is a terminal and NO_COLOR is not set), always, never\n"
       "  --title TEXT  the title of the HTML page and of the SAUCE record (default:\n"
@@ -215,6 +218,13 @@ int runViewer(const std::vector<std::string>& arguments) {
     const std::string error =
         platform::writeAllToStandardOutput(std::string(kProgram) + " " + KSTN_VERSION + "\n");
     return error.empty() ? 0 : fail("standard output", error);
+  }
+
+  if (options.form == Form::kPng &&
+      (options.output ? platform::namesTerminal(*options.output)
+                      : platform::standardOutputIsTerminal())) {
+    return fail("", "--png writes a picture, not to a terminal: give -o OUT.png or redirect "
+                    "standard output");
   }
 
   const bool fromStandardInput = !options.input || *options.input == "-";

@@ -57,7 +57,7 @@ cases=(
 # The picture where both builds draw it (a build without libansilove says
 # so in its --help).
 has_png() {
-  (faked "$@" --help 2>/dev/null || true) | grep -q -- '--png .*(needs -o OUT)'
+  (faked "$@" --help 2>/dev/null || true) | grep -q -- '--png .*(to -o OUT'
 }
 if has_png "$native/kstnview" && has_png "${emulator[@]}" "$program"; then
   cases+=("png-file|--png -o OUT USERLIST.COL")

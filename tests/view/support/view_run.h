@@ -23,12 +23,17 @@ struct ViewRun {
   // instead of a pipe, or to this file.
   bool outputToTerminal = false;
   std::optional<std::string> outputFile;
+  // Standard output or error on a descriptor of the test's own (see
+  // ProgramRun).
+  std::optional<int> outputDescriptor;
+  std::optional<int> errorDescriptor;
   // RLIMIT_FSIZE in bytes; a write past it fails (SIGXFSZ is ignored).
   std::optional<long> fileSizeLimit;
 };
 
 struct ViewResult {
   int exitStatus = -1;  // -1 when ended by a signal
+  int signal = 0;       // the signal that ended it
   std::string standardOutput;
   std::string standardError;
   std::string terminal;
