@@ -113,7 +113,9 @@ constexpr std::size_t kRandomLength = 6;
 
 std::string temporaryName(const std::string& name) {
   const std::size_t length = std::max(name.size(), kShortestTemporary);
-  std::string temporary = "." + name.substr(0, length - kRandomLength - 2) + ".";
+  std::string temporary(1, '.');
+  temporary.append(name, 0, length - kRandomLength - 2);
+  temporary += '.';
   static constexpr char kAlphabet[] =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   uint8_t random[kRandomLength] = {};
@@ -123,8 +125,10 @@ std::string temporaryName(const std::string& name) {
     static uint64_t state = static_cast<uint64_t>(::getpid()) << 32;
     timespec now {};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    state = state * 6364136223846793005U + static_cast<uint64_t>(now.tv_nsec) + 1442695040888963407U;
-    for (std::size_t i = 0; i < kRandomLength; ++i) random[i] = static_cast<uint8_t>(state >> (8 * i + 16));
+    state = state * 6364136223846793005U + static_cast<uint64_t>(now.tv_nsec);
+    for (std::size_t i = 0; i < kRandomLength; ++i) {
+      random[i] = static_cast<uint8_t>(state >> (8 * i + 16));
+    }
   }
   for (const uint8_t byte : random) temporary += kAlphabet[byte % (sizeof kAlphabet - 1)];
   return temporary;
