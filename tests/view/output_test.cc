@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/program_run.h"
 #include "support/temp_dir.h"
 #include "view/support/view_files.h"
 #include "view/support/view_run.h"
@@ -180,6 +181,10 @@ TEST(OutputThroughLinks, AMissingTargetIsCreatedAndALoopRefused) {
   }
 }
 
+// A cross build's kstnview runs under qemu-user, which keeps a preloaded
+// library to itself (its emulated program gets none): no shim there.
+bool shimApplies() { return emulatorCommand().empty(); }
+
 // kstnview run with the shim of file calls preloaded and its variables.
 ViewResult runShimmed(ViewRun run, const std::vector<std::string>& variables) {
   run.environment.push_back(std::string("LD_PRELOAD=") + KSTN_FILE_CALLS_SHIM);
@@ -200,6 +205,8 @@ const FileSystemCase kFileSystems[] = {
 
 TEST(OutputNames, TheTemporaryIsNeverLongerThanTheName) {
   for (const FileSystemCase& system : kFileSystems) {
+    // Without the shim only the names themselves are tried, as they come.
+    if (!shimApplies() && !system.variables.empty()) continue;
     for (const std::size_t length :
          std::vector<std::size_t>{1, 8, 15, 16, 17, 100, 247, 248, 250, 254, 255}) {
       SCOPED_TRACE(std::string(system.why) + ", a name of " + std::to_string(length) + " bytes");
@@ -219,6 +226,7 @@ TEST(OutputNames, TheTemporaryIsNeverLongerThanTheName) {
       EXPECT_EQ(contentOrMissing(dir.file(name)), kText);
       EXPECT_EQ(directoryListing(dir.path()), "LIST.COL\n" + name + "\n") << "nothing left";
       // The rename that put it in place: from the temporary beside it.
+      if (!shimApplies()) continue;
       const std::string renames = contentOrMissing(log);
       ASSERT_EQ(std::count(renames.begin(), renames.end(), '\n'), 2) << renames;
       const std::string temporary = renames.substr(0, renames.find('\n'));
@@ -231,6 +239,7 @@ TEST(OutputNames, TheTemporaryIsNeverLongerThanTheName) {
 }
 
 TEST(OutputAndSignals, NothingIsLeftAndOutStaysAsItWas) {
+  if (!shimApplies()) GTEST_SKIP() << "the signals are raised by a preloaded library";
   const std::string newPage = [] {
     TempDir dir;
     dir.write("LIST.COL", kListing);
