@@ -47,8 +47,8 @@ void writeStandardError(std::string_view bytes);
 // half-written file: they go to a new file beside it, which is then renamed
 // over it. An existing file keeps its permission bits (a new one gets the
 // usual ones for the user's umask); a symbolic link is followed, through a
-// chain of links, so the file it points at is the one replaced, or created
-// when missing; a loop of links is a failure. A path that names a device or
+// chain of links, so the file it points at is the one replaced, or (POSIX)
+// created when missing; a loop of links is a failure. A path that names a device or
 // a pipe is written directly, since it cannot be replaced, and the file
 // that standard output or standard error is on (/dev/stdout, /dev/fd/2, a
 // >>log.txt by its own name) is written through that stream, at its
