@@ -164,6 +164,7 @@ ProgramResult runProgram(const ProgramRun& run) {
     ::signal(SIGHUP, SIG_DFL);
     ::signal(SIGINT, SIG_DFL);
     ::signal(SIGTERM, SIG_DFL);
+    for (const int ignored : run.ignoredSignals) ::signal(ignored, SIG_IGN);
     ::signal(SIGPIPE, SIG_DFL);
     if (run.ignoreFileSizeSignal) ::signal(SIGXFSZ, SIG_IGN);
     if (run.fileSizeLimit) {

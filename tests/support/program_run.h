@@ -46,6 +46,8 @@ struct ProgramRun {
   // collected.
   std::optional<int> stdoutDescriptor;
   std::optional<int> stderrDescriptor;
+  // Signals the program starts with ignored, as nohup starts it with SIGHUP.
+  std::vector<int> ignoredSignals;
   // A file-size limit in bytes (RLIMIT_FSIZE), and whether the program
   // starts with SIGXFSZ ignored, so that a write past it fails instead.
   std::optional<long> fileSizeLimit;

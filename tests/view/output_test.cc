@@ -284,5 +284,27 @@ TEST(OutputAndSignals, NothingIsLeftAndOutStaysAsItWas) {
   }
 }
 
+TEST(OutputAndSignals, AnIgnoredSignalStaysIgnored) {
+  if (!shimApplies()) GTEST_SKIP() << "the signals are raised by a preloaded library";
+  for (const FileSystemCase& system : kFileSystems) {
+    SCOPED_TRACE(system.why);
+    TempDir dir;
+    dir.write("LIST.COL", kListing);
+    dir.write("page.txt", "the old page");
+    ViewRun run;
+    run.directory = dir.path();
+    run.arguments = {"--text", "-o", "page.txt", "LIST.COL"};
+    run.ignoredSignals = {SIGHUP};  // nohup kstnview ...
+    std::vector<std::string> variables = system.variables;
+    variables.push_back("KSTN_SHIM_SIGNAL=" + std::to_string(SIGHUP));
+    variables.push_back("KSTN_SHIM_SIGNAL_AT=fsync");
+    const ViewResult result = runShimmed(run, variables);
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+    EXPECT_EQ(dir.read("page.txt"), kText);
+    EXPECT_EQ(directoryListing(dir.path()), "LIST.COL\npage.txt\n");
+  }
+}
+
 }  // namespace
 }  // namespace kstn::testing

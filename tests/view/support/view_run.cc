@@ -27,6 +27,7 @@ ViewResult runView(const ViewRun& run) {
   options.stdoutFile = run.outputFile;
   options.stdoutDescriptor = run.outputDescriptor;
   options.stderrDescriptor = run.errorDescriptor;
+  options.ignoredSignals = run.ignoredSignals;
   options.fileSizeLimit = run.fileSizeLimit;
   options.ignoreFileSizeSignal = true;
   const ProgramResult result = runProgram(options);

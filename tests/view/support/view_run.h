@@ -27,6 +27,8 @@ struct ViewRun {
   // ProgramRun).
   std::optional<int> outputDescriptor;
   std::optional<int> errorDescriptor;
+  // Signals ignored from the start (see ProgramRun).
+  std::vector<int> ignoredSignals;
   // RLIMIT_FSIZE in bytes; a write past it fails (SIGXFSZ is ignored).
   std::optional<long> fileSizeLimit;
 };
