@@ -32,14 +32,25 @@ for try in 1 2 3 4 5; do
   rm -rf run && mkdir run && cp big.col run/ && echo "the old page" >run/interrupted.html
   (cd run && exec "${emulator[@]}" "$program" --html -o interrupted.html big.col 2>/dev/null) &
   job=$!
+  # The Windows process itself, by its own command line (Wine's process for
+  # it shows the program's path and arguments), found while it reads.
+  pid=
+  while [ -z "$pid" ] && kill -0 "$job" 2>/dev/null; do
+    for cmdline in /proc/[0-9]*/cmdline; do
+      mapfile -d '' -t words <"$cmdline" 2>/dev/null || continue
+      if [ "${words[0]:-}" = "$program" ] && [ "${words[3]:-}" = interrupted.html ]; then
+        pid=${cmdline#/proc/}
+        pid=${pid%/cmdline}
+        break
+      fi
+    done
+  done
   # Wait for the temporary: any third name beside the two.
   for _ in $(seq 1 5000); do
     [ "$(ls -A run | wc -l)" -gt 2 ] && break
     kill -0 "$job" 2>/dev/null || break
     sleep 0.002
   done
-  # The Windows process itself, by its own command line.
-  pid=$(pgrep -f -- "^$program --html -o interrupted.html big.col" | head -1)
   [ -n "$pid" ] && kill -INT "$pid"
   waited=0
   while kill -0 "$job" 2>/dev/null && [ "$waited" -lt 600 ]; do sleep 0.1; waited=$((waited + 1)); done
