@@ -38,6 +38,7 @@ class File {
   // number, 9, as it would have on the closed descriptor itself.
   static File standardInput();
   static File standardOutput();
+  static File standardError();
 
   bool isOpen() const { return handle_ != kNoHandle; }
 
@@ -130,6 +131,14 @@ bool namesSameFile(std::string_view path, const File& file);
 
 // True when two open files are the same file, by the same rule.
 bool isSameFile(const File& first, const File& second);
+
+// The standard stream that the file at `path` is, by the rule of
+// namesSameFile, standard output tried first: kstnview writes an OUT that
+// is one of them (a >>log.txt behind /dev/stdout) through the stream, at
+// its position, instead of replacing the file. The path is taken whole, as
+// typed on a command line, not cut to kMaxPathBytes.
+enum class StandardStream : uint8_t { none, output, error };
+StandardStream standardStreamAt(const std::string& path);
 
 // Closes an owned descriptor; a standard stream is left open.
 uint16_t close(File& file);

@@ -24,10 +24,23 @@ void keepStandardOutputOff(const File& file) {
 // is not open.
 bool standardOutputUsable() { return File::standardOutput().isOpen() && !standardOutputOff; }
 
+std::string systemPath(std::string_view path) {
+  // A NUL byte inside a configured path ends the name, as it would for any
+  // program handing the path to the system.
+  return std::string(path.substr(0, kMaxPathBytes));
+}
+
 bool namesSameFile(std::string_view path, const File& file) {
   const FileIdentity open = identify(file);
   if (open.kind == FileIdentity::Kind::none) return false;
-  return sameFile(open, identifyPath(path));
+  return sameFile(open, identifyPath(systemPath(path)));
+}
+
+StandardStream standardStreamAt(const std::string& path) {
+  const FileIdentity named = identifyPath(path);
+  if (sameFile(identify(File::standardOutput()), named)) return StandardStream::output;
+  if (sameFile(identify(File::standardError()), named)) return StandardStream::error;
+  return StandardStream::none;
 }
 
 bool isSameFile(const File& first, const File& second) {

@@ -38,11 +38,16 @@ bool sameFile(const FileIdentity& first, const FileIdentity& second);
 // Example: "nodir/LIST.TXT" gives 3 while nodir is missing, "LIST.TXT" 2.
 uint16_t missingNameError(const std::string& path, std::string_view separators);
 
+// The first kMaxPathBytes bytes of a configured path: what the lister hands
+// to the system.
+std::string systemPath(std::string_view path);
+
 // Each platform's own calls.
 class File;
 // The identity of an open file; `none` when it is not open.
 FileIdentity identify(const File& file);
-// The identity of what `path` names; `none` when nothing can be opened there.
+// The identity of what `path` names, taken whole; `none` when nothing can be
+// opened there.
 FileIdentity identifyPath(std::string_view path);
 // True when `path` names a directory.
 bool isDirectory(const std::string& path);

@@ -26,12 +26,6 @@ struct FileAccess {
 
 namespace {
 
-std::string systemPath(std::string_view path) {
-  // A NUL byte inside a configured path ends the name, as it would for any
-  // program handing the path to the system.
-  return std::string(path.substr(0, kMaxPathBytes));
-}
-
 uint16_t errorNumber(int error, const std::string& path) {
   switch (error) {
     case ENOENT:
@@ -120,6 +114,8 @@ void holdClosedStandardStreams() {
 File File::standardInput() { return FileAccess::standard(0, closedAtStart[0]); }
 
 File File::standardOutput() { return FileAccess::standard(1, closedAtStart[1]); }
+
+File File::standardError() { return FileAccess::standard(2, closedAtStart[2]); }
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
@@ -231,7 +227,7 @@ FileIdentity identify(const File& file) {
 
 FileIdentity identifyPath(std::string_view path) {
   struct stat info {};
-  if (::stat(systemPath(path).c_str(), &info) != 0) return FileIdentity{};
+  if (::stat(std::string(path).c_str(), &info) != 0) return FileIdentity{};
   return identityOf(info);
 }
 

@@ -35,12 +35,6 @@ namespace {
 // closed descriptor does on POSIX.
 constexpr uint16_t kBadFile = 9;
 
-std::string systemPath(std::string_view path) {
-  // A NUL byte inside a configured path ends the name, as it would for any
-  // program handing the path to the system.
-  return std::string(path.substr(0, kMaxPathBytes));
-}
-
 // Windows numbers the common failures as DOS did (2 file not found, 3 path
 // not found, 4 too many open files, 5 access denied); the disk-level ones
 // get the board's numbers. A name Windows refuses (a `|`, `<`, `>`, `"`,
@@ -139,6 +133,10 @@ File File::standardOutput() {
   return FileAccess::standard(::GetStdHandle(STD_OUTPUT_HANDLE), closedAtStart[1]);
 }
 
+File File::standardError() {
+  return FileAccess::standard(::GetStdHandle(STD_ERROR_HANDLE), closedAtStart[2]);
+}
+
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
     FileAccess::closeOwned(*this);
@@ -228,7 +226,7 @@ FileIdentity identify(const File& file) {
 FileIdentity identifyPath(std::string_view path) {
   // Opened for no access at all, only to be identified; a directory needs
   // the backup flag to be opened.
-  const std::string name = systemPath(path);
+  const std::string name(path);
   const HANDLE named = ::CreateFileA(name.c_str(), 0,
                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);

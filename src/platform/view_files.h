@@ -46,11 +46,16 @@ void writeStandardError(std::string_view bytes);
 // Puts `bytes` in the file at `path` so that the name never shows a
 // half-written file: they go to a new file beside it, which is then renamed
 // over it. An existing file keeps its permission bits (a new one gets the
-// usual ones for the user's umask); a symbolic link is followed, so the file
-// it points at is the one replaced. A path that names a device or a pipe
-// (e.g. /dev/stdout) is written directly, since it cannot be replaced.
-// Returns the reason when that fails, else empty; after a failure the old
-// file is as it was and no temporary is left behind.
+// usual ones for the user's umask); a symbolic link is followed, through a
+// chain of links, so the file it points at is the one replaced, or (POSIX)
+// created when missing; a loop of links is a failure. A path that names a device or
+// a pipe is written directly, since it cannot be replaced, and the file
+// that standard output or standard error is on (/dev/stdout, /dev/fd/2, a
+// >>log.txt by its own name) is written through that stream, at its
+// position. Returns the reason when that fails, else empty; after a
+// failure, or when the program is ended by a signal (POSIX: SIGHUP, SIGINT,
+// SIGTERM) or by the console (Windows: Ctrl-C, Ctrl-Break, closing it), the
+// old file is as it was and no temporary is left behind.
 std::string replaceFile(const std::string& path, std::string_view bytes);
 
 }  // namespace kstn::platform

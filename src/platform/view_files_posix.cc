@@ -1,14 +1,19 @@
 // POSIX implementation of kstnview's files.
 #include <fcntl.h>
 #include <limits.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
+#include "platform/file_system.h"
 #include "platform/view_files.h"
 
 namespace kstn::platform {
@@ -56,6 +61,233 @@ std::string writeInPlace(const std::string& path, std::string_view bytes) {
   return error == 0 ? std::string() : reason(error);
 }
 
+// Writes through standard output or error, at the stream's position: a
+// file opened with >> keeps what it held, and whatever the caller writes
+// after kstnview follows the output.
+std::string writeThrough(int fd, std::string_view bytes) {
+  const int error = writeAll(fd, bytes);
+  return error == 0 ? std::string() : reason(error);
+}
+
+// The name that a path to nothing creates: the path itself, or, when it is
+// a symbolic link to a missing file (a link made before its target), the
+// name at the end of the chain of links, each relative one taken from the
+// directory of the link that holds it. The errno of a failure, else 0.
+int missingTarget(const std::string& path, std::string& target) {
+  std::string name = path;
+  // The system's own bound on a chain of links.
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat info {};
+    if (::lstat(name.c_str(), &info) != 0) {
+      if (errno != ENOENT) return errno;
+      target = name;
+      return 0;
+    }
+    if (!S_ISLNK(info.st_mode)) {
+      target = name;  // made by someone else meanwhile: replaced as usual
+      return 0;
+    }
+    char link[PATH_MAX];
+    const ssize_t length = ::readlink(name.c_str(), link, sizeof link);
+    if (length < 0) return errno;
+    if (static_cast<std::size_t>(length) >= sizeof link) return ENAMETOOLONG;
+    if (length == 0) return ENOENT;
+    const std::string linked(link, static_cast<std::size_t>(length));
+    const std::size_t slash = name.find_last_of('/');
+    if (linked[0] == '/' || slash == std::string::npos) {
+      name = linked;
+    } else {
+      name = name.substr(0, slash + 1) + linked;
+    }
+  }
+  return ELOOP;
+}
+
+// A temporary's name beside the file it replaces: ".", as much of the
+// file's name as fits, "." and six random letters or digits, never longer
+// than the file's name or 16 bytes where that is shorter, so that a name
+// the file system takes (up to its 255 bytes) always has a temporary it
+// takes as well ("page.html" gives ".page.htm.x3Kq9Z").
+constexpr std::size_t kShortestTemporary = 16;
+constexpr std::size_t kRandomLength = 6;
+
+std::string temporaryName(const std::string& name) {
+  const std::size_t length = std::max(name.size(), kShortestTemporary);
+  std::string temporary(1, '.');
+  temporary.append(name, 0, length - kRandomLength - 2);
+  temporary += '.';
+  static constexpr char kAlphabet[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  uint8_t random[kRandomLength] = {};
+  if (::getrandom(random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random)) {
+    // No random bytes to be had: the clock and the process, which the
+    // exclusive creation makes do with.
+    static uint64_t state = static_cast<uint64_t>(::getpid()) << 32;
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    state = state * 6364136223846793005U + static_cast<uint64_t>(now.tv_nsec);
+    for (std::size_t i = 0; i < kRandomLength; ++i) {
+      random[i] = static_cast<uint8_t>(state >> (8 * i + 16));
+    }
+  }
+  for (const uint8_t byte : random) temporary += kAlphabet[byte % (sizeof kAlphabet - 1)];
+  return temporary;
+}
+
+// SIGHUP, SIGINT and SIGTERM (a closed terminal, Ctrl-C, a shutdown) must
+// not leave a temporary behind. While a temporary has a name it is in
+// `pendingName`, and the handler removes it before the signal ends the
+// program as it would have; the steps that give a temporary its name or
+// take it away run with the three signals held back.
+constexpr int kEndingSignals[] = {SIGHUP, SIGINT, SIGTERM};
+char pendingName[PATH_MAX];
+volatile sig_atomic_t pendingNamed = 0;
+
+extern "C" void removeTemporaryAndEnd(int signal) {
+  if (pendingNamed != 0) ::unlink(pendingName);
+  struct sigaction usual {};
+  usual.sa_handler = SIG_DFL;
+  ::sigemptyset(&usual.sa_mask);
+  ::sigaction(signal, &usual, nullptr);
+  ::raise(signal);  // taken once the handler returns: the program ends by it
+}
+
+sigset_t endingSignals() {
+  sigset_t signals;
+  ::sigemptyset(&signals);
+  for (const int signal : kEndingSignals) ::sigaddset(&signals, signal);
+  return signals;
+}
+
+// A signal the caller ignores (nohup's SIGHUP) stays ignored.
+void holdEndingSignals() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  struct sigaction handler {};
+  handler.sa_handler = removeTemporaryAndEnd;
+  handler.sa_mask = endingSignals();
+  for (const int signal : kEndingSignals) {
+    struct sigaction current {};
+    if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+      ::sigaction(signal, &handler, nullptr);
+    }
+  }
+}
+
+// The three signals held back for as long as it lives.
+class EndingSignalsHeld {
+ public:
+  EndingSignalsHeld() {
+    const sigset_t signals = endingSignals();
+    ::sigprocmask(SIG_BLOCK, &signals, &previous_);
+  }
+  ~EndingSignalsHeld() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
+void setPending(const std::string& name) {
+  const std::size_t length = std::min(name.size(), sizeof pendingName - 1);
+  std::memcpy(pendingName, name.data(), length);
+  pendingName[length] = '\0';
+  pendingNamed = 1;
+}
+
+struct Replacement {
+  std::string target;     // the file replaced, links followed
+  std::string directory;  // its directory, with the closing '/', or empty
+  std::string name;       // its own name
+  mode_t mode;
+  const struct stat* old;  // the file replaced, or null for a new one
+};
+
+// The permission bits, the owner where that may be given (only root can),
+// the bytes and their way to the disk; the errno of a failure, else 0.
+int fill(int fd, const Replacement& replacement, std::string_view bytes) {
+  if (replacement.old != nullptr) {
+    (void)!::fchown(fd, replacement.old->st_uid, replacement.old->st_gid);
+  }
+  if (::fchmod(fd, replacement.mode) != 0) return errno;
+  const int error = writeAll(fd, bytes);
+  if (error != 0) return error;
+  if (::fsync(fd) != 0) return errno;
+  return 0;
+}
+
+// Returned when the file system makes no unnamed files.
+constexpr int kNoUnnamedFiles = -1;
+
+// The file is written unnamed (O_TMPFILE), so that not even SIGKILL or a
+// power cut leaves a temporary; once complete it is given a temporary name
+// and renamed over the target at once, with the ending signals held back.
+// A name cannot be linked over an existing one, hence the temporary name.
+int replaceThroughUnnamed(const Replacement& replacement, std::string_view bytes) {
+#ifdef O_TMPFILE
+  const std::string directory = replacement.directory.empty() ? "." : replacement.directory;
+  const int fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    // Refused by the file system or the kernel: the named way. Anything else
+    // (a missing directory, no permission) is the answer.
+    if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return kNoUnnamedFiles;
+    return errno;
+  }
+  int error = fill(fd, replacement, bytes);
+  if (error == 0) {
+    const std::string open = "/proc/self/fd/" + std::to_string(fd);
+    const EndingSignalsHeld held;
+    std::string temporary;
+    error = EEXIST;
+    for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+      temporary = replacement.directory + temporaryName(replacement.name);
+      error = ::linkat(AT_FDCWD, open.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0
+                  ? 0
+                  : errno;
+    }
+    if (error == 0 && ::rename(temporary.c_str(), replacement.target.c_str()) != 0) {
+      error = errno;
+      ::unlink(temporary.c_str());
+    }
+    // Without /proc the unnamed file cannot be linked: it is given up for
+    // the named way.
+    if (error == ENOENT && ::access("/proc/self/fd", X_OK) != 0) error = kNoUnnamedFiles;
+  }
+  ::close(fd);
+  return error;
+#else
+  (void)replacement;
+  (void)bytes;
+  return kNoUnnamedFiles;
+#endif
+}
+
+// A named temporary from the start, for file systems without unnamed
+// files; a signal's handler removes it.
+int replaceThroughNamed(const Replacement& replacement, std::string_view bytes) {
+  std::string temporary;
+  int fd = -1;
+  {
+    const EndingSignalsHeld held;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+      temporary = replacement.directory + temporaryName(replacement.name);
+      fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0600);
+      if (fd < 0 && errno != EEXIST) return errno;
+    }
+    if (fd < 0) return EEXIST;
+    setPending(temporary);
+  }
+  int error = fill(fd, replacement, bytes);
+  if (::close(fd) != 0 && error == 0) error = errno;
+  const EndingSignalsHeld held;
+  if (error == 0 && ::rename(temporary.c_str(), replacement.target.c_str()) != 0) error = errno;
+  if (error != 0) ::unlink(temporary.c_str());
+  pendingNamed = 0;
+  return error;
+}
+
 }  // namespace
 
 WholeFile readWholeFile(const std::string& path) {
@@ -82,6 +314,10 @@ WholeFile readWholeFile(const std::string& path) {
 WholeFile readWholeStandardInput() {
   WholeFile file;
   file.modified = todaysDate();
+  if (!File::standardInput().isOpen()) {  // closed by the caller: see writeAllToStandardOutput
+    file.error = reason(EBADF);
+    return file;
+  }
   const int error = readAll(0, file.bytes);
   if (error != 0) file.error = reason(error);
   return file;
@@ -102,51 +338,63 @@ bool namesTerminal(const std::string& path) {
 }
 
 std::string writeAllToStandardOutput(std::string_view bytes) {
+  // A stream closed at the start is held by a placeholder: writing that
+  // would report success for bytes that went nowhere.
+  if (!File::standardOutput().isOpen()) return reason(EBADF);
   const int error = writeAll(1, bytes);
   return error == 0 ? std::string() : reason(error);
 }
 
-void writeStandardError(std::string_view bytes) { (void)writeAll(2, bytes); }
+void writeStandardError(std::string_view bytes) {
+  if (File::standardError().isOpen()) (void)writeAll(2, bytes);
+}
 
 std::string replaceFile(const std::string& path, std::string_view bytes) {
+  switch (standardStreamAt(path)) {
+    case StandardStream::output:
+      return writeThrough(1, bytes);
+    case StandardStream::error:
+      return writeThrough(2, bytes);
+    case StandardStream::none:
+      break;
+  }
   std::string target = path;
   struct stat info {};
-  if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-    char resolved[PATH_MAX];
-    if (::realpath(path.c_str(), resolved) != nullptr) target = resolved;
+  const bool exists = ::stat(path.c_str(), &info) == 0;
+  if (!exists) {
+    // A loop of links (ELOOP) or a path that cannot be is refused here,
+    // before anything is made; only a missing name is created.
+    if (errno != ENOENT) return reason(errno);
+    const int error = missingTarget(path, target);
+    if (error != 0) return reason(error);
+  } else if (S_ISDIR(info.st_mode)) {
+    return reason(EISDIR);
+  } else if (!S_ISREG(info.st_mode)) {
+    return writeInPlace(path, bytes);
+  } else {
+    struct stat named {};
+    if (::lstat(path.c_str(), &named) == 0 && S_ISLNK(named.st_mode)) {
+      char resolved[PATH_MAX];
+      if (::realpath(path.c_str(), resolved) != nullptr) target = resolved;
+    }
   }
-  const bool exists = ::stat(target.c_str(), &info) == 0;
-  if (exists && S_ISDIR(info.st_mode)) return reason(EISDIR);
-  if (exists && !S_ISREG(info.st_mode)) return writeInPlace(target, bytes);
-
-  const std::size_t slash = target.find_last_of('/');
-  const std::string directory = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-  std::string temporary = directory + "." + name + ".XXXXXX";
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return reason(errno);
 
   mode_t mode;
   if (exists) {
     mode = info.st_mode & 07777;
-    // Keeping the owner only works for root; the bits are what matters.
-    (void)!::fchown(fd, info.st_uid, info.st_gid);
   } else {
     const mode_t mask = ::umask(0);  // reading the umask means setting it
     ::umask(mask);
     mode = 0666 & ~mask;
   }
-  int error = 0;
-  if (::fchmod(fd, mode) != 0) error = errno;
-  if (error == 0) error = writeAll(fd, bytes);
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
-  if (error != 0) {
-    ::unlink(temporary.c_str());
-    return reason(error);
-  }
-  return {};
+  holdEndingSignals();
+  const std::size_t slash = target.find_last_of('/');
+  const std::string directory = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  Replacement replacement{target, directory, name, mode, exists ? &info : nullptr};
+  int error = replaceThroughUnnamed(replacement, bytes);
+  if (error == kNoUnnamedFiles) error = replaceThroughNamed(replacement, bytes);
+  return error == 0 ? std::string() : reason(error);
 }
 
 }  // namespace kstn::platform

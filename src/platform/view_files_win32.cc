@@ -11,7 +11,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <cstring>
 
+#include "platform/file_system.h"
 #include "platform/view_files.h"
 
 #ifndef ENABLE_VIRTUAL_TERMINAL_PROCESSING
@@ -191,19 +194,92 @@ std::string finalTarget(const std::string& path, HANDLE looked) {
   return std::string(name, length);
 }
 
-// A name for the temporary beside `target` that is not taken yet, e.g.
-// "C:\BBS\.userlist.html.1234-1.tmp": created here, empty.
+// A temporary's name beside the file it replaces: ".", as much of the
+// file's name as fits, "." and six random letters or digits, never longer
+// than the file's name or 16 bytes where that is shorter, and shorter than
+// 16 where the directory leaves less room within MAX_PATH ("userlist.html"
+// gives ".userlis.k3x9q0"). A character of two bytes in the ANSI code
+// page is never cut in half.
+constexpr std::size_t kShortestTemporary = 16;
+constexpr std::size_t kRandomLength = 6;
+
+std::string temporaryName(std::size_t directoryLength, const std::string& name) {
+  std::size_t length = kShortestTemporary;
+  if (directoryLength + length > MAX_PATH - 1) {
+    length = directoryLength < MAX_PATH - 1 - (kRandomLength + 2)
+                 ? MAX_PATH - 1 - directoryLength
+                 : kRandomLength + 2;
+  }
+  length = std::max(length, name.size());
+  const std::size_t room = length - kRandomLength - 2;
+  std::size_t kept = 0;
+  while (kept < name.size()) {
+    const std::size_t step = ::IsDBCSLeadByte(static_cast<BYTE>(name[kept])) ? 2 : 1;
+    if (kept + step > room) break;
+    kept += step;
+  }
+  std::string temporary(1, '.');
+  temporary.append(name, 0, kept);
+  temporary += '.';
+  // Letters of one case: the file system does not tell the cases apart.
+  static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  static std::atomic<uint64_t> counter{0};
+  LARGE_INTEGER now {};
+  ::QueryPerformanceCounter(&now);
+  uint64_t mixed = static_cast<uint64_t>(now.QuadPart) ^
+                   (static_cast<uint64_t>(::GetCurrentProcessId()) << 32) ^
+                   (counter.fetch_add(1) * 0x9E3779B97F4A7C15U);
+  mixed = (mixed ^ (mixed >> 30)) * 0xBF58476D1CE4E5B9U;
+  mixed = (mixed ^ (mixed >> 27)) * 0x94D049BB133111EBU;
+  mixed ^= mixed >> 31;
+  for (std::size_t i = 0; i < kRandomLength; ++i) {
+    temporary += kAlphabet[mixed % (sizeof kAlphabet - 1)];
+    mixed /= sizeof kAlphabet - 1;
+  }
+  return temporary;
+}
+
+// Ctrl-C, Ctrl-Break and closing the console window must not leave a
+// temporary behind: while a temporary has a name it is in `pendingName`,
+// and the console's handler (run on a thread of its own) deletes it before
+// the usual handling ends the program. The temporary is open with delete
+// sharing, so the deletion holds even while it is being written.
+char pendingName[MAX_PATH * 4];
+std::atomic<bool> pendingNamed{false};
+
+BOOL WINAPI removeTemporaryAndEnd(DWORD event) {
+  if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT || event == CTRL_CLOSE_EVENT) {
+    if (pendingNamed.load()) ::DeleteFileA(pendingName);
+  }
+  return FALSE;  // the next handler, in the end the system's: the program ends
+}
+
+void setPending(const std::string& name) {
+  static bool installed = false;
+  if (!installed) installed = ::SetConsoleCtrlHandler(removeTemporaryAndEnd, TRUE) != 0;
+  const std::size_t length = std::min(name.size(), sizeof pendingName - 1);
+  std::memcpy(pendingName, name.data(), length);
+  pendingName[length] = '\0';
+  pendingNamed.store(true);
+}
+
+// A temporary beside `target` under a name not taken yet: created here,
+// empty.
 HANDLE createTemporary(const std::string& target, std::string& temporary) {
   const std::size_t slash = target.find_last_of("\\/:");
   const std::string directory =
       slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-  static std::atomic<unsigned> counter{0};
+  // The room MAX_PATH leaves is that of the whole path, the current
+  // directory's included where the name is relative.
+  const DWORD whole = ::GetFullPathNameA(target.c_str(), 0, nullptr, nullptr);
+  const std::size_t directoryLength =
+      whole > name.size() ? whole - 1 - name.size() : directory.size();
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temporary = directory + "." + name + "." + std::to_string(::GetCurrentProcessId()) + "-" +
-                std::to_string(counter.fetch_add(1)) + ".tmp";
-    const HANDLE handle = ::CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    temporary = directory + temporaryName(directoryLength, name);
+    const HANDLE handle = ::CreateFileA(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE,
+                                        nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) setPending(temporary);
     if (handle != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS) return handle;
   }
   return INVALID_HANDLE_VALUE;
@@ -245,7 +321,7 @@ WholeFile readWholeStandardInput() {
   WholeFile file;
   file.modified = todaysDate();
   const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
-  if (input == nullptr || input == INVALID_HANDLE_VALUE) {
+  if (!File::standardInput().isOpen() || input == nullptr || input == INVALID_HANDLE_VALUE) {
     file.error = reason(ERROR_INVALID_HANDLE);
     return file;
   }
@@ -275,16 +351,36 @@ bool namesTerminal(const std::string& path) {
 }
 
 std::string writeAllToStandardOutput(std::string_view bytes) {
+  if (!File::standardOutput().isOpen()) return reason(ERROR_INVALID_HANDLE);
   const DWORD error = writeTo(::GetStdHandle(STD_OUTPUT_HANDLE), bytes);
   return error == 0 ? std::string() : reason(error);
 }
 
 void writeStandardError(std::string_view bytes) {
-  (void)writeTo(::GetStdHandle(STD_ERROR_HANDLE), bytes);
+  if (File::standardError().isOpen()) (void)writeTo(::GetStdHandle(STD_ERROR_HANDLE), bytes);
 }
+
+namespace {
+
+std::string writeThrough(DWORD stream, std::string_view bytes) {
+  const DWORD error = writeTo(::GetStdHandle(stream), bytes);
+  return error == 0 ? std::string() : reason(error);
+}
+
+}  // namespace
 
 std::string replaceFile(const std::string& path, std::string_view bytes) {
   if (namesPipe(path)) return writeInPlace(path, bytes);
+  // The file standard output or error is on (a >>log.txt) is written
+  // through the stream, at its position.
+  switch (standardStreamAt(path)) {
+    case StandardStream::output:
+      return writeThrough(STD_OUTPUT_HANDLE, bytes);
+    case StandardStream::error:
+      return writeThrough(STD_ERROR_HANDLE, bytes);
+    case StandardStream::none:
+      break;
+  }
   std::string target = path;
   DWORD attributes = INVALID_FILE_ATTRIBUTES;
   const HANDLE looked = openToLook(path);
@@ -328,11 +424,9 @@ std::string replaceFile(const std::string& path, std::string_view bytes) {
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     error = ::GetLastError();
   }
-  if (error != 0) {
-    ::DeleteFileA(temporary.c_str());
-    return reason(error);
-  }
-  return {};
+  if (error != 0) ::DeleteFileA(temporary.c_str());
+  pendingNamed.store(false);
+  return error == 0 ? std::string() : reason(error);
 }
 
 }  // namespace kstn::platform

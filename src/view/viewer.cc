@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "base/colour_environment.h"
+#include "platform/file_system.h"
 #include "platform/pager.h"
 #include "platform/view_files.h"
 #include "view/ansi_form.h"
@@ -163,9 +164,8 @@ ParsedArguments parseArguments(const std::vector<std::string>& arguments) {
     parsed.error = "-o needs a file name";
   } else if (options.form == Form::kPng && !pngAvailable()) {
     parsed.error = "--png is not available: this kstnview was built without libansilove";
-  } else if (options.form == Form::kPng && !options.output) {
-    parsed.error = "--png needs -o OUT.png: a picture is not written to standard output";
   }
+  if (options.output == "-") options.output.reset();  // -o - is standard output
   return parsed;
 }
 
@@ -183,7 +183,8 @@ std::string helpText() {
       "  --ansi        an ANSI display file (.ANS) in CP437 with a SAUCE record\n"
       "  --html        a self-contained HTML page for the board's web site\n";
   if (pngAvailable()) {
-    text += "  --png         a PNG picture of the screen (needs -o OUT)\n";
+    text += "  --png         a PNG picture of the screen (to -o OUT or a redirected\n"
+            "                standard output, never to a terminal)\n";
   } else {
     text += "  --png         a PNG picture of the screen: not available, this\n"
             "                kstnview was built without libansilove\n";
@@ -193,7 +194,10 @@ std::string helpText() {
       "\n"
       "Options:\n"
       "  -o OUT        write to OUT, through a temporary file beside it that is\n"
-      "                renamed over OUT once complete\n"
+      "                renamed over OUT once complete; a symbolic link is followed\n"
+      "                (its missing target is created), a device or pipe is written\n"
+      "                directly, and the file standard output or error is on is\n"
+      "                written through that stream; -o - is standard output\n"
       "  --colour=WHEN colour in the terminal form: auto (the default: when the\n"
       "                output is a terminal, NO_COLOR is not set and TERM is not\n"
       "                dumb), always, never (--color=WHEN is the same)\n"
@@ -215,6 +219,10 @@ std::string helpText() {
 }
 
 int runViewer(const std::vector<std::string>& arguments) {
+  // A standard stream the caller closed is held first, as the lister does,
+  // so that neither the input, the temporary nor the pager's pipe can be
+  // given its number and have a message or the output written into it.
+  platform::holdClosedStandardStreams();
   const ParsedArguments parsed = parseArguments(arguments);
   if (!parsed.error.empty()) return fail("", parsed.error);
   const ViewerOptions& options = parsed.options;
@@ -226,6 +234,13 @@ int runViewer(const std::vector<std::string>& arguments) {
     const std::string error =
         platform::writeAllToStandardOutput(std::string(kProgram) + " " + KSTN_VERSION + "\n");
     return error.empty() ? 0 : fail("standard output", error);
+  }
+
+  if (options.form == Form::kPng &&
+      (options.output ? platform::namesTerminal(*options.output)
+                      : platform::standardOutputIsTerminal())) {
+    return fail("", "--png writes a picture, not to a terminal: give -o OUT.png or redirect "
+                    "standard output");
   }
 
   const bool fromStandardInput = !options.input || *options.input == "-";

@@ -15,7 +15,7 @@ enum class ColourChoice { kAuto, kAlways, kNever };
 struct ViewerOptions {
   Form form = Form::kTerminal;
   ColourChoice colour = ColourChoice::kAuto;
-  std::optional<std::string> output;  // -o OUT; none: standard output
+  std::optional<std::string> output;  // -o OUT; none (or -o -): standard output
   std::optional<std::string> title;   // --title, as typed (UTF-8)
   std::optional<std::string> input;   // FILE; none or "-": standard input
   bool noPager = false;               // --no-pager
@@ -31,7 +31,7 @@ struct ParsedArguments {
 // Reads the arguments after the program name. "--help" or "--version"
 // anywhere before "--" wins over everything else. Errors: an unknown
 // option, a missing value, a bad --colour value, two forms, two FILEs,
-// --png without -o.
+// --png in a build without it.
 ParsedArguments parseArguments(const std::vector<std::string>& arguments);
 
 // The text of --help.

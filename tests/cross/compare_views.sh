@@ -53,11 +53,18 @@ cases=(
   "text-stdin|--text"
   "missing-input|--text NO-SUCH.COL"
   "output-is-directory|--html -o OUT USERLIST.COL"
+  "text-dash|--text -o - USERLIST.COL"
+  "long-name|--text -o LONG USERLIST.COL"
 )
+# LONG: the longest name Linux takes, 255 bytes, which leaves a temporary
+# no room to be longer. (Wine takes it too, whatever the length of the
+# whole path; Windows itself would want that within MAX_PATH.)
+printf -v long_name '%255s' ''
+long_name=${long_name// /n}
 # The picture where both builds draw it (a build without libansilove says
 # so in its --help).
 has_png() {
-  (faked "$@" --help 2>/dev/null || true) | grep -q -- '--png .*(needs -o OUT)'
+  (faked "$@" --help 2>/dev/null || true) | grep -q -- '--png .*(to -o OUT'
 }
 if has_png "$native/kstnview" && has_png "${emulator[@]}" "$program"; then
   cases+=("png-file|--png -o OUT USERLIST.COL")
@@ -83,6 +90,7 @@ for entry in "${cases[@]}"; do
   read -r -a arguments <<<"${entry#*|}"
   # A title with blanks would not survive the word split above.
   arguments=("${arguments[@]//Starlight-Harbor-Users/Starlight Harbor Users}")
+  arguments=("${arguments[@]/#LONG/$long_name}")
   input=/dev/null
   [[ $name == *-stdin ]] && input=USERLIST.COL
   for side in native cross; do
@@ -100,7 +108,7 @@ for entry in "${cases[@]}"; do
   # Alike is not enough: a form must write something, a refusal must say why.
   if [ "$result" = same ]; then
     if [ "$expected" = 0 ] && [ ! -s "$work/native/$name.stdout" ] &&
-       [ ! -s "$work/native/$name/OUT" ]; then
+       [ ! -s "$work/native/$name/OUT" ] && [ ! -s "$work/native/$name/$long_name" ]; then
       result="no output at all"
     elif [ "$expected" = 1 ] && [ ! -s "$work/cross/$name.stderr" ]; then
       result="no message on standard error"

@@ -205,14 +205,21 @@ ProgramResult runProgram(const ProgramRun& run) {
     int output = out[1];
     if (run.stdoutToTerminal && slave >= 0) {
       output = slave;
+    } else if (run.stdoutDescriptor) {
+      output = *run.stdoutDescriptor;
     } else if (run.stdoutFile) {
       output = ::open(run.stdoutFile->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (output < 0) childFail("stdout");
     }
     ::dup2(output, 1);
-    ::dup2(err[1], 2);
+    ::dup2(run.stderrDescriptor.value_or(err[1]), 2);
     for (int fd = 3; fd < 256; ++fd) ::close(fd);
+    // The ending signals as a sysop's shell leaves them, whatever the test's
+    // own starter ignores (nohup's SIGHUP).
+    ::signal(SIGHUP, SIG_DFL);
     ::signal(SIGINT, SIG_DFL);
+    ::signal(SIGTERM, SIG_DFL);
+    for (const int ignored : run.ignoredSignals) ::signal(ignored, SIG_IGN);
     ::signal(SIGPIPE, SIG_DFL);
     if (run.ignoreFileSizeSignal) ::signal(SIGXFSZ, SIG_IGN);
     if (run.fileSizeLimit) {

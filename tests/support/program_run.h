@@ -40,6 +40,15 @@ struct ProgramRun {
   // terminal itself with stdoutToTerminal).
   std::optional<std::string> stdoutFile;
   bool stdoutToTerminal = false;
+  // Standard output, or standard error, on a descriptor the test opened
+  // itself, as a shell hands over `>> log.txt` or the file of
+  // `{ ...; } > page.txt`: with its own flags and at its own position,
+  // which the test can read back afterwards. Standard error given so is not
+  // collected.
+  std::optional<int> stdoutDescriptor;
+  std::optional<int> stderrDescriptor;
+  // Signals the program starts with ignored, as nohup starts it with SIGHUP.
+  std::vector<int> ignoredSignals;
   // A file-size limit in bytes (RLIMIT_FSIZE), and whether the program
   // starts with SIGXFSZ ignored, so that a write past it fails instead.
   std::optional<long> fileSizeLimit;

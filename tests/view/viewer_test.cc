@@ -88,7 +88,7 @@ TEST(Viewer, FailuresAreOneLineNamingTheFileAndStatusOne) {
     std::string message;
     const char* why;
   };
-  const FailureCase cases[] = {
+  std::vector<FailureCase> cases = {
       {{"missing.col"}, "kstnview: missing.col: No such file or directory\n", "a missing FILE"},
       {{"adir"}, "kstnview: adir: Is a directory\n", "a directory as FILE"},
       {{"LIST.COL/x"}, "kstnview: LIST.COL/x: Not a directory\n", "a path through a file"},
@@ -96,12 +96,12 @@ TEST(Viewer, FailuresAreOneLineNamingTheFileAndStatusOne) {
        "kstnview: nodir/page.html: No such file or directory\n", "-o in a missing directory"},
       {{"--html", "-o", "adir", "LIST.COL"}, "kstnview: adir: Is a directory\n", "-o naming a directory"},
       {{"--wide"}, "kstnview: unknown option '--wide' (see kstnview --help)\n", "a bad option"},
-      {{"--png", "LIST.COL"},
-       KSTN_TEST_HAVE_PNG_FORM
-           ? "kstnview: --png needs -o OUT.png: a picture is not written to standard output\n"
-           : "kstnview: --png is not available: this kstnview was built without libansilove\n",
-       "--png without -o"},
   };
+  if (!KSTN_TEST_HAVE_PNG_FORM) {
+    cases.push_back({{"--png", "LIST.COL"},
+                     "kstnview: --png is not available: this kstnview was built without libansilove\n",
+                     "--png in a build without it"});
+  }
   for (const FailureCase& row : cases) {
     SCOPED_TRACE(row.why);
     ViewRun run;

@@ -35,11 +35,14 @@ ViewResult runView(const ViewRun& run) {
   options.stdoutToTerminal = run.outputToTerminal;
   options.rawTerminal = run.outputToTerminal;
   options.stdoutFile = run.outputFile;
+  options.stdoutDescriptor = run.outputDescriptor;
+  options.stderrDescriptor = run.errorDescriptor;
+  options.ignoredSignals = run.ignoredSignals;
   options.fileSizeLimit = run.fileSizeLimit;
   options.ignoreFileSizeSignal = true;
   const ProgramResult result = runProgram(options);
-  return ViewResult{result.exitStatus, result.standardOutput, result.standardError,
-                    result.terminal};
+  return ViewResult{result.exitStatus, result.signal, result.standardOutput,
+                    result.standardError, result.terminal};
 }
 
 }  // namespace kstn::testing

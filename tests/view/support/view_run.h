@@ -36,12 +36,19 @@ struct ViewRun {
   // instead of a pipe, or to this file.
   bool outputToTerminal = false;
   std::optional<std::string> outputFile;
+  // Standard output or error on a descriptor of the test's own (see
+  // ProgramRun).
+  std::optional<int> outputDescriptor;
+  std::optional<int> errorDescriptor;
+  // Signals ignored from the start (see ProgramRun).
+  std::vector<int> ignoredSignals;
   // RLIMIT_FSIZE in bytes; a write past it fails (SIGXFSZ is ignored).
   std::optional<long> fileSizeLimit;
 };
 
 struct ViewResult {
   int exitStatus = -1;  // -1 when ended by a signal
+  int signal = 0;       // the signal that ended it
   std::string standardOutput;
   std::string standardError;
   std::string terminal;

@@ -1,0 +1,112 @@
+// Preloaded into kstnview (LD_PRELOAD) by the tests of -o, to put it where
+// a real run is only by luck: a signal arriving while the output is being
+// made, or a file system without unnamed files. Driven by the environment:
+//   KSTN_SHIM_NO_TMPFILE=1       open(O_TMPFILE) fails with EOPNOTSUPP,
+//                                as on a file system without it
+//   KSTN_SHIM_SIGNAL=15          the signal to raise, and where:
+//   KSTN_SHIM_SIGNAL_AT=fsync    when the output is flushed (complete,
+//                                not yet in place), or
+//                      =rename   when it is being put in place
+//   KSTN_SHIM_LOG=FILE           each rename's two names appended to FILE,
+//                                one line each
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <stdarg.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <initializer_list>
+
+namespace {
+
+template <typename Function>
+Function next(const char* name) {
+  return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
+}
+
+bool wanted(const char* variable, const char* value) {
+  const char* set = ::getenv(variable);
+  return set != nullptr && ::strcmp(set, value) == 0;
+}
+
+void signalAt(const char* place) {
+  const char* signal = ::getenv("KSTN_SHIM_SIGNAL");
+  if (signal != nullptr && wanted("KSTN_SHIM_SIGNAL_AT", place)) ::raise(::atoi(signal));
+}
+
+bool refusedUnnamed(int flags) {
+#ifdef O_TMPFILE
+  if ((flags & O_TMPFILE) == O_TMPFILE && wanted("KSTN_SHIM_NO_TMPFILE", "1")) {
+    errno = EOPNOTSUPP;
+    return true;
+  }
+#endif
+  return false;
+}
+
+bool takesMode(int flags) {
+#ifdef O_TMPFILE
+  if ((flags & O_TMPFILE) == O_TMPFILE) return true;
+#endif
+  return (flags & O_CREAT) != 0;
+}
+
+void log(const char* from, const char* to) {
+  const char* file = ::getenv("KSTN_SHIM_LOG");
+  if (file == nullptr) return;
+  const int fd = ::open(file, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  for (const char* name : {from, to}) {
+    (void)!::write(fd, name, ::strlen(name));
+    (void)!::write(fd, "\n", 1);
+  }
+  ::close(fd);
+}
+
+}  // namespace
+
+extern "C" {
+
+int open(const char* path, int flags, ...) {
+  mode_t mode = 0;
+  if (takesMode(flags)) {
+    va_list arguments;
+    va_start(arguments, flags);
+    mode = static_cast<mode_t>(va_arg(arguments, unsigned));
+    va_end(arguments);
+  }
+  if (refusedUnnamed(flags)) return -1;
+  static const auto real = next<int (*)(const char*, int, ...)>("open");
+  return real(path, flags, mode);
+}
+
+int open64(const char* path, int flags, ...) {
+  mode_t mode = 0;
+  if (takesMode(flags)) {
+    va_list arguments;
+    va_start(arguments, flags);
+    mode = static_cast<mode_t>(va_arg(arguments, unsigned));
+    va_end(arguments);
+  }
+  if (refusedUnnamed(flags)) return -1;
+  static const auto real = next<int (*)(const char*, int, ...)>("open64");
+  return real(path, flags, mode);
+}
+
+int fsync(int fd) {
+  signalAt("fsync");
+  static const auto real = next<int (*)(int)>("fsync");
+  return real(fd);
+}
+
+int rename(const char* from, const char* to) {
+  log(from, to);
+  signalAt("rename");
+  static const auto real = next<int (*)(const char*, const char*)>("rename");
+  return real(from, to);
+}
+
+}  // extern "C"
