@@ -20,6 +20,7 @@ DisplayFile readDisplayFile(std::string_view bytes) {
     file.sauceTitle = sauce->title;
     constexpr uint8_t kCharacterData = 1;
     constexpr uint16_t kWidestColumns = 1000;
+    if (sauce->dataType == kCharacterData) file.sauceColumns = sauce->columns;
     if (sauce->dataType == kCharacterData && sauce->columns > 0 &&
         sauce->columns <= kWidestColumns) {
       file.columns = sauce->columns;
