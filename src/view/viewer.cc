@@ -360,8 +360,11 @@ int runViewerNaming(const std::vector<std::string>& arguments, std::string& inpu
       if (!hasCharacters(file)) return fail(inputName, "no text to draw");
       const std::string tooLarge = pictureTooLarge(file);
       if (!tooLarge.empty()) return fail(inputName, tooLarge);
-      PngResult picture =
-          pngForm(ansiForm(file, title, input.modified), file.columns, usesIceColours(file));
+      const uint16_t columns = file.columns;
+      const bool iceColours = usesIceColours(file);
+      std::string ansi = ansiForm(file, title, input.modified);
+      std::vector<Line>().swap(file.lines);  // the cells are not needed while drawing
+      PngResult picture = pngForm(std::move(ansi), columns, iceColours);
       if (!picture.error.empty()) return fail(inputName, picture.error);
       bytes = std::move(picture.bytes);
       break;
