@@ -15,8 +15,9 @@ namespace kstn::view {
 enum class Form { kTerminal, kAnsi, kHtml, kPng, kText };
 enum class ColourChoice { kAuto, kAlways, kNever };
 
-// The most input kstnview takes, in raw bytes (a SAUCE record included): a
-// display file is a few screens, the largest board's listing under 7 MiB.
+// The most input kstnview takes, in raw bytes (a SAUCE record included). The
+// largest listing kstnlist writes (65,535 accounts, every handle and
+// location 255 bytes long) is under 35 MiB.
 inline constexpr std::size_t kMostInputBytes = std::size_t{64} << 20;
 
 // The lines --lines selects, 1-based and inclusive.
