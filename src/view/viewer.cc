@@ -103,7 +103,8 @@ std::optional<uint32_t> lineNumber(std::string_view digits, bool& tooLarge) {
 
 // FIRST-LAST or FIRST-; the reason it is refused, else empty.
 std::string readLineRange(std::string_view text, LineRange& range) {
-  const std::string quoted = "'" + std::string(text) + "'";
+  std::string quoted(1, '\'');
+  quoted.append(text).append(1, '\'');
   const std::string usage =
       "--lines takes FIRST-LAST or FIRST- (line numbers from 1, e.g. --lines 1-60), not " + quoted;
   const std::size_t dash = text.find('-');
@@ -318,7 +319,8 @@ int runViewerNaming(const std::vector<std::string>& arguments, std::string& inpu
                                                 : platform::readWholeFile(*options.input, most);
   if (!input.error.empty()) return fail(inputName, input.error);
   if (input.bytes.size() > kMostInputBytes) {
-    return fail(inputName, "larger than 64 MiB, too big for a display file");
+    return fail(inputName, "larger than " + decimal(kMostInputBytes >> 20) +
+                               " MiB, too big for a display file");
   }
 
   DisplayFile file = readDisplayFile(input.bytes);
@@ -341,7 +343,8 @@ int runViewerNaming(const std::vector<std::string>& arguments, std::string& inpu
                                  decimal(file.lines.size()) + " lines");
     }
     if (range.last && *range.last < file.lines.size()) file.lines.resize(*range.last);
-    file.lines.erase(file.lines.begin(), file.lines.begin() + (range.first - 1));
+    file.lines.erase(file.lines.begin(),
+                     file.lines.begin() + static_cast<std::ptrdiff_t>(range.first - 1));
   }
 
   std::string bytes;
