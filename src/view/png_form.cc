@@ -2,7 +2,7 @@
 
 #include <ansilove.h>
 
-#include <utility>
+#include <string>
 
 namespace kstn::view {
 
@@ -10,6 +10,12 @@ bool pngAvailable() { return true; }
 
 PngResult pngForm(std::string ansi, uint16_t columns, bool iceColours) {
   PngResult result;
+  // The library takes the width as a 16-bit signed number; within the
+  // limit it cannot wrap.
+  if (columns == 0 || columns > kPictureColumns) {
+    result.error = "a picture is 1 to " + std::to_string(kPictureColumns) + " columns wide";
+    return result;
+  }
   ansilove_ctx context{};
   ansilove_options options{};
   if (ansilove_init(&context, &options) != 0) {
