@@ -10,6 +10,7 @@ namespace {
 
 constexpr uint8_t kForegroundCodes = 16;  // |00-|15; the backgrounds follow
 constexpr uint8_t kLastCode = 31;
+constexpr std::string_view kLineEnd = "\r\n";
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -33,7 +34,6 @@ DisplayFile readDisplayFile(std::string_view bytes) {
   // grow by doubling can hold twice the memory their cells need, which at
   // the size of input kstnview takes is hundreds of megabytes. A line has
   // at most as many cells as it has bytes.
-  constexpr std::string_view kLineEnd = "\r\n";
   std::size_t lineEnds = 0;
   for (std::size_t end = bytes.find(kLineEnd); end != std::string_view::npos;
        end = bytes.find(kLineEnd, end + 2)) {
