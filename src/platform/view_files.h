@@ -5,6 +5,7 @@
 // the caller names the file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,11 +25,14 @@ struct WholeFile {
   std::string error;      // empty when the file was read
 };
 
-// Reads the file at `path` to its end.
-WholeFile readWholeFile(const std::string& path);
+// Reads the file at `path` to its end, but never more than `most` bytes:
+// of a longer file (or an endless device such as /dev/zero) only the first
+// `most` are read, so a caller that passes its limit plus one can tell a
+// file past the limit without reading the rest.
+WholeFile readWholeFile(const std::string& path, std::size_t most);
 
-// Reads standard input to its end; `modified` is today (todaysDate).
-WholeFile readWholeStandardInput();
+// Reads standard input the same way; `modified` is today (todaysDate).
+WholeFile readWholeStandardInput(std::size_t most);
 
 CalendarDate todaysDate();
 

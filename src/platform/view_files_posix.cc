@@ -29,16 +29,27 @@ CalendarDate localDate(time_t seconds) {
                       static_cast<uint8_t>(parts.tm_mon + 1), static_cast<uint8_t>(parts.tm_mday)};
 }
 
-// Reads `fd` to its end into `out`; the errno of a failed read, else 0.
-int readAll(int fd, std::string& out) {
+// Reads `fd` into `out` until its end or until `out` holds `most` bytes;
+// the errno of a failed read, else 0.
+int readAll(int fd, std::string& out, std::size_t most) {
   char buffer[65536];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+  while (out.size() < most) {
+    const ssize_t got = ::read(fd, buffer, std::min(sizeof buffer, most - out.size()));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return errno;
     if (got == 0) return 0;
     out.append(buffer, static_cast<std::size_t>(got));
   }
+  return 0;
+}
+
+// A regular file's size is known: room for it (up to `most`) in one
+// allocation, instead of a string that doubles its way up and holds both
+// copies while it does. A pipe or a device gets no reservation.
+void reserveForFile(int fd, std::string& out, std::size_t most) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) return;
+  out.reserve(std::min(static_cast<std::size_t>(info.st_size), most));
 }
 
 int writeAll(int fd, std::string_view bytes) {
@@ -290,7 +301,7 @@ int replaceThroughNamed(const Replacement& replacement, std::string_view bytes) 
 
 }  // namespace
 
-WholeFile readWholeFile(const std::string& path) {
+WholeFile readWholeFile(const std::string& path, std::size_t most) {
   WholeFile file;
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
@@ -304,21 +315,23 @@ WholeFile readWholeFile(const std::string& path) {
     file.error = reason(EISDIR);
   } else {
     file.modified = localDate(info.st_mtime);
-    const int error = readAll(fd, file.bytes);
+    reserveForFile(fd, file.bytes, most);
+    const int error = readAll(fd, file.bytes, most);
     if (error != 0) file.error = reason(error);
   }
   ::close(fd);
   return file;
 }
 
-WholeFile readWholeStandardInput() {
+WholeFile readWholeStandardInput(std::size_t most) {
   WholeFile file;
   file.modified = todaysDate();
   if (!File::standardInput().isOpen()) {  // closed by the caller: see writeAllToStandardOutput
     file.error = reason(EBADF);
     return file;
   }
-  const int error = readAll(0, file.bytes);
+  reserveForFile(0, file.bytes, most);
+  const int error = readAll(0, file.bytes, most);
   if (error != 0) file.error = reason(error);
   return file;
 }

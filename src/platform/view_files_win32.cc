@@ -63,13 +63,15 @@ CalendarDate localDate(const FILETIME& written) {
   return dateOf(local);
 }
 
-// Reads `handle` to its end into `out`; the error of a failed read, else 0.
-// A pipe whose writer has gone has simply ended.
-DWORD readAll(HANDLE handle, std::string& out) {
+// Reads `handle` into `out` until its end or until `out` holds `most`
+// bytes; the error of a failed read, else 0. A pipe whose writer has gone
+// has simply ended.
+DWORD readAll(HANDLE handle, std::string& out, std::size_t most) {
   char buffer[65536];
-  for (;;) {
+  while (out.size() < most) {
+    const auto wanted = static_cast<DWORD>(std::min(sizeof buffer, most - out.size()));
     DWORD got = 0;
-    if (!::ReadFile(handle, buffer, sizeof buffer, &got, nullptr)) {
+    if (!::ReadFile(handle, buffer, wanted, &got, nullptr)) {
       const DWORD error = ::GetLastError();
       if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return 0;
       return error;
@@ -77,6 +79,20 @@ DWORD readAll(HANDLE handle, std::string& out) {
     if (got == 0) return 0;
     out.append(buffer, got);
   }
+  return 0;
+}
+
+// A disk file's size is known: room for it (up to `most`) in one
+// allocation, instead of a string that doubles its way up and holds both
+// copies while it does. A pipe or a device gets no reservation.
+void reserveForFile(HANDLE handle, std::string& out, std::size_t most) {
+  LARGE_INTEGER size {};
+  if (::GetFileType(handle) != FILE_TYPE_DISK || !::GetFileSizeEx(handle, &size) ||
+      size.QuadPart <= 0) {
+    return;
+  }
+  const auto known = static_cast<ULONGLONG>(size.QuadPart);
+  out.reserve(static_cast<std::size_t>(std::min<ULONGLONG>(known, most)));
 }
 
 DWORD writeBytes(HANDLE handle, std::string_view bytes) {
@@ -287,7 +303,7 @@ HANDLE createTemporary(const std::string& target, std::string& temporary) {
 
 }  // namespace
 
-WholeFile readWholeFile(const std::string& path) {
+WholeFile readWholeFile(const std::string& path, std::size_t most) {
   WholeFile file;
   // Read and write sharing: the listing may be open in the board software.
   const HANDLE handle = ::CreateFileA(path.c_str(), GENERIC_READ,
@@ -311,13 +327,14 @@ WholeFile readWholeFile(const std::string& path) {
   } else {
     file.modified = todaysDate();  // a device or a pipe has no date of its own
   }
-  const DWORD error = readAll(handle, file.bytes);
+  reserveForFile(handle, file.bytes, most);
+  const DWORD error = readAll(handle, file.bytes, most);
   if (error != 0) file.error = reason(error);
   ::CloseHandle(handle);
   return file;
 }
 
-WholeFile readWholeStandardInput() {
+WholeFile readWholeStandardInput(std::size_t most) {
   WholeFile file;
   file.modified = todaysDate();
   const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
@@ -325,7 +342,8 @@ WholeFile readWholeStandardInput() {
     file.error = reason(ERROR_INVALID_HANDLE);
     return file;
   }
-  const DWORD error = readAll(input, file.bytes);
+  reserveForFile(input, file.bytes, most);
+  const DWORD error = readAll(input, file.bytes, most);
   if (error != 0) file.error = reason(error);
   return file;
 }

@@ -11,6 +11,17 @@ bool usesIceColours(const DisplayFile& file) {
   return false;
 }
 
+uint64_t screenRows(const DisplayFile& file, uint16_t columns) {
+  const uint64_t width = columns == 0 ? 1 : columns;
+  uint64_t rows = 0;
+  uint64_t drawn = 0;  // the rows up to the last line that holds a character
+  for (const Line& line : file.lines) {
+    rows += line.empty() ? 1 : (line.size() + width - 1) / width;
+    if (!line.empty()) drawn = rows;
+  }
+  return drawn;
+}
+
 std::string titleLine(const DisplayFile& file) {
   for (const Line& line : file.lines) {
     std::size_t first = 0;

@@ -33,6 +33,9 @@ struct DisplayFile {
   // removed (else empty).
   uint16_t columns = kScreenColumns;
   std::string sauceTitle;
+  // The width a SAUCE record gives for character art as it stands, even
+  // one too wide to be used for `columns` (0: no such record).
+  uint16_t sauceColumns = 0;
 };
 
 // The 16 colours of a VGA text screen as 0xRRGGBB, by PC colour number.
@@ -48,6 +51,12 @@ inline constexpr std::array<uint8_t, 8> kAnsiOfPc = {0, 4, 2, 6, 1, 5, 3, 7};
 // True when any cell has a bright background, which a plain ANSI screen
 // would show blinking instead.
 bool usesIceColours(const DisplayFile& file);
+
+// The rows the lines take on a screen `columns` wide (at least 1), up to
+// the last line that holds a character: an empty line takes one, a longer
+// one wraps. Example: at 80 columns, lines of 0, 80, 81 and 0 cells, then
+// one of 1, take 1 + 1 + 2 + 1 + 1 = 6 rows; without the last, 4.
+uint64_t screenRows(const DisplayFile& file, uint16_t columns);
 
 // The first line that is not all blanks, without its leading and trailing
 // blanks (a listing's centred title); empty when there is none.

@@ -1,5 +1,7 @@
 #include "view/pipe_reader.h"
 
+#include <algorithm>
+
 #include "view/sauce.h"
 
 namespace kstn::view {
@@ -8,6 +10,7 @@ namespace {
 
 constexpr uint8_t kForegroundCodes = 16;  // |00-|15; the backgrounds follow
 constexpr uint8_t kLastCode = 31;
+constexpr std::string_view kLineEnd = "\r\n";
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -20,15 +23,32 @@ DisplayFile readDisplayFile(std::string_view bytes) {
     file.sauceTitle = sauce->title;
     constexpr uint8_t kCharacterData = 1;
     constexpr uint16_t kWidestColumns = 1000;
+    if (sauce->dataType == kCharacterData) file.sauceColumns = sauce->columns;
     if (sauce->dataType == kCharacterData && sauce->columns > 0 &&
         sauce->columns <= kWidestColumns) {
       file.columns = sauce->columns;
     }
   }
 
+  // Room for every line and for the cells of each, made once: lines that
+  // grow by doubling can hold twice the memory their cells need, which at
+  // the size of input kstnview takes is hundreds of megabytes. A line has
+  // at most as many cells as it has bytes.
+  std::size_t lineEnds = 0;
+  for (std::size_t end = bytes.find(kLineEnd); end != std::string_view::npos;
+       end = bytes.find(kLineEnd, end + 2)) {
+    ++lineEnds;
+  }
+  file.lines.reserve(lineEnds + 1);
+  const auto reserveLine = [bytes](Line& line, std::size_t from) {
+    const std::size_t end = std::min(bytes.find(kLineEnd, from), bytes.size());
+    line.reserve(end - from);
+  };
+
   uint8_t foreground = kLightGrey;
   uint8_t background = kBlack;
   Line line;
+  reserveLine(line, 0);
   std::size_t at = 0;
   while (at < bytes.size()) {
     const char byte = bytes[at];
@@ -47,8 +67,9 @@ DisplayFile readDisplayFile(std::string_view bytes) {
     }
     if (byte == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n') {
       file.lines.push_back(std::move(line));
-      line.clear();
+      line = Line();
       at += 2;
+      reserveLine(line, at);
       continue;
     }
     line.push_back(Cell{static_cast<uint8_t>(byte), foreground, background});

@@ -2,14 +2,20 @@
 
 #include <ansilove.h>
 
-#include <vector>
+#include <string>
 
 namespace kstn::view {
 
 bool pngAvailable() { return true; }
 
-PngResult pngForm(std::string_view ansi, uint16_t columns, bool iceColours) {
+PngResult pngForm(std::string ansi, uint16_t columns, bool iceColours) {
   PngResult result;
+  // The library takes the width as a 16-bit signed number; within the
+  // limit it cannot wrap.
+  if (columns == 0 || columns > kPictureColumns) {
+    result.error = "a picture is 1 to " + std::to_string(kPictureColumns) + " columns wide";
+    return result;
+  }
   ansilove_ctx context{};
   ansilove_options options{};
   if (ansilove_init(&context, &options) != 0) {
@@ -23,11 +29,10 @@ PngResult pngForm(std::string_view ansi, uint16_t columns, bool iceColours) {
 
   // The library reads the text from its context; it normally maps a file
   // there and unmaps it when cleaned, so the marker it started with is put
-  // back before cleaning and the buffer stays ours.
-  std::vector<uint8_t> text(ansi.begin(), ansi.end());
+  // back before cleaning and the buffer stays ours. It only reads it.
   uint8_t* const unmapped = context.buffer;
-  context.buffer = text.data();
-  context.length = text.size();
+  context.buffer = reinterpret_cast<uint8_t*>(ansi.data());
+  context.length = ansi.size();
   context.maplen = 0;
   if (ansilove_ansi(&context, &options) != 0) {
     result.error = ansilove_error(&context);

@@ -7,6 +7,14 @@
 
 namespace kstn::view {
 
+// The largest picture drawn, in character cells of 8 by 16 pixels. The PNG
+// library under the picture library refuses an image taller than 1,000,000
+// pixels, 62,500 rows of text; 160 columns is the widest text screen in
+// common use, and keeps the largest picture (1280 by 1,000,000 pixels, a
+// byte each while drawn) under 2 GB of memory.
+inline constexpr uint16_t kPictureColumns = 160;
+inline constexpr uint32_t kPictureRows = 62'500;
+
 // False when this kstnview was built without libansilove.
 bool pngAvailable();
 
@@ -15,11 +23,14 @@ struct PngResult {
   std::string error;  // empty when drawn
 };
 
-// Draws the ANSI form `ansi` (from ansiForm) in the IBM VGA 8x16 font,
+// Draws the ANSI form `ansi` (from ansiForm, handed over: the library reads
+// it in place rather than from a copy) in the IBM VGA 8x16 font,
 // `columns` wide, each character cell 8 by 16 pixels, one row per screen
 // line up to the last that holds a character; with `iceColours` a bright
 // background is drawn bright rather than as blinking. A text with no
-// character at all cannot be drawn and gives an error.
-PngResult pngForm(std::string_view ansi, uint16_t columns, bool iceColours);
+// character at all cannot be drawn and gives an error; the caller keeps to
+// kPictureColumns and kPictureRows (screenRows), since past them the
+// library prints its own warnings before it fails.
+PngResult pngForm(std::string ansi, uint16_t columns, bool iceColours);
 
 }  // namespace kstn::view

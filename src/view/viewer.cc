@@ -1,5 +1,7 @@
 #include "view/viewer.h"
 
+#include <cstdlib>
+#include <new>
 #include <string_view>
 
 #include "base/colour_environment.h"
@@ -80,6 +82,74 @@ bool hasCharacters(const DisplayFile& file) {
   return false;
 }
 
+std::string decimal(uint64_t value) { return std::to_string(value); }
+
+std::string rangeText(const LineRange& range) {
+  return decimal(range.first) + "-" + (range.last ? decimal(*range.last) : std::string());
+}
+
+// A line number of --lines: digits only, at most kLargestLineNumber.
+std::optional<uint32_t> lineNumber(std::string_view digits, bool& tooLarge) {
+  if (digits.empty()) return std::nullopt;
+  uint32_t value = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    const auto digit = static_cast<uint32_t>(c - '0');
+    if (value > (kLargestLineNumber - digit) / 10) {
+      tooLarge = true;
+      return std::nullopt;
+    }
+    value = value * 10 + digit;
+  }
+  return value;
+}
+
+// FIRST-LAST or FIRST-; the reason it is refused, else empty.
+std::string readLineRange(std::string_view text, LineRange& range) {
+  std::string quoted(1, '\'');
+  quoted.append(text).append(1, '\'');
+  const std::string usage =
+      "--lines takes FIRST-LAST or FIRST- (line numbers from 1, e.g. --lines 1-60), not " + quoted;
+  const std::size_t dash = text.find('-');
+  if (dash == std::string_view::npos) return usage;
+  bool tooLarge = false;
+  const std::optional<uint32_t> first = lineNumber(text.substr(0, dash), tooLarge);
+  const std::string_view lastText = text.substr(dash + 1);
+  const std::optional<uint32_t> last = lineNumber(lastText, tooLarge);
+  if (tooLarge) {
+    return "--lines " + quoted + ": a line number is at most " + decimal(kLargestLineNumber);
+  }
+  if (!first || (!last && !lastText.empty())) return usage;
+  if (*first == 0 || (last && *last == 0)) return "--lines " + quoted + ": lines are numbered from 1";
+  if (last && *last < *first) return "--lines " + quoted + ": the last line comes before the first";
+  range.first = *first;
+  range.last = last;
+  return {};
+}
+
+// The columns a picture is drawn in: the file's width, or the width its
+// SAUCE record gives when that is too wide to be used at all.
+uint16_t pictureColumns(const DisplayFile& file) {
+  return file.sauceColumns > file.columns ? file.sauceColumns : file.columns;
+}
+
+// Why the picture of `file` is too large to draw, else empty. Checked
+// before the picture library is asked, which would otherwise print its own
+// warnings and draw nothing.
+std::string pictureTooLarge(const DisplayFile& file) {
+  const uint16_t columns = pictureColumns(file);
+  if (columns > kPictureColumns) {
+    return decimal(columns) + " columns wide: a picture is at most " + decimal(kPictureColumns) +
+           " columns wide";
+  }
+  const uint64_t rows = screenRows(file, columns);
+  if (rows > kPictureRows) {
+    return decimal(rows) + " rows tall: a picture is at most " + decimal(kPictureRows) +
+           " rows of text; draw a part of it with --lines FIRST-LAST";
+  }
+  return {};
+}
+
 }  // namespace
 
 ParsedArguments parseArguments(const std::vector<std::string>& arguments) {
@@ -154,6 +224,19 @@ ParsedArguments parseArguments(const std::vector<std::string>& arguments) {
       }
     } else if (startsWith(argument, "--title=")) {
       options.title = argument.substr(8);
+    } else if (argument == "--lines" || startsWith(argument, "--lines=")) {
+      std::string_view text;
+      if (argument != "--lines") {
+        text = std::string_view(argument).substr(8);
+      } else if (hasNext) {
+        text = arguments[++i];
+      } else {
+        parsed.error = "--lines needs a range: --lines FIRST-LAST or --lines FIRST-";
+        break;
+      }
+      LineRange range;
+      parsed.error = readLineRange(text, range);
+      options.lines = range;
     } else {
       parsed.error = "unknown option '" + argument + "' (see kstnview --help)";
     }
@@ -172,10 +255,12 @@ ParsedArguments parseArguments(const std::vector<std::string>& arguments) {
 std::string helpText() {
   std::string text =
       "Usage: kstnview [--ansi | --html | --png | --text] [-o OUT]\n"
-      "                [--colour=auto|always|never] [--title TEXT] [FILE]\n"
+      "                [--colour=auto|always|never] [--title TEXT]\n"
+      "                [--lines FIRST-LAST] [FILE]\n"
       "Shows a pipe-coded CP437 display file, such as the colour listing of\n"
       "kstnlist, as callers see it. Reads FILE, or standard input when FILE is\n"
-      "absent or '-', and writes to standard output or to OUT.\n"
+      "absent or '-', and writes to standard output or to OUT. The input may\n"
+      "be at most 64 MiB.\n"
       "\n"
       "Forms:\n"
       "  (none)        UTF-8 text for the terminal, in colour when standard output\n"
@@ -184,7 +269,8 @@ std::string helpText() {
       "  --html        a self-contained HTML page for the board's web site\n";
   if (pngAvailable()) {
     text += "  --png         a PNG picture of the screen (to -o OUT or a redirected\n"
-            "                standard output, never to a terminal)\n";
+            "                standard output, never to a terminal), at most 160\n"
+            "                columns wide and 62500 rows of text tall\n";
   } else {
     text += "  --png         a PNG picture of the screen: not available, this\n"
             "                kstnview was built without libansilove\n";
@@ -210,6 +296,10 @@ std::string helpText() {
   text +=
       " when\n"
       "                standard output is a terminal (an empty variable: no pager)\n"
+      "  --lines FIRST-LAST\n"
+      "                only lines FIRST to LAST (counted from 1; FIRST- runs to\n"
+      "                the end), in every form: --lines 1-60 --png draws the\n"
+      "                first screenfuls of a listing too long for one picture\n"
       "  --help        show this text and exit\n"
       "  --version     show the version and exit\n"
       "\n"
@@ -218,11 +308,11 @@ std::string helpText() {
   return text;
 }
 
-int runViewer(const std::vector<std::string>& arguments) {
-  // A standard stream the caller closed is held first, as the lister does,
-  // so that neither the input, the temporary nor the pager's pipe can be
-  // given its number and have a message or the output written into it.
-  platform::holdClosedStandardStreams();
+namespace {
+
+// The run; `inputName` is set as soon as the input is known, so that
+// running out of memory later can name it.
+int runViewerNaming(const std::vector<std::string>& arguments, std::string& inputName) {
   const ParsedArguments parsed = parseArguments(arguments);
   if (!parsed.error.empty()) return fail("", parsed.error);
   const ViewerOptions& options = parsed.options;
@@ -244,12 +334,20 @@ int runViewer(const std::vector<std::string>& arguments) {
   }
 
   const bool fromStandardInput = !options.input || *options.input == "-";
-  const std::string inputName = fromStandardInput ? "standard input" : *options.input;
-  const platform::WholeFile input = fromStandardInput ? platform::readWholeStandardInput()
-                                                      : platform::readWholeFile(*options.input);
+  inputName = fromStandardInput ? "standard input" : *options.input;
+  // One byte past the limit is enough to tell: an endless input is never
+  // read to its end.
+  const std::size_t most = kMostInputBytes + 1;
+  platform::WholeFile input = fromStandardInput ? platform::readWholeStandardInput(most)
+                                                : platform::readWholeFile(*options.input, most);
   if (!input.error.empty()) return fail(inputName, input.error);
+  if (input.bytes.size() > kMostInputBytes) {
+    return fail(inputName, "larger than " + decimal(kMostInputBytes >> 20) +
+                               " MiB, too big for a display file");
+  }
 
-  const DisplayFile file = readDisplayFile(input.bytes);
+  DisplayFile file = readDisplayFile(input.bytes);
+  input.bytes = std::string();  // the cells are all that is needed now
   // A title typed on the command line is UTF-8; the file's own are CP437.
   // The SAUCE record holds CP437 and the page UTF-8, so only the file's
   // title goes through the CP437 table on its way to the page.
@@ -260,6 +358,18 @@ int runViewer(const std::vector<std::string>& arguments) {
     title = file.sauceTitle;
   } else {
     title = titleLine(file);
+  }
+  // The title above comes from the whole file; everything else from the
+  // lines chosen.
+  if (options.lines) {
+    const LineRange& range = *options.lines;
+    if (range.first > file.lines.size()) {
+      return fail(inputName, "--lines " + rangeText(range) + " starts past the end: it has " +
+                                 decimal(file.lines.size()) + " lines");
+    }
+    if (range.last && *range.last < file.lines.size()) file.lines.resize(*range.last);
+    file.lines.erase(file.lines.begin(),
+                     file.lines.begin() + static_cast<std::ptrdiff_t>(range.first - 1));
   }
 
   std::string bytes;
@@ -278,8 +388,13 @@ int runViewer(const std::vector<std::string>& arguments) {
       break;
     case Form::kPng: {
       if (!hasCharacters(file)) return fail(inputName, "no text to draw");
-      PngResult picture =
-          pngForm(ansiForm(file, title, input.modified), file.columns, usesIceColours(file));
+      const std::string tooLarge = pictureTooLarge(file);
+      if (!tooLarge.empty()) return fail(inputName, tooLarge);
+      const uint16_t columns = file.columns;
+      const bool iceColours = usesIceColours(file);
+      std::string ansi = ansiForm(file, title, input.modified);
+      std::vector<Line>().swap(file.lines);  // the cells are not needed while drawing
+      PngResult picture = pngForm(std::move(ansi), columns, iceColours);
       if (!picture.error.empty()) return fail(inputName, picture.error);
       bytes = std::move(picture.bytes);
       break;
@@ -295,6 +410,35 @@ int runViewer(const std::vector<std::string>& arguments) {
   }
   const std::string error = platform::writeAllToStandardOutput(bytes);
   return error.empty() ? 0 : fail("standard output", error);
+}
+
+}  // namespace
+
+int failForMemory(std::string_view what) {
+  // Pieces written one by one: building the line could itself need memory.
+  platform::writeStandardError(kProgram);
+  platform::writeStandardError(": ");
+  if (!what.empty()) {
+    platform::writeStandardError(what);
+    platform::writeStandardError(": ");
+  }
+  platform::writeStandardError("out of memory\n");
+  return 1;
+}
+
+int runViewer(const std::vector<std::string>& arguments) {
+  // A standard stream the caller closed is held first, as the lister does,
+  // so that neither the input, the temporary nor the pager's pipe can be
+  // given its number and have a message or the output written into it.
+  platform::holdClosedStandardStreams();
+  std::string inputName;
+  try {
+    return runViewerNaming(arguments, inputName);
+  } catch (const std::bad_alloc&) {
+    // Everything the run held has been freed on the way here. No output
+    // file is open: the bytes are made in full before one is created.
+    return failForMemory(inputName);
+  }
 }
 
 }  // namespace kstn::view

@@ -55,6 +55,12 @@ cases=(
   "output-is-directory|--html -o OUT USERLIST.COL"
   "text-dash|--text -o - USERLIST.COL"
   "long-name|--text -o LONG USERLIST.COL"
+  "lines|--text --lines 3-9 USERLIST.COL"
+  "lines-ansi|--ansi --lines=5- USERLIST.COL"
+  "lines-past-end|--text --lines 999- USERLIST.COL"
+  "at-the-limit|--text LIMIT.COL"
+  "past-the-limit|--text PAST.COL"
+  "past-the-limit-stdin|--text"
 )
 # LONG: the longest name Linux takes, 255 bytes, which leaves a temporary
 # no room to be longer. (Wine takes it too, whatever the length of the
@@ -93,17 +99,27 @@ for entry in "${cases[@]}"; do
   arguments=("${arguments[@]/#LONG/$long_name}")
   input=/dev/null
   [[ $name == *-stdin ]] && input=USERLIST.COL
+  [ "$name" = past-the-limit-stdin ] && input=PAST.COL
   for side in native cross; do
     mkdir -p "$work/$side"
     rm -rf "${work:?}/$side/$name"
     cp -a "$work/listing" "$work/$side/$name"
     # Refused, and nothing may be left beside it (no temporary).
     [ "$name" = output-is-directory ] && mkdir "$work/$side/$name/OUT"
+    # 64 MiB is the most kstnview reads; one byte more is refused.
+    if [ "$name" = at-the-limit ]; then
+      head -c 67108864 /dev/zero | tr '\0' x >"$work/$side/$name/LIMIT.COL"
+    fi
+    if [[ $name == past-the-limit* ]]; then
+      head -c 67108865 /dev/zero | tr '\0' x >"$work/$side/$name/PAST.COL"
+    fi
   done
   run "$work/native/$name" "$input" "$native/kstnview" "${arguments[@]}"
   run "$work/cross/$name" "$input" "${emulator[@]}" "$program" "${arguments[@]}"
   expected=0
-  case $name in missing-input | output-is-directory) expected=1 ;; esac
+  case $name in
+    missing-input | output-is-directory | lines-past-end | past-the-limit*) expected=1 ;;
+  esac
   compare_case "$name" "$expected"
   # Alike is not enough: a form must write something, a refusal must say why.
   if [ "$result" = same ]; then

@@ -31,6 +31,21 @@ enum class Opening {
   kPosition,  // { echo A; kstnview ...; echo B; } > page.txt
 };
 
+// Run as root, a kstnview that takes /dev/stdout for a file to replace puts
+// a file in its place, and every later test of the machine writes into that
+// file: the link is checked after each run here, and made again.
+void expectStreamLinksIntact() {
+  const std::pair<const char*, const char*> links[] = {{"/dev/stdout", "/proc/self/fd/1"},
+                                                       {"/dev/stderr", "/proc/self/fd/2"}};
+  for (const auto& [name, target] : links) {
+    if (std::filesystem::is_symlink(name) || !std::filesystem::exists(target)) continue;
+    ADD_FAILURE() << name << " was replaced by a file; it is made a link again";
+    std::error_code ignored;
+    std::filesystem::remove(name, ignored);
+    std::filesystem::create_symlink(target, name, ignored);
+  }
+}
+
 TEST(OutputOnAStandardStream, IsWrittenThroughTheStreamAtItsPosition) {
   struct StreamCase {
     std::string out;
@@ -69,6 +84,7 @@ TEST(OutputOnAStandardStream, IsWrittenThroughTheStreamAtItsPosition) {
       run.arguments = {"--text", "-o", row.out, "LIST.COL"};
       (row.stream == 1 ? run.outputDescriptor : run.errorDescriptor) = fd;
       const ViewResult result = runView(run);
+      expectStreamLinksIntact();
       if (opening == Opening::kPosition) {
         ASSERT_EQ(::write(fd, "B\n", 2), 2);
       }
@@ -94,6 +110,7 @@ TEST(OutputOnAStandardStream, DashIsStandardOutput) {
     run.directory = dir.path();
     run.arguments = arguments;
     const ViewResult result = runView(run);
+    expectStreamLinksIntact();
     EXPECT_EQ(result.exitStatus, 0) << result.standardError;
     EXPECT_EQ(result.standardOutput, kText);
     EXPECT_EQ(directoryListing(dir.path()), "LIST.COL\n") << "no file named -";
@@ -112,6 +129,7 @@ TEST(OutputOnAStandardStream, PictureGoesAnywhereButATerminal) {
     run.directory = dir.path();
     run.arguments = arguments;
     const ViewResult piped = runView(run);
+    expectStreamLinksIntact();
     EXPECT_EQ(piped.exitStatus, 0) << piped.standardError;
     EXPECT_EQ(piped.standardOutput.substr(0, 8), "\x89PNG\r\n\x1a\n");
 
@@ -163,6 +181,7 @@ TEST(OutputThroughLinks, AMissingTargetIsCreatedAndALoopRefused) {
     run.directory = dir.path();
     run.arguments = {"--text", "-o", row.out, "LIST.COL"};
     const ViewResult result = runView(run);
+    expectStreamLinksIntact();
     for (const auto& [name, target] : row.links) {
       EXPECT_TRUE(std::filesystem::is_symlink(dir.file(name))) << name << " is still a link";
       EXPECT_EQ(std::filesystem::read_symlink(dir.file(name)), target);

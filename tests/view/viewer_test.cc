@@ -66,7 +66,8 @@ TEST(Viewer, HelpAndVersion) {
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(result.standardError, "");
   EXPECT_EQ(result.standardOutput.rfind("Usage: kstnview [--ansi | --html | --png | --text]", 0), 0u);
-  for (const char* option : {"--ansi", "--html", "--png", "--text", "-o OUT", "--colour=", "--title"}) {
+  for (const char* option :
+       {"--ansi", "--html", "--png", "--text", "-o OUT", "--colour=", "--title", "--lines", "64 MiB"}) {
     EXPECT_NE(result.standardOutput.find(option), std::string::npos) << option;
   }
   EXPECT_EQ(result.standardOutput.find("built without libansilove") == std::string::npos,
