@@ -23,7 +23,7 @@ void appendSgr(std::string& out, const Cell& cell) {
 // alike: a viewer that shows the record (or `cat` on the file) must meet no
 // control byte in either.
 char shownByte(uint8_t character) {
-  if (character < 0x20 || character == 0x7F) return kShownForControl;
+  if (base::isControlByte(character)) return kShownForControl;
   return static_cast<char>(character);
 }
 

@@ -3,15 +3,15 @@
 
 #include <string>
 
+#include "base/control_bytes.h"
 #include "platform/view_files.h"
 #include "view/display_file.h"
 
 namespace kstn::view {
 
 // Shown for a byte of the text or the title that would act on an ANSI
-// terminal instead of showing: the control bytes 0x00-0x1F (ESC, a lone CR
-// or LF, BEL, backspace, Ctrl-Z, ...) and 0x7F.
-inline constexpr char kShownForControl = '?';
+// terminal instead of showing (base::isControlByte).
+using base::kShownForControl;
 
 // The CP437 bytes of the text, with each change of colour as one SGR
 // sequence that sets the whole state as ANSI editors write it: ESC "[0",

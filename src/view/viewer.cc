@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/colour_environment.h"
+#include "base/control_bytes.h"
 #include "platform/file_system.h"
 #include "platform/pager.h"
 #include "platform/view_files.h"
@@ -47,15 +48,47 @@ std::string formOption(Form form) {
   return {};
 }
 
+// Hands `text` to `put` in pieces, with every byte that would act on the
+// terminal shown as '?': a file name or an argument may hold ESC or BEL,
+// and a message must not retitle the window or move the cursor. The C1
+// controls written as UTF-8 (0xC2 0x80-0x9F) count too.
+template <typename Put>
+void putShown(std::string_view text, const Put& put) {
+  while (!text.empty()) {
+    std::size_t shown = 0;
+    std::size_t controlLength = 0;
+    for (; shown < text.size(); ++shown) {
+      const auto byte = static_cast<uint8_t>(text[shown]);
+      if (base::isControlByte(byte)) {
+        controlLength = 1;
+        break;
+      }
+      if (byte == 0xC2 && shown + 1 < text.size()) {
+        const auto next = static_cast<uint8_t>(text[shown + 1]);
+        if (next >= 0x80 && next <= 0x9F) {
+          controlLength = 2;
+          break;
+        }
+      }
+    }
+    put(text.substr(0, shown));
+    if (controlLength == 0) return;
+    put(std::string_view(&base::kShownForControl, 1));
+    text.remove_prefix(shown + controlLength);
+  }
+}
+
 // One line on standard error, then status 1.
 int fail(std::string_view what, std::string_view reason) {
-  std::string message(kProgram);
-  message += ": ";
+  std::string message;
+  const auto put = [&message](std::string_view piece) { message += piece; };
+  putShown(kProgram, put);
+  putShown(": ", put);
   if (!what.empty()) {
-    message += what;
-    message += ": ";
+    putShown(what, put);
+    putShown(": ", put);
   }
-  message += reason;
+  putShown(reason, put);
   message += '\n';
   platform::writeStandardError(message);
   return 1;
@@ -415,14 +448,15 @@ int runViewerNaming(const std::vector<std::string>& arguments, std::string& inpu
 }  // namespace
 
 int failForMemory(std::string_view what) {
-  // Pieces written one by one: building the line could itself need memory.
-  platform::writeStandardError(kProgram);
-  platform::writeStandardError(": ");
+  // Written piece by piece: building the line could itself need memory.
+  const auto put = [](std::string_view piece) { platform::writeStandardError(piece); };
+  putShown(kProgram, put);
+  putShown(": ", put);
   if (!what.empty()) {
-    platform::writeStandardError(what);
-    platform::writeStandardError(": ");
+    putShown(what, put);
+    putShown(": ", put);
   }
-  platform::writeStandardError("out of memory\n");
+  put("out of memory\n");
   return 1;
 }
 

@@ -169,5 +169,33 @@ TEST(Hostile, PictureIsDrawn) {
   EXPECT_EQ(image.height, 16u * rows);
 }
 
+// A name or an argument typed, pasted or expanded from a directory holds
+// whatever bytes it was given; kstnview's one line about it must not act on
+// the terminal it is read on.
+TEST(Hostile, NamesInMessagesCarryNoControlCodes) {
+  struct MessageCase {
+    std::vector<std::string> arguments;
+    std::string standardError;
+  };
+  const MessageCase cases[] = {
+      {{"--text", "\x1b]0;PWNED\x07.col"},
+       "kstnview: ?]0;PWNED?.col: No such file or directory\n"},
+      {{"--\x1b[2J"}, "kstnview: unknown option '--?[2J' (see kstnview --help)\n"},
+      {{"--text", "\xc2\x9b" "2J\xe2\x98\xba.col"},
+       "kstnview: ?2J\xe2\x98\xba.col: No such file or directory\n"},
+      {{"--text", "-o", "no/such/\r\x08\x7f", "-"},
+       "kstnview: no/such/???: No such file or directory\n"},
+  };
+  for (const MessageCase& row : cases) {
+    SCOPED_TRACE(row.standardError);
+    ViewRun run;
+    run.arguments = row.arguments;
+    run.standardInput = "x\r\n";
+    const ViewResult result = runView(run);
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.standardError, row.standardError);
+  }
+}
+
 }  // namespace
 }  // namespace kstn::testing
