@@ -2,6 +2,8 @@
 
 namespace kstn::stats {
 
+using numbers::Real40;
+
 namespace {
 
 // Signed additions wrap in the field's width: done unsigned, then cut.

@@ -1,8 +1,8 @@
-#include "base/int_field.h"
+#include "numbers/int_field.h"
 
 #include <algorithm>
 
-namespace kstn::base {
+namespace kstn::numbers {
 
 FieldText intField(int32_t value, int width) {
   // Negated in the unsigned type, so -2147483648 has its magnitude.
@@ -27,4 +27,4 @@ FieldText intField(int32_t value, int width) {
   return field;
 }
 
-}  // namespace kstn::base
+}  // namespace kstn::numbers

@@ -1,10 +1,10 @@
-#include "stats/real40.h"
-#include "stats/uint128.h"
+#include "numbers/real40.h"
+#include "numbers/uint128.h"
 
 #include <limits>
 #include <utility>
 
-namespace kstn::stats {
+namespace kstn::numbers {
 namespace {
 
 
@@ -173,4 +173,4 @@ std::strong_ordering operator<=>(Real40 a, Real40 b) {
   return 0 <=> magnitude;
 }
 
-}  // namespace kstn::stats
+}  // namespace kstn::numbers

@@ -1,4 +1,4 @@
-#include "listing/number_field.h"
+#include "numbers/number_field.h"
 
 #include <gtest/gtest.h>
 
@@ -7,16 +7,14 @@
 #include <limits>
 #include <string>
 
-#include "base/int_field.h"
-#include "stats/real40.h"
-#include "stats/uint128.h"
+#include "numbers/int_field.h"
+#include "numbers/real40.h"
+#include "numbers/uint128.h"
 #include "support/bytes.h"
 
-namespace kstn::listing {
+namespace kstn::numbers {
 namespace {
 
-using stats::Real40;
-using stats::Uint128;
 using testing::blanks;
 
 // m * 2^e, exact for |m| < 2^40.
@@ -47,7 +45,7 @@ TEST(NumberFieldTest, IntFieldRightAlignsAndNeverCuts) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.why);
-    EXPECT_EQ(base::intField(row.value, row.width).view(), row.expected);
+    EXPECT_EQ(intField(row.value, row.width).view(), row.expected);
   }
 }
 
@@ -197,4 +195,4 @@ TEST(NumberFieldTest, FixOfShortDecimalsBelowEightIsTextbookHalfUp) {
 }
 
 }  // namespace
-}  // namespace kstn::listing
+}  // namespace kstn::numbers

@@ -1,4 +1,4 @@
-#include "stats/decimal_digits.h"
+#include "numbers/decimal_digits.h"
 
 #include <algorithm>
 #include <bit>
@@ -6,9 +6,9 @@
 #include <limits>
 #include <vector>
 
-#include "stats/uint128.h"
+#include "numbers/uint128.h"
 
-namespace kstn::stats {
+namespace kstn::numbers {
 namespace {
 
 // Unsigned integers of any size, just enough to form powers of ten exactly.
@@ -359,4 +359,4 @@ DigitString digitString(Real40 value, int64_t decimals) {
   return result;
 }
 
-}  // namespace kstn::stats
+}  // namespace kstn::numbers

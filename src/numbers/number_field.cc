@@ -1,12 +1,12 @@
-#include "listing/number_field.h"
+#include "numbers/number_field.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <string>
 
-#include "stats/decimal_digits.h"
+#include "numbers/decimal_digits.h"
 
-namespace kstn::listing {
+namespace kstn::numbers {
 namespace {
 
 void padLeft(std::string& text, int width) {
@@ -17,9 +17,9 @@ void padLeft(std::string& text, int width) {
 
 }  // namespace
 
-std::string fixField(stats::Real40 value, int width, int decimals) {
+std::string fixField(Real40 value, int width, int decimals) {
   const int64_t d = std::max(decimals, 0);
-  const stats::DigitString source = stats::digitString(value, d);
+  const DigitString source = digitString(value, d);
   int64_t exponent = source.exponent;
 
   std::string digits = std::to_string(source.digits);
@@ -75,4 +75,4 @@ std::string fixField(stats::Real40 value, int width, int decimals) {
   return text;
 }
 
-}  // namespace kstn::listing
+}  // namespace kstn::numbers
