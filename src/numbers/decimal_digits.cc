@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "base/wrapping.h"
 #include "numbers/uint128.h"
 
 namespace kstn::numbers {
@@ -225,7 +226,7 @@ struct ScaledBounds {
 
 ScaledBounds scaleBounds(uint64_t m, int64_t e, int64_t j, uint64_t precision) {
   // 10^j = 5^j * 2^j; |j| stays below 2^31 for every value of a Real40.
-  const uint64_t power = j < 0 ? 0 - static_cast<uint64_t>(j) : static_cast<uint64_t>(j);
+  const uint64_t power = base::magnitude(j);
   const PowerBounds five = powerOfFive(power, precision);
   ScaledBounds result;
   result.exact = five.exact;
@@ -282,7 +283,7 @@ uint64_t floorTimesPowerOfTwo(BigUint n, int64_t exp) {
   if (exp >= 0) {
     if (bitLength(n) + static_cast<uint64_t>(exp) > 64) return kSaturated;
   } else {
-    shiftRight(n, 0 - static_cast<uint64_t>(exp));
+    shiftRight(n, base::magnitude(exp));
     if (bitLength(n) > 64) return kSaturated;
   }
   if (n.limbs.empty()) return 0;

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
+#include "base/wrapping.h"
+
 namespace kstn::numbers {
 
 FieldText intField(int32_t value, int width) {
   // Negated in the unsigned type, so -2147483648 has its magnitude.
-  uint32_t magnitude =
-      value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+  uint32_t magnitude = base::magnitude(value);
   // Digits from the right, then the sign, then the padding in front.
   std::array<char, 11> digits{};
   std::size_t count = 0;

@@ -1,8 +1,10 @@
 #include "numbers/real40.h"
-#include "numbers/uint128.h"
 
 #include <limits>
 #include <utility>
+
+#include "base/wrapping.h"
+#include "numbers/uint128.h"
 
 namespace kstn::numbers {
 namespace {
@@ -76,9 +78,7 @@ constexpr int64_t kExactAlignLimit = 80;
 
 Real40 Real40::fromInt(int32_t value) {
   // Negated in the unsigned type: -2^31 has no positive int32 counterpart.
-  const uint32_t magnitude =
-      value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-  return fromParts(value < 0, magnitude, 0);
+  return fromParts(value < 0, base::magnitude(value), 0);
 }
 
 Real40 Real40::fromParts(bool negative, uint64_t magnitude, int32_t exponent) {
