@@ -153,27 +153,39 @@ constexpr uint64_t kTwelveDigitsLimit = 1'000'000'000'000;  // 10^12
 // [1, 10) and the power is 0; the search also covers an s that rounding or
 // the estimate left outside, so that 10 gives 100000000000 and power 1.
 DigitString leadingDigits(Real40 s) {
-  // floor(log10(2^b)), off by at most one below s's true decimal exponent;
-  // 1292913986 / 2^32 is log10(2) to ten digits.
+  // Where the search starts: with 2^b <= s < 2^(b+1), s's decimal exponent is
+  // floor(b * log10(2)) or one more. This estimate of log10(2), unlike the
+  // coarse one in digitString, decides no digit, only how many rounds the
+  // search takes, so it is as close as 64-bit arithmetic allows:
+  // 1292913986 / 2^32 is log10(2) to ten digits. (For exponents far beyond a
+  // board's its small error can move the start one decade more, which costs
+  // a round, never a digit.)
   const int64_t b = int64_t{s.exponent()} + (Real40::kSignificandBits - 1);
   int64_t power = floorDiv(b * 1292913986, int64_t{1} << 32);
   while (true) {
     bool moved = false;
     for (const uint64_t precision : kPrecisions) {
+      // floor(s * 10^(11 - power)): the twelve digits D1..D12 when `power` is
+      // s's decimal exponent.
       const ScaledBounds bounds =
           scaleBounds(s.significand(), s.exponent(), 11 - power, precision);
       const uint64_t low = floorTimesPowerOfTwo(bounds.lo, bounds.exp);
       const uint64_t high = bounds.exact ? low : floorTimesPowerOfTwo(bounds.hi, bounds.exp);
+      // Thirteen digits or more even at the lower bound: s reaches the next
+      // decade (the estimate was one low, or the scaling rounded s up to 10).
       if (low >= kTwelveDigitsLimit) {
         ++power;
         moved = true;
         break;
       }
+      // Eleven digits or fewer even at the upper bound: the power is too high.
       if (high < kTwelveDigitsMin) {
         --power;
         moved = true;
         break;
       }
+      // Both bounds give the same twelve digits, so the exact value does;
+      // otherwise the next, finer precision decides.
       if (low == high) return {low, power};
     }
     if (!moved) return {};  // not reached: the last precision is exact
@@ -190,9 +202,17 @@ DigitString digitString(Real40 value, int64_t decimals) {
   if (value.isZero()) return {};
   const Real40 magnitude = value.isNegative() ? -value : value;
   // 2^b <= |x| < 2^(b+1); k = floor(((b+1) * 77 + 5) / 256), 77/256 being a
-  // slightly low log10(2).
+  // slightly low log10(2). This coarse estimate is the board's own and is
+  // kept exactly: k chooses the power of ten that x is scaled by, so it
+  // decides which roundings the digits go through (it is one too high from
+  // 0.5 to 1, 8 to 10, 64 to 100, ..., where the correction below adds a
+  // second rounding).
   const int64_t b = int64_t{magnitude.exponent()} + (Real40::kSignificandBits - 1);
   int64_t k = floorDiv((b + 1) * 77 + 5, 256);
+  // The board's reals end near 1.7 * 10^38, so it has no 10^39 to scale by:
+  // the values that would take it (2^-130 <= |x| < 2^-127) are scaled by
+  // 10^38 and left to the correction and the digit search, which changes
+  // their last digit (2^-130 ends in ...263, not ...264).
   if (k == -39) k = -38;
   // For k < 0 the scaled value stays below 10, so E <= k: from k <= -d-2 on
   // no digit can reach the field and the scaling would be wasted. The zero
@@ -200,6 +220,8 @@ DigitString digitString(Real40 value, int64_t decimals) {
   if (k <= -(decimals + 2)) return {0, k};
 
   Real40 s = k == 0 ? magnitude : scaledByPowerOfTen(magnitude, k);
+  // An estimate one too high leaves s below 1: one multiplication by ten,
+  // rounded to 40 bits like the scaling, brings it back.
   if (s < Real40::fromInt(1)) {
     s = s * Real40::fromInt(10);
     --k;

@@ -10,7 +10,7 @@ FieldText intField(int32_t value, int width) {
   // Negated in the unsigned type, so -2147483648 has its magnitude.
   uint32_t magnitude = base::magnitude(value);
   // Digits from the right, then the sign, then the padding in front.
-  std::array<char, 11> digits{};
+  std::array<char, 11> digits{};  // the ten digits of 2147483648 and a sign
   std::size_t count = 0;
   do {
     digits[digits.size() - 1 - count] = static_cast<char>('0' + magnitude % 10);

@@ -25,9 +25,12 @@ std::string fixField(Real40 value, int width, int decimals) {
   std::string digits = std::to_string(source.digits);
   if (digits.size() < 12) digits.insert(0, 12 - digits.size(), '0');  // zero
 
-  // Rounding: keep the n significant digits the field shows, at most 11; the
+  // Rounding: keep the n significant digits the field shows, at most 11,
+  // since the string's twelfth digit is the last one that can decide; the
   // one digit after them alone decides, half up on the magnitude.
   std::string retained;
+  // E + 1 digits in front of the point and d after it; for E < 0 the -E - 1
+  // zeros that open the decimals take away as many.
   const int64_t shown = exponent + 1 + d;
   if (shown >= 0) {
     const size_t n = static_cast<size_t>(std::min<int64_t>(shown, 11));
