@@ -1,6 +1,6 @@
 #include "base/number_syntax.h"
 
-#include "base/wrapping.h"
+#include "numbers/wrapping.h"
 
 namespace kstn::base {
 
@@ -36,10 +36,10 @@ std::optional<uint32_t> parseNumber(std::string_view text) {
   }
   const uint32_t result = static_cast<uint32_t>(value);
   // Negation in the unsigned type: two's complement without overflow.
-  return negative ? negateUnsigned(result) : result;
+  return negative ? numbers::negateUnsigned(result) : result;
 }
 
-int16_t low16Signed(uint32_t value) { return wrap16(value); }
+int16_t low16Signed(uint32_t value) { return numbers::wrap16(value); }
 
 int16_t textToNumber(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "base/wrapping.h"
 #include "numbers/big_uint.h"
+#include "numbers/wrapping.h"
 
 namespace kstn::numbers {
 namespace {
@@ -75,7 +75,7 @@ struct ScaledBounds {
 
 ScaledBounds scaleBounds(uint64_t m, int64_t e, int64_t j, uint64_t precision) {
   // 10^j = 5^j * 2^j; |j| stays below 2^31 for every value of a Real40.
-  const uint64_t power = base::magnitude(j);
+  const uint64_t power = magnitude(j);
   const PowerBounds five = powerOfFive(power, precision);
   ScaledBounds result;
   result.exact = five.exact;
@@ -132,7 +132,7 @@ uint64_t floorTimesPowerOfTwo(BigUint n, int64_t exp) {
   if (exp >= 0) {
     if (bitLength(n) + static_cast<uint64_t>(exp) > 64) return kSaturated;
   } else {
-    shiftRight(n, base::magnitude(exp));
+    shiftRight(n, magnitude(exp));
     if (bitLength(n) > 64) return kSaturated;
   }
   if (n.limbs.empty()) return 0;

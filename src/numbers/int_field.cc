@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "base/wrapping.h"
+#include "numbers/wrapping.h"
 
 namespace kstn::numbers {
 
 FieldText intField(int32_t value, int width) {
   // Negated in the unsigned type, so -2147483648 has its magnitude.
-  uint32_t magnitude = base::magnitude(value);
+  uint32_t magnitude = numbers::magnitude(value);
   // Digits from the right, then the sign, then the padding in front.
   std::array<char, 11> digits{};  // the ten digits of 2147483648 and a sign
   std::size_t count = 0;

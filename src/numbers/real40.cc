@@ -3,8 +3,8 @@
 #include <limits>
 #include <utility>
 
-#include "base/wrapping.h"
 #include "numbers/uint128.h"
+#include "numbers/wrapping.h"
 
 namespace kstn::numbers {
 namespace {
@@ -78,7 +78,7 @@ constexpr int64_t kExactAlignLimit = 80;
 
 Real40 Real40::fromInt(int32_t value) {
   // Negated in the unsigned type: -2^31 has no positive int32 counterpart.
-  return fromParts(value < 0, base::magnitude(value), 0);
+  return fromParts(value < 0, magnitude(value), 0);
 }
 
 Real40 Real40::fromParts(bool negative, uint64_t magnitude, int32_t exponent) {

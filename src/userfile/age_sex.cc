@@ -3,7 +3,7 @@
 #include "userfile/user_record.h"
 
 #include "base/number_syntax.h"
-#include "base/wrapping.h"
+#include "numbers/wrapping.h"
 
 namespace kstn::userfile {
 
@@ -17,7 +17,7 @@ int16_t deriveAge(std::string_view birthDate, uint16_t todayYear, uint16_t today
   // Computed in 32 bits, then cut to the 16 bits of the age.
   int32_t years = static_cast<int32_t>(todayYear) - birthYear;
   if (static_cast<int32_t>(todayMonth) < birthMonth) --years;
-  return base::wrap16(years);
+  return numbers::wrap16(years);
 }
 
 std::string_view sexText(uint8_t sex) { return isMale(sex) ? "Male" : "Female"; }

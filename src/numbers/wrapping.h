@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <type_traits>
 
-namespace kstn::base {
+namespace kstn::numbers {
 
 // value modulo 2^16, read as a signed 16-bit number (-32768..32767).
 template <std::integral T>
@@ -47,4 +47,4 @@ constexpr std::make_unsigned_t<T> magnitude(T value) {
   return value < 0 ? negateUnsigned(static_cast<U>(value)) : static_cast<U>(value);
 }
 
-}  // namespace kstn::base
+}  // namespace kstn::numbers

@@ -1,10 +1,10 @@
-#include "base/wrapping.h"
+#include "numbers/wrapping.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
-namespace kstn::base {
+namespace kstn::numbers {
 namespace {
 
 TEST(WrappingTest, SixteenBitsWrapAtBothEnds) {
@@ -82,4 +82,4 @@ TEST(WrappingTest, NegationAndMagnitudeCoverTheMostNegativeValue) {
 }
 
 }  // namespace
-}  // namespace kstn::base
+}  // namespace kstn::numbers
