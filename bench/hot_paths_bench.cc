@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "base/int_field.h"
 #include "listing/header_lines.h"
 #include "listing/listing_stream.h"
-#include "listing/number_field.h"
-#include "stats/real40.h"
+#include "numbers/int_field.h"
+#include "numbers/number_field.h"
+#include "numbers/real40.h"
 #include "stats/run_totals.h"
 #include "userfile/age_sex.h"
 #include "userfile/user_record.h"
@@ -73,7 +73,7 @@ BENCHMARK(BM_UserLineIntoBothBuffers)->Arg(0)->Arg(1);
 void BM_IntField(benchmark::State& state) {
   int32_t value = 1;
   for (auto _ : state) {
-    const base::FieldText text = base::intField(value, 4);
+    const numbers::FieldText text = numbers::intField(value, 4);
     benchmark::DoNotOptimize(text);
     value = (value + 7) % 20000;
   }
@@ -83,15 +83,15 @@ BENCHMARK(BM_IntField);
 // Figures such as a run produces: shares, average ages and activity
 // averages.
 void BM_FixField(benchmark::State& state) {
-  const stats::Real40 figures[] = {
-      stats::Real40::fromInt(17) / stats::Real40::fromInt(29) * stats::Real40::fromInt(100),
-      stats::Real40::fromInt(1048) / stats::Real40::fromInt(17),
-      stats::Real40::fromInt(123456) / stats::Real40::fromInt(33),
-      stats::Real40::fromInt(60) / stats::Real40::fromInt(6),
+  const numbers::Real40 figures[] = {
+      numbers::Real40::fromInt(17) / numbers::Real40::fromInt(29) * numbers::Real40::fromInt(100),
+      numbers::Real40::fromInt(1048) / numbers::Real40::fromInt(17),
+      numbers::Real40::fromInt(123456) / numbers::Real40::fromInt(33),
+      numbers::Real40::fromInt(60) / numbers::Real40::fromInt(6),
   };
   std::size_t i = 0;
   for (auto _ : state) {
-    const std::string text = listing::fixField(figures[i % 4], 20, 2);
+    const std::string text = numbers::fixField(figures[i % 4], 20, 2);
     benchmark::DoNotOptimize(text.data());
     ++i;
   }

@@ -17,16 +17,16 @@
 #include <utility>
 
 #include "fuzz_check.h"
-#include "base/int_field.h"
-#include "listing/number_field.h"
-#include "stats/uint128.h"
-#include "stats/real40.h"
+#include "numbers/int_field.h"
+#include "numbers/number_field.h"
+#include "numbers/real40.h"
+#include "numbers/uint128.h"
 
 namespace kstn::fuzz {
 namespace {
 
-using stats::Real40;
-using stats::Uint128;
+using numbers::Real40;
+using numbers::Uint128;
 
 constexpr int kBits = Real40::kSignificandBits;
 
@@ -186,14 +186,14 @@ void checkIntField(int32_t value, int width) {
   if (expected.size() < static_cast<std::size_t>(width)) {
     expected.insert(0, static_cast<std::size_t>(width) - expected.size(), ' ');
   }
-  FUZZ_CHECK(base::intField(value, width).view() == expected);
+  FUZZ_CHECK(numbers::intField(value, width).view() == expected);
 }
 
 void checkFixField(Real40 value, int width, int decimals) {
   // Far beyond any figure of a board the text alone would be hundreds of
   // digits long; the field is still exact there, only slower.
   if (!value.isZero() && std::abs(int64_t{value.exponent()} + kBits) > 1200) return;
-  const std::string text = listing::fixField(value, width, decimals);
+  const std::string text = numbers::fixField(value, width, decimals);
 
   std::size_t at = text.find_first_not_of(' ');
   FUZZ_CHECK(at != std::string::npos);

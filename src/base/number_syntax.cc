@@ -1,5 +1,7 @@
 #include "base/number_syntax.h"
 
+#include "numbers/wrapping.h"
+
 namespace kstn::base {
 
 namespace {
@@ -32,15 +34,12 @@ std::optional<uint32_t> parseNumber(std::string_view text) {
     value = value * base + static_cast<uint64_t>(digit);
     if (value > limit) return std::nullopt;
   }
-  uint32_t result = static_cast<uint32_t>(value);
+  const uint32_t result = static_cast<uint32_t>(value);
   // Negation in the unsigned type: two's complement without overflow.
-  if (negative) result = 0u - result;
-  return result;
+  return negative ? numbers::negateUnsigned(result) : result;
 }
 
-int16_t low16Signed(uint32_t value) {
-  return static_cast<int16_t>(static_cast<uint16_t>(value & 0xFFFFu));
-}
+int16_t low16Signed(uint32_t value) { return numbers::wrap16(value); }
 
 int16_t textToNumber(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');

@@ -1,8 +1,8 @@
 #include "console/console_summary.h"
 
 #include "console/console.h"
-#include "base/int_field.h"
 #include "base/product_text.h"
+#include "numbers/int_field.h"
 
 namespace kstn::console {
 
@@ -19,7 +19,7 @@ constexpr uint8_t kWhite = 15;
 void writeCount(int16_t count, std::string_view what) {
   write("Wrote ");
   setColour(kLightRed);
-  write(base::intField(count, 1));
+  write(numbers::intField(count, 1));
   setColour(kWhite);
   write(what);
   endLine();

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "base/int_field.h"
+#include "numbers/int_field.h"
 #include "userfile/age_sex.h"
 
 namespace kstn::listing {
@@ -54,7 +54,7 @@ void writeUserLine(ListingPair& listings, const userfile::UserRecord& record,
   ListingStream& plain = listings.plain();
   ListingStream& colour = listings.colour();
   listings.write("    #", "|15    #|09");
-  listings.write(base::intField(recordNumber, 4));
+  listings.write(numbers::intField(recordNumber, 4));
   listings.write("  ", "  |10");
   plain.write(record.handle);
   colour.write(record.handle);
@@ -66,7 +66,7 @@ void writeUserLine(ListingPair& listings, const userfile::UserRecord& record,
   listings.padTo(record.location, kLocationColumns);
   if (listMode == 0) {
     const std::string_view sex = userfile::sexText(record.sex);
-    const base::FieldText years = base::intField(age, 1);
+    const numbers::FieldText years = numbers::intField(age, 1);
     plain.write(sex);
     plain.write(", ");
     plain.write(years);

@@ -2,21 +2,22 @@
 
 #include <string>
 
-#include "base/int_field.h"
 #include "base/product_text.h"
-#include "listing/number_field.h"
+#include "numbers/int_field.h"
+#include "numbers/number_field.h"
 
 namespace kstn::listing {
 
 namespace {
 
-using base::intField;
+using numbers::fixField;
+using numbers::intField;
 using stats::ActivityRow;
 using stats::CallerRow;
 
 void writeCountsLine(ListingPair& listings, int16_t validated, int16_t purged) {
-  const base::FieldText users = intField(validated, 5);
-  const base::FieldText gone = intField(purged, 2);
+  const numbers::FieldText users = intField(validated, 5);
+  const numbers::FieldText gone = intField(purged, 2);
   listings.writeLine({kBlanks.substr(0, 16), users, " Validated Users,    ", gone, " Purged Users"},
                      {"               |12 ", users, " |09Validated Users,", "    |12", gone,
                       " |09Purged Users"});
@@ -24,7 +25,7 @@ void writeCountsLine(ListingPair& listings, int16_t validated, int16_t purged) {
 
 void writeCallerRow(ListingPair& listings, std::string_view plainLabel,
                     std::string_view colourLabel, const CallerRow& row) {
-  const base::FieldText users = intField(row.users, 15);
+  const numbers::FieldText users = intField(row.users, 15);
   const std::string percent = fixField(row.percent, 20, 2);
   const std::string age = fixField(row.averageAge, 18, 2);
   listings.writeLine({plainLabel, users, " ", percent, "% ", age},
@@ -33,13 +34,13 @@ void writeCallerRow(ListingPair& listings, std::string_view plainLabel,
 
 void writeActivityRow(ListingPair& listings, std::string_view plainLabel,
                       std::string_view colourLabel, const ActivityRow& row) {
-  const base::FieldText calls = intField(row.calls, 6);
+  const numbers::FieldText calls = intField(row.calls, 6);
   const std::string callsAverage = fixField(row.callsAverage, 6, 1);
-  const base::FieldText upload = intField(row.uploadK, 8);
+  const numbers::FieldText upload = intField(row.uploadK, 8);
   const std::string uploadAverage = fixField(row.uploadAverage, 8, 1);
-  const base::FieldText download = intField(row.downloadK, 9);
+  const numbers::FieldText download = intField(row.downloadK, 9);
   const std::string downloadAverage = fixField(row.downloadAverage, 8, 1);
-  const base::FieldText posts = intField(row.posts, 6);
+  const numbers::FieldText posts = intField(row.posts, 6);
   const std::string postsAverage = fixField(row.postsAverage, 6, 1);
   listings.writeLine({plainLabel, calls, " ", callsAverage, " ", upload, " ", uploadAverage, " ",
                       download, " ", downloadAverage, " ", posts, " ", postsAverage},

@@ -1,30 +1,29 @@
 #include "stats/run_totals.h"
 
+#include "numbers/wrapping.h"
+
 namespace kstn::stats {
+
+using numbers::Real40;
 
 namespace {
 
 // Signed additions wrap in the field's width: done unsigned, then cut.
 int16_t add16(int16_t a, int32_t b) {
-  return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(a) +
-                                                    static_cast<uint32_t>(b)));
+  return numbers::wrap16(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
 
 int32_t add32(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+  return numbers::wrap32(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
 
-uint16_t addUnsigned16(uint16_t a, uint16_t b) { return static_cast<uint16_t>(a + b); }
+uint16_t addUnsigned16(uint16_t a, uint16_t b) { return numbers::wrapUnsigned16(a + b); }
 
-// Negation in the unsigned type, so the most negative value stays itself.
-int32_t absolute32(int32_t value) {
-  return value < 0 ? static_cast<int32_t>(0u - static_cast<uint32_t>(value)) : value;
-}
+// The magnitude cut back to the field's width, so the most negative value
+// stays itself.
+int32_t absolute32(int32_t value) { return numbers::wrap32(numbers::magnitude(value)); }
 
-int16_t absolute16(int16_t value) {
-  return value < 0 ? static_cast<int16_t>(static_cast<uint16_t>(0u - static_cast<uint32_t>(value)))
-                   : value;
-}
+int16_t absolute16(int16_t value) { return numbers::wrap16(numbers::magnitude(value)); }
 
 Real40 divisor(int16_t count) { return Real40::fromInt(count == 0 ? 1 : count); }
 
@@ -38,10 +37,7 @@ Real40 share(int16_t users, int16_t all) {
 
 Real40 AgeSum::exactAsReal() const {
   // Exact: |exact_| <= 2^40 fits the 40-bit significand.
-  const bool negative = exact_ < 0;
-  const uint64_t magnitude =
-      negative ? 0 - static_cast<uint64_t>(exact_) : static_cast<uint64_t>(exact_);
-  return Real40::fromParts(negative, magnitude, 0);
+  return Real40::fromParts(exact_ < 0, numbers::magnitude(exact_), 0);
 }
 
 void countRecord(RunTotals& totals) { totals.recordCount = add16(totals.recordCount, 1); }

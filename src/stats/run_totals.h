@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "stats/real40.h"
+#include "numbers/real40.h"
 #include "userfile/user_record.h"
 
 namespace kstn::stats {
@@ -33,10 +33,10 @@ class AgeSum {
       rounding_ = true;
       real_ = exactAsReal();
     }
-    real_ = real_ + Real40::fromInt(age);
+    real_ = real_ + numbers::Real40::fromInt(age);
   }
 
-  Real40 value() const { return rounding_ ? real_ : exactAsReal(); }
+  numbers::Real40 value() const { return rounding_ ? real_ : exactAsReal(); }
 
   // The state after ages adding up to `sum` (|sum| <= 2^40): for the tests
   // of the switch to rounding, which a real file reaches only after tens of
@@ -48,11 +48,11 @@ class AgeSum {
   }
 
  private:
-  Real40 exactAsReal() const;
+  numbers::Real40 exactAsReal() const;
 
   int64_t exact_ = 0;
   bool rounding_ = false;
-  Real40 real_;
+  numbers::Real40 real_;
 };
 
 // The widths are part of the output: counts are signed 16-bit, the calls and
@@ -93,20 +93,20 @@ int16_t validated(const RunTotals& totals);
 // One row of the Caller Stats table.
 struct CallerRow {
   int16_t users = 0;
-  Real40 percent;
-  Real40 averageAge;
+  numbers::Real40 percent;
+  numbers::Real40 averageAge;
 };
 
 // One row of the Activity Stats table: the sums and their averages.
 struct ActivityRow {
   uint16_t calls = 0;
-  Real40 callsAverage;
+  numbers::Real40 callsAverage;
   int32_t uploadK = 0;
-  Real40 uploadAverage;
+  numbers::Real40 uploadAverage;
   int32_t downloadK = 0;
-  Real40 downloadAverage;
+  numbers::Real40 downloadAverage;
   uint16_t posts = 0;
-  Real40 postsAverage;
+  numbers::Real40 postsAverage;
 };
 
 // Every figure of the closing block and of the summary on the screen.

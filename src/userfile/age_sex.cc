@@ -3,6 +3,7 @@
 #include "userfile/user_record.h"
 
 #include "base/number_syntax.h"
+#include "numbers/wrapping.h"
 
 namespace kstn::userfile {
 
@@ -14,10 +15,9 @@ int16_t deriveAge(std::string_view birthDate, uint16_t todayYear, uint16_t today
   const int16_t birthMonth = base::textToNumber(monthText);
 
   // Computed in 32 bits, then cut to the 16 bits of the age.
-  const int32_t years = static_cast<int32_t>(todayYear) - birthYear;
-  auto age = static_cast<uint16_t>(static_cast<uint32_t>(years) & 0xFFFFu);
-  if (static_cast<int32_t>(todayMonth) < birthMonth) age = static_cast<uint16_t>(age - 1u);
-  return static_cast<int16_t>(age);
+  int32_t years = static_cast<int32_t>(todayYear) - birthYear;
+  if (static_cast<int32_t>(todayMonth) < birthMonth) --years;
+  return numbers::wrap16(years);
 }
 
 std::string_view sexText(uint8_t sex) { return isMale(sex) ? "Male" : "Female"; }

@@ -1,5 +1,7 @@
 #include "userfile/user_record.h"
 
+#include "numbers/wrapping.h"
+
 namespace kstn::userfile {
 
 namespace {
@@ -18,7 +20,7 @@ int32_t longInt(std::span<const uint8_t, kRecordBytes> bytes, std::size_t at) {
                          (static_cast<uint32_t>(bytes[at + 1]) << 8) |
                          (static_cast<uint32_t>(bytes[at + 2]) << 16) |
                          (static_cast<uint32_t>(bytes[at + 3]) << 24);
-  return static_cast<int32_t>(value);  // two's complement, as stored
+  return numbers::wrap32(value);  // two's complement, as stored
 }
 
 }  // namespace

@@ -2,14 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "listing/number_field.h"
 #include "listing/summary_tables.h"
+#include "numbers/number_field.h"
 #include "support/memory_sink.h"
 
 namespace kstn::stats {
 namespace {
 
-using listing::fixField;
+using numbers::fixField;
+using numbers::Real40;
 
 userfile::UserRecord user(uint8_t sex, uint16_t calls = 0, uint16_t posts = 0,
                           int32_t uploadK = 0, int32_t downloadK = 0) {

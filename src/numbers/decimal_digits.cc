@@ -1,164 +1,14 @@
-#include "stats/decimal_digits.h"
+#include "numbers/decimal_digits.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstddef>
+#include <cstdint>
 #include <limits>
-#include <vector>
 
-#include "stats/uint128.h"
+#include "numbers/big_uint.h"
+#include "numbers/wrapping.h"
 
-namespace kstn::stats {
+namespace kstn::numbers {
 namespace {
-
-// Unsigned integers of any size, just enough to form powers of ten exactly.
-// The figures of a real board need no more than 10^9, but the field must give
-// the correctly rounded scaling for every value a Real40 can hold.
-struct BigUint {
-  std::vector<uint64_t> limbs;  // least significant first, no zero limb on top
-};
-
-BigUint bigFrom(uint64_t value) {
-  BigUint result;
-  if (value != 0) result.limbs.push_back(value);
-  return result;
-}
-
-void trim(BigUint& a) {
-  while (!a.limbs.empty() && a.limbs.back() == 0) a.limbs.pop_back();
-}
-
-uint64_t bitLength(const BigUint& a) {
-  if (a.limbs.empty()) return 0;
-  return 64 * (a.limbs.size() - 1) + static_cast<uint64_t>(std::bit_width(a.limbs.back()));
-}
-
-BigUint multiply(const BigUint& a, const BigUint& b) {
-  BigUint result;
-  if (a.limbs.empty() || b.limbs.empty()) return result;
-  result.limbs.assign(a.limbs.size() + b.limbs.size(), 0);
-  for (size_t i = 0; i < a.limbs.size(); ++i) {
-    Uint128 carry = 0;
-    for (size_t j = 0; j < b.limbs.size(); ++j) {
-      // At most (2^64-1)^2 + 2 * (2^64-1) = 2^128 - 1: no overflow.
-      const Uint128 t = Uint128{a.limbs[i]} * b.limbs[j] + result.limbs[i + j] + carry;
-      result.limbs[i + j] = static_cast<uint64_t>(t);
-      carry = t >> 64;
-    }
-    result.limbs[i + b.limbs.size()] = static_cast<uint64_t>(carry);
-  }
-  trim(result);
-  return result;
-}
-
-void shiftLeft(BigUint& a, uint64_t count) {
-  if (a.limbs.empty() || count == 0) return;
-  const size_t limbShift = static_cast<size_t>(count / 64);
-  const unsigned bitShift = static_cast<unsigned>(count % 64);
-  if (bitShift != 0) {
-    uint64_t carry = 0;
-    for (uint64_t& limb : a.limbs) {
-      const uint64_t next = limb >> (64 - bitShift);
-      limb = (limb << bitShift) | carry;
-      carry = next;
-    }
-    if (carry != 0) a.limbs.push_back(carry);
-  }
-  a.limbs.insert(a.limbs.begin(), limbShift, 0);
-}
-
-// Drops the `count` lowest bits; returns whether any of them was 1.
-bool shiftRight(BigUint& a, uint64_t count) {
-  if (count == 0) return false;
-  if (count >= bitLength(a)) {
-    const bool lost = !a.limbs.empty();
-    a.limbs.clear();
-    return lost;
-  }
-  const size_t limbShift = static_cast<size_t>(count / 64);
-  const unsigned bitShift = static_cast<unsigned>(count % 64);
-  bool lost = false;
-  for (size_t i = 0; i < limbShift; ++i) lost = lost || a.limbs[i] != 0;
-  if (bitShift != 0) {
-    lost = lost || (a.limbs[limbShift] & ((uint64_t{1} << bitShift) - 1)) != 0;
-  }
-  a.limbs.erase(a.limbs.begin(), a.limbs.begin() + static_cast<std::ptrdiff_t>(limbShift));
-  if (bitShift != 0) {
-    for (size_t i = 0; i < a.limbs.size(); ++i) {
-      const uint64_t high = i + 1 < a.limbs.size() ? a.limbs[i + 1] << (64 - bitShift) : 0;
-      a.limbs[i] = (a.limbs[i] >> bitShift) | high;
-    }
-  }
-  trim(a);
-  return lost;
-}
-
-void addOne(BigUint& a) {
-  for (uint64_t& limb : a.limbs) {
-    if (++limb != 0) return;
-  }
-  a.limbs.push_back(1);
-}
-
-int compare(const BigUint& a, const BigUint& b) {
-  if (a.limbs.size() != b.limbs.size()) return a.limbs.size() < b.limbs.size() ? -1 : 1;
-  for (size_t i = a.limbs.size(); i-- > 0;) {
-    if (a.limbs[i] != b.limbs[i]) return a.limbs[i] < b.limbs[i] ? -1 : 1;
-  }
-  return 0;
-}
-
-// a -= b, for a >= b.
-void subtract(BigUint& a, const BigUint& b) {
-  uint64_t borrow = 0;
-  for (size_t i = 0; i < a.limbs.size(); ++i) {
-    const uint64_t subtrahend = i < b.limbs.size() ? b.limbs[i] : 0;
-    const uint64_t difference = a.limbs[i] - subtrahend - borrow;
-    borrow = (a.limbs[i] < subtrahend || (a.limbs[i] == subtrahend && borrow != 0)) ? 1 : 0;
-    a.limbs[i] = difference;
-  }
-  trim(a);
-}
-
-// floor(m * 2^shift / divisor) for a non-zero divisor, one quotient bit at a
-// time; the callers ask for quotients of some dozens of bits only.
-BigUint quotient(uint64_t m, uint64_t shift, const BigUint& divisor) {
-  BigUint remainder = bigFrom(m);
-  shiftLeft(remainder, shift);
-  if (divisor.limbs.size() == 1) {
-    // A one-limb divisor (5^j up to j = 27, every power a board's figures
-    // need): limb by limb from the top, each step an exact 128-by-64-bit
-    // division, the same floor as the bitwise loop below.
-    const uint64_t d = divisor.limbs[0];
-    BigUint result;
-    result.limbs.assign(remainder.limbs.size(), 0);
-    Uint128 carried = 0;
-    for (size_t i = remainder.limbs.size(); i-- > 0;) {
-      const Uint128 current = (carried << 64) | remainder.limbs[i];
-      result.limbs[i] = static_cast<uint64_t>(current / d);
-      carried = current % d;
-    }
-    trim(result);
-    return result;
-  }
-  const uint64_t remainderBits = bitLength(remainder);
-  const uint64_t divisorBits = bitLength(divisor);
-  BigUint result;
-  if (remainderBits < divisorBits) return result;
-  const uint64_t quotientBits = remainderBits - divisorBits + 1;
-  BigUint step = divisor;
-  shiftLeft(step, quotientBits - 1);
-  result.limbs.assign(static_cast<size_t>((quotientBits + 63) / 64), 0);
-  for (uint64_t bit = quotientBits; bit-- > 0;) {
-    if (compare(remainder, step) >= 0) {
-      subtract(remainder, step);
-      result.limbs[static_cast<size_t>(bit / 64)] |= uint64_t{1} << (bit % 64);
-    }
-    shiftRight(step, 1);
-  }
-  trim(result);
-  return result;
-}
 
 // 5^j lies in [lo * 2^shift, hi * 2^shift]; lo == hi when `exact`.
 //
@@ -225,7 +75,7 @@ struct ScaledBounds {
 
 ScaledBounds scaleBounds(uint64_t m, int64_t e, int64_t j, uint64_t precision) {
   // 10^j = 5^j * 2^j; |j| stays below 2^31 for every value of a Real40.
-  const uint64_t power = j < 0 ? 0 - static_cast<uint64_t>(j) : static_cast<uint64_t>(j);
+  const uint64_t power = magnitude(j);
   const PowerBounds five = powerOfFive(power, precision);
   ScaledBounds result;
   result.exact = five.exact;
@@ -282,7 +132,7 @@ uint64_t floorTimesPowerOfTwo(BigUint n, int64_t exp) {
   if (exp >= 0) {
     if (bitLength(n) + static_cast<uint64_t>(exp) > 64) return kSaturated;
   } else {
-    shiftRight(n, 0 - static_cast<uint64_t>(exp));
+    shiftRight(n, magnitude(exp));
     if (bitLength(n) > 64) return kSaturated;
   }
   if (n.limbs.empty()) return 0;
@@ -303,27 +153,39 @@ constexpr uint64_t kTwelveDigitsLimit = 1'000'000'000'000;  // 10^12
 // [1, 10) and the power is 0; the search also covers an s that rounding or
 // the estimate left outside, so that 10 gives 100000000000 and power 1.
 DigitString leadingDigits(Real40 s) {
-  // floor(log10(2^b)), off by at most one below s's true decimal exponent;
-  // 1292913986 / 2^32 is log10(2) to ten digits.
+  // Where the search starts: with 2^b <= s < 2^(b+1), s's decimal exponent is
+  // floor(b * log10(2)) or one more. This estimate of log10(2), unlike the
+  // coarse one in digitString, decides no digit, only how many rounds the
+  // search takes, so it is as close as 64-bit arithmetic allows:
+  // 1292913986 / 2^32 is log10(2) to ten digits. (For exponents far beyond a
+  // board's its small error can move the start one decade more, which costs
+  // a round, never a digit.)
   const int64_t b = int64_t{s.exponent()} + (Real40::kSignificandBits - 1);
   int64_t power = floorDiv(b * 1292913986, int64_t{1} << 32);
   while (true) {
     bool moved = false;
     for (const uint64_t precision : kPrecisions) {
+      // floor(s * 10^(11 - power)): the twelve digits D1..D12 when `power` is
+      // s's decimal exponent.
       const ScaledBounds bounds =
           scaleBounds(s.significand(), s.exponent(), 11 - power, precision);
       const uint64_t low = floorTimesPowerOfTwo(bounds.lo, bounds.exp);
       const uint64_t high = bounds.exact ? low : floorTimesPowerOfTwo(bounds.hi, bounds.exp);
+      // Thirteen digits or more even at the lower bound: s reaches the next
+      // decade (the estimate was one low, or the scaling rounded s up to 10).
       if (low >= kTwelveDigitsLimit) {
         ++power;
         moved = true;
         break;
       }
+      // Eleven digits or fewer even at the upper bound: the power is too high.
       if (high < kTwelveDigitsMin) {
         --power;
         moved = true;
         break;
       }
+      // Both bounds give the same twelve digits, so the exact value does;
+      // otherwise the next, finer precision decides.
       if (low == high) return {low, power};
     }
     if (!moved) return {};  // not reached: the last precision is exact
@@ -340,9 +202,17 @@ DigitString digitString(Real40 value, int64_t decimals) {
   if (value.isZero()) return {};
   const Real40 magnitude = value.isNegative() ? -value : value;
   // 2^b <= |x| < 2^(b+1); k = floor(((b+1) * 77 + 5) / 256), 77/256 being a
-  // slightly low log10(2).
+  // slightly low log10(2). This coarse estimate is the board's own and is
+  // kept exactly: k chooses the power of ten that x is scaled by, so it
+  // decides which roundings the digits go through (it is one too high from
+  // 0.5 to 1, 8 to 10, 64 to 100, ..., where the correction below adds a
+  // second rounding).
   const int64_t b = int64_t{magnitude.exponent()} + (Real40::kSignificandBits - 1);
   int64_t k = floorDiv((b + 1) * 77 + 5, 256);
+  // The board's reals end near 1.7 * 10^38, so it has no 10^39 to scale by:
+  // the values that would take it (2^-130 <= |x| < 2^-127) are scaled by
+  // 10^38 and left to the correction and the digit search, which changes
+  // their last digit (2^-130 ends in ...263, not ...264).
   if (k == -39) k = -38;
   // For k < 0 the scaled value stays below 10, so E <= k: from k <= -d-2 on
   // no digit can reach the field and the scaling would be wasted. The zero
@@ -350,6 +220,8 @@ DigitString digitString(Real40 value, int64_t decimals) {
   if (k <= -(decimals + 2)) return {0, k};
 
   Real40 s = k == 0 ? magnitude : scaledByPowerOfTen(magnitude, k);
+  // An estimate one too high leaves s below 1: one multiplication by ten,
+  // rounded to 40 bits like the scaling, brings it back.
   if (s < Real40::fromInt(1)) {
     s = s * Real40::fromInt(10);
     --k;
@@ -359,4 +231,4 @@ DigitString digitString(Real40 value, int64_t decimals) {
   return result;
 }
 
-}  // namespace kstn::stats
+}  // namespace kstn::numbers

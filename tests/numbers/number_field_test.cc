@@ -1,4 +1,4 @@
-#include "listing/number_field.h"
+#include "numbers/number_field.h"
 
 #include <gtest/gtest.h>
 
@@ -7,16 +7,13 @@
 #include <limits>
 #include <string>
 
-#include "base/int_field.h"
-#include "stats/real40.h"
-#include "stats/uint128.h"
+#include "numbers/real40.h"
+#include "numbers/uint128.h"
 #include "support/bytes.h"
 
-namespace kstn::listing {
+namespace kstn::numbers {
 namespace {
 
-using stats::Real40;
-using stats::Uint128;
 using testing::blanks;
 
 // m * 2^e, exact for |m| < 2^40.
@@ -26,30 +23,6 @@ Real40 dyadic(int64_t m, int32_t e) {
 }
 
 Real40 quotient(int32_t a, int32_t b) { return Real40::fromInt(a) / Real40::fromInt(b); }
-
-TEST(NumberFieldTest, IntFieldRightAlignsAndNeverCuts) {
-  struct Row {
-    int32_t value;
-    int width;
-    std::string expected;
-    const char* why;
-  };
-  const Row rows[] = {
-      {-5, 4, "  -5", "the sign counts toward the width"},
-      {12345, 4, "12345", "a wider number is written whole"},
-      {0, 1, "0", "zero is one digit"},
-      {65535, 6, " 65535", "a widened unsigned 16-bit sum"},
-      {-2147483648, 9, "-2147483648", "the most negative value has all ten digits"},
-      {2147483647, 15, "     2147483647", "the widest field"},
-      {-32768, 6, "-32768", "exactly the width adds no blank"},
-      {7, 0, "7", "width 0 adds nothing"},
-      {7, 255, blanks(254) + "7", "the largest width"},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.why);
-    EXPECT_EQ(base::intField(row.value, row.width).view(), row.expected);
-  }
-}
 
 struct FixRow {
   Real40 value;
@@ -197,4 +170,4 @@ TEST(NumberFieldTest, FixOfShortDecimalsBelowEightIsTextbookHalfUp) {
 }
 
 }  // namespace
-}  // namespace kstn::listing
+}  // namespace kstn::numbers

@@ -4,7 +4,7 @@
 #include <compare>
 #include <cstdint>
 
-namespace kstn::stats {
+namespace kstn::numbers {
 
 // A binary floating value whose significand has exactly 40 bits, the leading
 // 1 included, so that every figure comes out as the board's own 40-bit
@@ -55,4 +55,4 @@ class Real40 {
   int32_t exponent_ = 0;
 };
 
-}  // namespace kstn::stats
+}  // namespace kstn::numbers

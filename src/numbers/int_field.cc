@@ -1,15 +1,16 @@
-#include "base/int_field.h"
+#include "numbers/int_field.h"
 
 #include <algorithm>
 
-namespace kstn::base {
+#include "numbers/wrapping.h"
+
+namespace kstn::numbers {
 
 FieldText intField(int32_t value, int width) {
   // Negated in the unsigned type, so -2147483648 has its magnitude.
-  uint32_t magnitude =
-      value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+  uint32_t magnitude = numbers::magnitude(value);
   // Digits from the right, then the sign, then the padding in front.
-  std::array<char, 11> digits{};
+  std::array<char, 11> digits{};  // the ten digits of 2147483648 and a sign
   std::size_t count = 0;
   do {
     digits[digits.size() - 1 - count] = static_cast<char>('0' + magnitude % 10);
@@ -27,4 +28,4 @@ FieldText intField(int32_t value, int width) {
   return field;
 }
 
-}  // namespace kstn::base
+}  // namespace kstn::numbers

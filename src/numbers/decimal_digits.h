@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "stats/real40.h"
+#include "numbers/real40.h"
 
-namespace kstn::stats {
+namespace kstn::numbers {
 
 // D1..D12 as one number in [10^11, 10^12) (all zero for zero) and the
 // decimal exponent E: |x| is D1.D2...D12 * 10^E, cut after D12.
@@ -26,4 +26,4 @@ struct DigitString {
 // field may come back as zeros with a low exponent.
 DigitString digitString(Real40 value, int64_t decimals);
 
-}  // namespace kstn::stats
+}  // namespace kstn::numbers

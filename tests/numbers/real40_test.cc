@@ -1,4 +1,4 @@
-#include "stats/real40.h"
+#include "numbers/real40.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "stats/uint128.h"
+#include "numbers/uint128.h"
 
-namespace kstn::stats {
+namespace kstn::numbers {
 namespace {
-
-using stats::Uint128;
 
 constexpr uint64_t kMin = Real40::kSignificandMin;          // 2^39
 constexpr uint64_t kLimit = Real40::kSignificandLimit;      // 2^40
@@ -380,4 +378,4 @@ TEST(Real40Test, DivisionByZeroGivesZero) {
 }
 
 }  // namespace
-}  // namespace kstn::stats
+}  // namespace kstn::numbers

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace kstn::base {
+namespace kstn::numbers {
 
 // The text of one field, held in place: making it allocates nothing.
 class FieldText {
@@ -33,4 +33,4 @@ class FieldText {
 // 255 (the program uses 1 to 15).
 FieldText intField(int32_t value, int width);
 
-}  // namespace kstn::base
+}  // namespace kstn::numbers

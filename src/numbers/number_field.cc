@@ -1,12 +1,12 @@
-#include "listing/number_field.h"
+#include "numbers/number_field.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <string>
 
-#include "stats/decimal_digits.h"
+#include "numbers/decimal_digits.h"
 
-namespace kstn::listing {
+namespace kstn::numbers {
 namespace {
 
 void padLeft(std::string& text, int width) {
@@ -17,17 +17,20 @@ void padLeft(std::string& text, int width) {
 
 }  // namespace
 
-std::string fixField(stats::Real40 value, int width, int decimals) {
+std::string fixField(Real40 value, int width, int decimals) {
   const int64_t d = std::max(decimals, 0);
-  const stats::DigitString source = stats::digitString(value, d);
+  const DigitString source = digitString(value, d);
   int64_t exponent = source.exponent;
 
   std::string digits = std::to_string(source.digits);
   if (digits.size() < 12) digits.insert(0, 12 - digits.size(), '0');  // zero
 
-  // Rounding: keep the n significant digits the field shows, at most 11; the
+  // Rounding: keep the n significant digits the field shows, at most 11,
+  // since the string's twelfth digit is the last one that can decide; the
   // one digit after them alone decides, half up on the magnitude.
   std::string retained;
+  // E + 1 digits in front of the point and d after it; for E < 0 the -E - 1
+  // zeros that open the decimals take away as many.
   const int64_t shown = exponent + 1 + d;
   if (shown >= 0) {
     const size_t n = static_cast<size_t>(std::min<int64_t>(shown, 11));
@@ -75,4 +78,4 @@ std::string fixField(stats::Real40 value, int width, int decimals) {
   return text;
 }
 
-}  // namespace kstn::listing
+}  // namespace kstn::numbers

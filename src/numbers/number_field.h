@@ -1,13 +1,13 @@
 // The fixed-point field: the rule that turns every real figure of the
-// listings into text. (Whole numbers: base/int_field.h.)
+// listings into text. (Whole numbers: numbers/int_field.h.)
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "stats/real40.h"
+#include "numbers/real40.h"
 
-namespace kstn::listing {
+namespace kstn::numbers {
 
 // fix(x, w, d): x with exactly `decimals` decimals, right-aligned with blanks
 // to `width` and never cut. The digits come from a twelve-digit decimal
@@ -16,6 +16,6 @@ namespace kstn::listing {
 // up (fixField(3.125, 20, 2) ends in "3.13"), while halves from 10 on follow
 // the scaling (22.125 gives "22.13" but 10.875 gives "10.87"). A negative
 // value keeps its "-" even when every digit shown is 0 ("-0.00").
-std::string fixField(stats::Real40 value, int width, int decimals);
+std::string fixField(Real40 value, int width, int decimals);
 
-}  // namespace kstn::listing
+}  // namespace kstn::numbers

@@ -1,10 +1,12 @@
-#include "stats/real40.h"
-#include "stats/uint128.h"
+#include "numbers/real40.h"
 
 #include <limits>
 #include <utility>
 
-namespace kstn::stats {
+#include "numbers/uint128.h"
+#include "numbers/wrapping.h"
+
+namespace kstn::numbers {
 namespace {
 
 
@@ -76,9 +78,7 @@ constexpr int64_t kExactAlignLimit = 80;
 
 Real40 Real40::fromInt(int32_t value) {
   // Negated in the unsigned type: -2^31 has no positive int32 counterpart.
-  const uint32_t magnitude =
-      value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-  return fromParts(value < 0, magnitude, 0);
+  return fromParts(value < 0, magnitude(value), 0);
 }
 
 Real40 Real40::fromParts(bool negative, uint64_t magnitude, int32_t exponent) {
@@ -173,4 +173,4 @@ std::strong_ordering operator<=>(Real40 a, Real40 b) {
   return 0 <=> magnitude;
 }
 
-}  // namespace kstn::stats
+}  // namespace kstn::numbers

@@ -1,10 +1,10 @@
 // The one 128-bit integer type of the exact arithmetic.
 #pragma once
 
-namespace kstn::stats {
+namespace kstn::numbers {
 
 // A GNU extension of g++ and clang, hence the marker that keeps -Wpedantic
 // quiet.
 __extension__ typedef unsigned __int128 Uint128;
 
-}  // namespace kstn::stats
+}  // namespace kstn::numbers

@@ -1,0 +1,33 @@
+// Unsigned integers of any size, just enough to form powers of ten exactly.
+// The figures of a real board need no more than 10^9, but the fixed-point
+// field must give the correctly rounded scaling for every value a Real40 can
+// hold, and 5^j for a large j has thousands of bits.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace kstn::numbers {
+
+// Zero has no limb; every other value has a non-zero top limb. Each function
+// below keeps that, so the number of limbs says how large a value is.
+struct BigUint {
+  std::vector<uint64_t> limbs;  // least significant first, no zero limb on top
+};
+
+BigUint bigFrom(uint64_t value);
+
+// The number of bits up to the highest 1; 0 for zero.
+uint64_t bitLength(const BigUint& a);
+
+BigUint multiply(const BigUint& a, const BigUint& b);
+
+// floor(a / 2^count); returns whether any of the dropped bits was 1.
+bool shiftRight(BigUint& a, uint64_t count);
+
+void addOne(BigUint& a);
+
+// floor(m * 2^shift / divisor), for a non-zero divisor.
+BigUint quotient(uint64_t m, uint64_t shift, const BigUint& divisor);
+
+}  // namespace kstn::numbers
