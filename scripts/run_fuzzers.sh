@@ -11,12 +11,12 @@
 # script exit non-zero once every target has run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/common.sh  # jobs
 
 seconds="${1:-60}"
 build=build/fuzz
 
-scripts/install_deps.sh clang libclang-rt-14-dev
-jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))  # a shared machine: eight at most
+scripts/install_deps.sh --fuzz
 cmake --preset fuzz
 # The whole fuzz build at once: several --target goals of one parallel make
 # can build a library they share twice at the same time.
