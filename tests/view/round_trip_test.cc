@@ -7,10 +7,10 @@
 
 #include "sgr_screen/sgr_screen.h"
 #include "support/temp_dir.h"
+#include "support/view_run.h"
 #include "view/ansi_form.h"
 #include "view/cp437.h"
 #include "view/pipe_reader.h"
-#include "view/support/view_run.h"
 #include "view/terminal_form.h"
 
 namespace kstn::testing {
