@@ -1,8 +1,8 @@
 # The kstnview package: its own .deb, so that kstnlist's package stays free
 # of the picture library and its dependencies. Included by the packaging
 # file before include(CPack), with component packages switched on
-# (CPACK_DEB_COMPONENT_INSTALL ON); the install rules of src/view put the
-# program and its manual page in the component "kstnview".
+# (CPACK_DEB_COMPONENT_INSTALL ON); the install rules of cmake/install.cmake
+# put the program and its manual page in the component "kstnview".
 set(CPACK_COMPONENT_KSTNVIEW_DISPLAY_NAME "kstnview")
 set(CPACK_COMPONENT_KSTNVIEW_DESCRIPTION
   "show a BBS display file with pipe colour codes as callers see it

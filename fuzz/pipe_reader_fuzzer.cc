@@ -1,18 +1,19 @@
 // kstnview's reader and writers on arbitrary bytes. The cells must be in
-// the 16 colours; the ANSI and terminal forms, read back by the tests' SGR
-// reader, must give the same cells; no form may carry a control byte of
-// the text or the title; the page's markup must be only its own.
+// the 16 colours; the ANSI and terminal forms, read back by the SGR reader
+// of tools/sgr_screen, must give the same cells; no form may carry a
+// control byte of the text or the title; the page's markup must be only
+// its own.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "fuzz_check.h"
+#include "sgr_screen/sgr_screen.h"
 #include "view/ansi_form.h"
 #include "view/cp437.h"
 #include "view/html_form.h"
 #include "view/pipe_reader.h"
-#include "view/support/sgr_screen.h"
 #include "view/terminal_form.h"
 #include "view/text_form.h"
 

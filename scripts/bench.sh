@@ -9,13 +9,13 @@
 # Usage: scripts/bench.sh [RUNS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/common.sh  # jobs
 
 runs="${1:-21}"
 build=build/bench
-scripts/install_deps.sh libbenchmark-dev time python3
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKSTN_BUILD_TESTS=OFF \
-  -DKSTN_BUILD_BENCHMARKS=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target kstnlist io_floor make_bench_board kstn_bench
+scripts/install_deps.sh --bench
+cmake --preset bench >/dev/null
+cmake --build --preset bench -j"$jobs"
 
 work="$build/bench-run"
 mkdir -p "$work"

@@ -18,10 +18,10 @@
 #   JOBS                   parallel jobs (default: the number of processors, at most 8)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/common.sh  # jobs
 
 presets=("$@")
 [ ${#presets[@]} -eq 0 ] && presets=(windows linux-arm64)
-jobs=${JOBS:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}
 native=${KSTN_NATIVE_BUILD_DIR:-build/dev}
 native=$(mkdir -p "$native" && cd "$native" && pwd)
 

@@ -1,6 +1,15 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when missing.
-# Usage: scripts/install_deps.sh [extra packages...]
+# Installs the Debian packages the build and the tests need, when missing:
+# those of every build, those of the groups named, and the packages named.
+# Usage: scripts/install_deps.sh [--print] [--fuzz] [--packages] [--bench] [--ci]
+#                                [extra packages...]
+#   --fuzz      the fuzzers' compiler and its runtime (scripts/run_fuzzers.sh)
+#   --packages  the tools that make and check the packages
+#               (scripts/package_round_trip.sh)
+#   --bench     Google Benchmark and what scripts/bench.sh measures with
+#   --ci        every group: all that continuous integration (.ci/run) needs
+#               besides the cross builds' packages (scripts/cross_test.sh)
+#   --print     print the whole list, one package a line, and install nothing
 set -euo pipefail
 
 # time: the memory test measures the program with /usr/bin/time; groff-base,
@@ -8,7 +17,36 @@ set -euo pipefail
 # kstnview's pictures and the tests that read them back; chromium: the test
 # that opens kstnview's web page in a real browser; less: kstnview's pager.
 packages=(cmake make g++ libgtest-dev faketime time groff-base mandoc man-db
-          libansilove-dev libpng-dev chromium less "$@")
+          libansilove-dev libpng-dev chromium less)
+fuzz_packages=(clang libclang-rt-14-dev)
+package_tools=(lintian dpkg-dev file gzip man-db)
+bench_packages=(libbenchmark-dev time python3)
+print=false
+for argument in "$@"; do
+  case $argument in
+    --print) print=true ;;
+    --fuzz) packages+=("${fuzz_packages[@]}") ;;
+    --packages) packages+=("${package_tools[@]}") ;;
+    --bench) packages+=("${bench_packages[@]}") ;;
+    --ci) packages+=("${fuzz_packages[@]}" "${package_tools[@]}" "${bench_packages[@]}") ;;
+    -*) echo "unknown option: $argument" >&2; exit 2 ;;
+    *) packages+=("$argument") ;;
+  esac
+done
+# Each name once, in the order first given.
+declare -A seen=()
+unique=()
+for package in "${packages[@]}"; do
+  [ -n "${seen[$package]:-}" ] && continue
+  seen[$package]=1
+  unique+=("$package")
+done
+packages=("${unique[@]}")
+if $print; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
+
 # A package counts as installed when dpkg has an instance of it installed
 # for the architecture asked for: the one the name carries (libpng-dev:arm64),
 # else this machine's own or "all" (lintian, wine). Once a second

@@ -12,7 +12,8 @@
 #  4. dpkg -r, and nothing of the package is left.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install_deps.sh lintian dpkg-dev file gzip man-db
+. scripts/common.sh  # faketime_library
+scripts/install_deps.sh --packages
 root=$(pwd)
 
 build=build/release
@@ -97,9 +98,9 @@ done
 # The library keeps a semaphore and a shared memory segment in /dev/shm
 # named with the pid of the process it is loaded into; they are removed
 # after each run.
-libfaketime=$(dpkg -L libfaketime | grep '/libfaketime\.so\.1$' | head -n 1)
+require_faketime
 faked() {
-  LD_PRELOAD="$libfaketime" FAKETIME="@1996-12-21 12:00:00" FAKETIME_DONT_FAKE_MONOTONIC=1 \
+  LD_PRELOAD="$faketime_library" FAKETIME="@1996-12-21 12:00:00" FAKETIME_DONT_FAKE_MONOTONIC=1 \
     timeout 120 "$@" &
   local pid=$! status=0
   wait "$pid" || status=$?

@@ -9,7 +9,8 @@
 # Uncommitted changes are not part of any of these builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=${1:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}
+. scripts/common.sh  # jobs
+jobs=${1:-$jobs}
 commit=$(git rev-parse HEAD)
 work=$(mktemp -d "${TMPDIR:-/tmp}/kstn-reproducible-XXXXXX")
 trap 'rm -rf "$work"' EXIT

@@ -4,8 +4,8 @@
 # listing, then the colour listing through kstnview.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/common.sh  # jobs
 
 scripts/install_deps.sh
-jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))  # a shared machine: eight at most
 cmake --preset dev
 cmake --build --preset dev -j"$jobs" --target run-sample

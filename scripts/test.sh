@@ -3,9 +3,9 @@
 # (RelWithDebInfo, warnings as errors) in build/dev.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/common.sh  # jobs
 
 scripts/install_deps.sh
-jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))  # a shared machine: eight at most
 cmake --preset dev
 cmake --build --preset dev -j"$jobs"
 ctest --preset dev -j"$jobs"

@@ -20,23 +20,14 @@ read_arguments() {
   emulator=("$@")
 }
 
+# faketime_library and require_faketime, as every script finds them.
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/common.sh"
+
 # faked COMMAND...: the command at the comparisons' one date, under
-# faketime's library (found once; require_faketime stops the script when
-# there is none). Only the clock is faked: file times stay
-# real (Wine compares them to decide whether its prefix needs rebuilding,
-# and the ANSI form carries the input's).
-faketime_library=
-for candidate in /usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 \
-                 /usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1 \
-                 /usr/lib/faketime/libfaketime.so.1; do
-  [ -r "$candidate" ] && { faketime_library=$candidate; break; }
-done
-require_faketime() {
-  if [ -z "$faketime_library" ]; then
-    echo "faketime is not installed (Debian package faketime)" >&2
-    exit 1
-  fi
-}
+# faketime's library (require_faketime stops the script when there is
+# none). Only the clock is faked: file times stay real (Wine compares them
+# to decide whether its prefix needs rebuilding, and the ANSI form carries
+# the input's).
 #
 # Each run has a time limit (KSTN_RUN_LIMIT seconds, default 120): a program
 # that never ends is killed, with what it started, and the run ends with

@@ -230,18 +230,6 @@ std::size_t lineOfByte(const std::string& text, std::size_t at) {
   return line;
 }
 
-struct Listings {
-  std::string plain;
-  std::string colour;
-};
-
-Listings fullListings(const std::vector<RecordSpec>& users, const std::string& listMode) {
-  Board board(users, listMode);
-  const ProgramResult result = board.run();
-  EXPECT_EQ(result.exitStatus, 0) << escapeBytes(result.standardOutput);
-  return {board.plain(), board.colour()};
-}
-
 // Run in a mount namespace of its own (inPrivateMounts).
 void aDiskThatFillsWhileTheListingsAreWritten(std::string& whyNot) {
   struct Case {
@@ -378,11 +366,6 @@ TEST(FaultTest, ALastBlockThatDoesNotFitAtTheCloseComesAfterTheSummary) {
 // What the listings' paths held before a run, from an earlier one.
 const std::string kOldPlain = "old plain";
 const std::string kOldColour = "old colour";
-
-std::vector<RecordSpec> twoUsers() {
-  return {account("SYSOP", "Anytown", "03/15/66", 'M'),
-          account("Jane", "Springfield", "12/01/70", 'F')};
-}
 
 // What a case needs set up before the run; returns why it cannot be, or "".
 using Prepare = std::string (*)(Board& board, Mounted& mount);

@@ -13,10 +13,6 @@ namespace {
 
 using fixture::account;
 
-std::vector<fixture::RecordSpec> twoUsers() {
-  return {account("SYSOP", "Anytown", "03/15/66", 'M'), account("Jane", "Springfield", "12/01/70", 'F')};
-}
-
 bool isMessage(const std::string& output, const std::string& number) {
   // "Runtime error NNN at XXXX:XXXX." CR LF and nothing else.
   if (output.size() != 33 || output.rfind("Runtime error " + number + " at ", 0) != 0) return false;

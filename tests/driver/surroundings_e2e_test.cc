@@ -44,20 +44,8 @@ ProgramRun throughShell(const std::string& redirections) {
   return options;
 }
 
-struct Listings {
-  std::string plain;
-  std::string colour;
-};
-
-Listings normalRun(const std::vector<RecordSpec>& accounts) {
-  Board board(accounts);
-  const ProgramResult result = board.run();
-  EXPECT_EQ(result.exitStatus, 0) << escapeBytes(result.standardOutput);
-  return {board.plain(), board.colour()};
-}
-
 TEST(SurroundingsTest, ClosedStandardDescriptorsNeverLetAFileOfTheRunTakeTheirPlace) {
-  const Listings normal = normalRun(smallBoard());
+  const Listings normal = fullListings(smallBoard());
   struct Row {
     const char* why;
     const char* redirections;
@@ -204,7 +192,7 @@ std::thread feedFifo(const std::string& path, std::string bytes) {
 
 TEST(SurroundingsTest, AFifoAsTheUserFileIsReadToItsWritersEnd) {
   const std::string users = fixture::buildUserFile(numberedBoard(120));
-  const Listings normal = normalRun(numberedBoard(120));
+  const Listings normal = fullListings(numberedBoard(120));
   struct Row {
     const char* why;
     std::string bytes;
@@ -242,7 +230,7 @@ TEST(SurroundingsTest, AFifoAsTheUserFileIsReadToItsWritersEnd) {
 TEST(SurroundingsTest, ACharacterDeviceAsTheUserFileEndsAfterTheBoardsRecord) {
   // The zero device never ends; its size, 0, ends the pass after record 0.
   // An empty board lists nobody: the listings of a one-record user file.
-  const Listings boardRecordOnly = normalRun({});
+  const Listings boardRecordOnly = fullListings({});
   struct Row {
     const char* why;
     const char* userFile;
@@ -357,7 +345,7 @@ TEST(SurroundingsTest, AUserFileCutShortDuringThePassEndsItNormally) {
   // Every record listed was in the file when it was read: the listing is
   // the full board's, cut after some user, and then the closing block.
   const std::vector<std::string> listed = userLines(blocked.plain);
-  const std::vector<std::string> all = userLines(normalRun(numberedBoard(accounts)).plain);
+  const std::vector<std::string> all = userLines(fullListings(numberedBoard(accounts)).plain);
   ASSERT_GT(listed.size(), static_cast<std::size_t>(kept)) << "cut before the pass got there";
   ASSERT_LT(listed.size(), all.size());
   EXPECT_TRUE(std::equal(listed.begin(), listed.end(), all.begin()));
@@ -379,7 +367,7 @@ TEST(SurroundingsTest, AUserFileThatGrowsDuringThePassIsReadOn) {
   });
   ASSERT_FALSE(blocked.result.timedOut);
   EXPECT_EQ(blocked.result.exitStatus, 0) << escapeBytes(blocked.result.standardOutput);
-  EXPECT_SAME_BYTES(blocked.plain, normalRun(numberedBoard(300)).plain);
+  EXPECT_SAME_BYTES(blocked.plain, fullListings(numberedBoard(300)).plain);
 }
 
 }  // namespace

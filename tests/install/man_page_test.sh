@@ -2,11 +2,14 @@
 # Checks the built man page with one tool; exits 77 (skipped) when that tool
 # is not installed (Debian packages groff-base, mandoc, man-db), or fails
 # when every test must run (KSTN_REQUIRE_ALL_TESTS=1 in the environment).
-# Usage: man_page_test.sh groff|mandoc|man MAN_PAGE
+# Usage: man_page_test.sh groff|mandoc|man MAN_PAGE [SECTION...]
+# (man: the sections the rendered page must show)
 set -euo pipefail
 
 tool=$1
 page=$2
+shift 2
+sections=("$@")
 
 missing() {
   echo "$1 is not installed"
@@ -31,8 +34,7 @@ case "$tool" in
     rendered=$(MANWIDTH=80 man -l "$page" 2>"$errors") || true
     messages=$(cat "$errors")
     rm -f "$errors"
-    for section in NAME SYNOPSIS DESCRIPTION OPTIONS FILES "EXIT STATUS" ENVIRONMENT \
-        EXAMPLES "SEE ALSO"; do
+    for section in "${sections[@]}"; do
       grep -qx "$section" <<<"$rendered" || messages+=$'\n'"no section $section in the rendered page"
     done
     ;;

@@ -51,10 +51,8 @@ struct ListingLines {
 };
 
 ListingLines referenceLines(const std::vector<RecordSpec>& accounts, const std::string& listMode) {
-  Board board(accounts, listMode);
-  const ProgramResult result = board.run();
-  EXPECT_EQ(result.exitStatus, 0) << escapeBytes(result.standardOutput);
-  return {lineCopies(board.plain()), lineCopies(board.colour())};
+  const Listings full = fullListings(accounts, listMode);
+  return {lineCopies(full.plain), lineCopies(full.colour)};
 }
 
 // Line numbers, from 0: five header lines, one line per account, then the

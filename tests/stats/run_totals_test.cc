@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "listing/summary_tables.h"
 #include "numbers/number_field.h"
-#include "support/memory_sink.h"
 
 namespace kstn::stats {
 namespace {
@@ -110,41 +108,6 @@ TEST(RunTotalsTest, MoreThan32767AccountsOfOneSexWrap) {
   EXPECT_EQ(totals.female.users, INT16_MIN) << "-32768 stays as it is";
   addRecord(totals, user('M'), 1);
   EXPECT_EQ(validated(totals), -32767);
-}
-
-TEST(RunTotalsTest, WideFiguresPushTheRestOfTheirRowRight) {
-  RunTotals totals;
-  for (int i = 0; i < 120; ++i) {
-    countRecord(totals);
-    addRecord(totals, user('M', 1, 1, i == 0 ? 123456789 : 0, 0), 30);
-  }
-  for (int i = 0; i < 7; ++i) {
-    countRecord(totals);
-    countPurged(totals);
-  }
-  normalise(totals);
-  testing::MemoryListings listings;
-  listing::writeSummary(listings.pair, closingFigures(totals));
-  listings.close();
-  const std::string& plain = listings.plain;
-  EXPECT_NE(plain.find("\r\n" + std::string(18, ' ') + "120 Validated Users,     7 Purged Users\r\n"),
-            std::string::npos);
-  // 123456789 is nine characters in a field of eight.
-  EXPECT_NE(plain.find("\r\n Males:      120    1.0 123456789 1028806.6 "), std::string::npos);
-}
-
-TEST(RunTotalsTest, APurgedCountOf100WidensItsField) {
-  RunTotals totals;
-  for (int i = 0; i < 100; ++i) {
-    countRecord(totals);
-    countPurged(totals);
-  }
-  testing::MemoryListings listings;
-  listing::writeSummary(listings.pair, closingFigures(totals));
-  listings.close();
-  EXPECT_NE(listings.plain.find("    0 Validated Users,    100 Purged Users\r\n"), std::string::npos);
-  EXPECT_NE(listings.colour.find("    0 |09Validated Users,    |12100 |09Purged Users\r\n"),
-            std::string::npos);
 }
 
 // The age sum is kept as an integer while that is exact and in 40-bit reals

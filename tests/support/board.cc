@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "support/bytes.h"
+
 namespace kstn::testing {
 
 std::string configBytes(const std::string& bbsName, const std::string& listMode,
@@ -18,6 +20,12 @@ std::vector<fixture::RecordSpec> smallBoard() {
   return {account("SYSOP", "Anytown", "03/15/66", 'M'), fixture::purged("Gone"),
           account("Jane", "Springfield", "12/01/70", 'F'),
           account("Bob", "Shelbyville", "01/01/80", 'M')};
+}
+
+std::vector<fixture::RecordSpec> twoUsers() {
+  using fixture::account;
+  return {account("SYSOP", "Anytown", "03/15/66", 'M'),
+          account("Jane", "Springfield", "12/01/70", 'F')};
 }
 
 Board::Board(const std::vector<fixture::RecordSpec>& accounts, const std::string& listMode,
@@ -36,6 +44,14 @@ ProgramResult Board::run(ProgramRun options) {
   EXPECT_EQ(contentOrMissing(dir_.file("USERS.DAT")), users) << "the user file was changed";
   EXPECT_EQ(result.standardError, "") << "the program never writes to standard error";
   return result;
+}
+
+Listings fullListings(const std::vector<fixture::RecordSpec>& accounts,
+                      const std::string& listMode) {
+  Board board(accounts, listMode);
+  const ProgramResult result = board.run();
+  EXPECT_EQ(result.exitStatus, 0) << escapeBytes(result.standardOutput);
+  return {board.plain(), board.colour()};
 }
 
 }  // namespace kstn::testing

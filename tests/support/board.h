@@ -21,6 +21,10 @@ std::string configBytes(const std::string& bbsName, const std::string& listMode,
 // cases of the end-to-end tests use them.
 std::vector<fixture::RecordSpec> smallBoard();
 
+// Two accounts, a man and a woman: the board of the cases that are about
+// the run rather than the records.
+std::vector<fixture::RecordSpec> twoUsers();
+
 class Board {
  public:
   // Writes kstn.cfg naming USERS.DAT, LIST.TXT and LIST.COL, and the user
@@ -43,5 +47,16 @@ class Board {
  private:
   TempDir dir_;
 };
+
+// The two listings of a run.
+struct Listings {
+  std::string plain;
+  std::string colour;
+};
+
+// The listings of an ordinary run on a board of these accounts, which must
+// end with status 0: what a case that disturbs the run compares with.
+Listings fullListings(const std::vector<fixture::RecordSpec>& accounts,
+                      const std::string& listMode = "0");
 
 }  // namespace kstn::testing

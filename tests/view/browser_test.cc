@@ -12,9 +12,9 @@
 
 #include "support/board.h"
 #include "support/temp_dir.h"
+#include "support/view_run.h"
 #include "view/cp437.h"
 #include "view/pipe_reader.h"
-#include "view/support/view_run.h"
 #include "view/text_form.h"
 
 namespace kstn::testing {

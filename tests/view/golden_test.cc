@@ -9,11 +9,11 @@
 
 #include "support/board.h"
 #include "support/bytes.h"
+#include "support/file_checks.h"
+#include "support/png_image.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
-#include "view/support/png_image.h"
-#include "view/support/view_files.h"
-#include "view/support/view_run.h"
+#include "support/view_run.h"
 
 namespace kstn::testing {
 namespace {

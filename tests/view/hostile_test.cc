@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "sgr_screen/sgr_screen.h"
 #include "support/board.h"
+#include "support/png_image.h"
+#include "support/view_run.h"
 #include "view/pipe_reader.h"
-#include "view/support/png_image.h"
-#include "view/support/sgr_screen.h"
-#include "view/support/view_run.h"
 
 namespace kstn::testing {
 namespace {

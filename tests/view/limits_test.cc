@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "support/file_checks.h"
 #include "support/program_run.h"
 #include "support/sanitizer.h"
 #include "support/temp_dir.h"
+#include "support/view_run.h"
 #include "view/sauce.h"
-#include "view/support/view_files.h"
-#include "view/support/view_run.h"
 #include "view/viewer.h"
 
 namespace kstn::testing {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "support/temp_dir.h"
-#include "view/support/view_run.h"
+#include "support/view_run.h"
 
 namespace kstn::testing {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/cells.h"
 #include "view/sauce.h"
-#include "view/support/cells.h"
 
 namespace kstn::testing {
 namespace {

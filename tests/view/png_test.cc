@@ -5,10 +5,10 @@
 #include <set>
 #include <string>
 
+#include "support/png_image.h"
 #include "support/temp_dir.h"
+#include "support/view_run.h"
 #include "view/pipe_reader.h"
-#include "view/support/png_image.h"
-#include "view/support/view_run.h"
 
 namespace kstn::testing {
 namespace {

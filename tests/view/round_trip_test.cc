@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "sgr_screen/sgr_screen.h"
 #include "support/temp_dir.h"
+#include "support/view_run.h"
 #include "view/ansi_form.h"
 #include "view/cp437.h"
 #include "view/pipe_reader.h"
-#include "view/support/sgr_screen.h"
-#include "view/support/view_run.h"
 #include "view/terminal_form.h"
 
 namespace kstn::testing {

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "support/bytes.h"
+#include "support/file_checks.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
-#include "view/support/view_files.h"
-#include "view/support/view_run.h"
+#include "support/view_run.h"
 
 namespace kstn::testing {
 namespace {

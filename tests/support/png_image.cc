@@ -1,4 +1,4 @@
-#include "view/support/png_image.h"
+#include "support/png_image.h"
 
 #if KSTN_TEST_HAVE_LIBPNG
 #include <png.h>

@@ -1,4 +1,4 @@
-#include "view/support/view_files.h"
+#include "support/file_checks.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

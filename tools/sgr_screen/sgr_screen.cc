@@ -1,4 +1,4 @@
-#include "view/support/sgr_screen.h"
+#include "sgr_screen/sgr_screen.h"
 
 #include <array>
 #include <cstdio>

@@ -1,4 +1,5 @@
-// Small file helpers for kstnview's tests.
+// Small file helpers for the tests that run the programs: file times, the
+// names in a directory, permission bits.
 #pragma once
 
 #include <string>

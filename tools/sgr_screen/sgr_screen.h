@@ -1,6 +1,7 @@
 // A small reader of SGR-coloured text, independent of kstnview's writers:
 // it turns the ANSI form or the terminal form back into lines of cells, so
-// that tests can compare them cell by cell with what the pipe codes say.
+// that the tests and the fuzzers can compare them cell by cell with what
+// the pipe codes say.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "view/support/view_run.h"
+#include "support/view_run.h"
 
 #include "support/program_run.h"
 

@@ -1,0 +1,69 @@
+# What `cmake --install` puts under the prefix, in two install components,
+# which are also the two Debian packages (cmake/packaging.cmake):
+#   kstnlist: bin/kstnlist
+#             share/man/man1/kstnlist.1.gz
+#             share/doc/kstnlist/README.md, changelog.gz, copyright, examples/kstn.cfg
+#             share/lintian/overrides/kstnlist
+#   kstnview: bin/kstnview
+#             share/man/man1/kstnview.1.gz
+#             share/doc/kstnview/changelog.gz, copyright
+# (on Windows a flat folder instead: see below).
+include(GNUInstallDirs)
+include(${CMAKE_CURRENT_LIST_DIR}/man_page.cmake)
+
+# The man pages with the version and date filled in; the rendered page must
+# show each of these sections.
+kstn_man_page(kstnlist COMPONENT kstnlist
+  SECTIONS NAME SYNOPSIS DESCRIPTION OPTIONS FILES "EXIT STATUS" ENVIRONMENT EXAMPLES "SEE ALSO")
+kstn_man_page(kstnview COMPONENT kstnview
+  SECTIONS NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" ENVIRONMENT EXAMPLES "SEE ALSO")
+
+# The changelog, gzipped as the man pages are, for both packages.
+set(kstn_docs_dir ${PROJECT_BINARY_DIR}/docs)
+configure_file(docs/changelog ${kstn_docs_dir}/changelog COPYONLY)
+add_custom_command(
+  OUTPUT ${kstn_docs_dir}/changelog.gz
+  COMMAND ${KSTN_GZIP} -9 -n -k -f changelog
+  DEPENDS ${kstn_docs_dir}/changelog
+  WORKING_DIRECTORY ${kstn_docs_dir}
+  COMMENT "Compressing the changelog"
+  VERBATIM)
+add_custom_target(kstnlist_changelog ALL DEPENDS ${kstn_docs_dir}/changelog.gz)
+
+# Windows: one flat folder, the programs beside the README, the copyright
+# notice and an example kstn.cfg with Windows paths (under examples\, so
+# that copying the folder's files beside a board replaces no kstn.cfg).
+# No man pages there.
+if(WIN32)
+  install(TARGETS kstnlist RUNTIME DESTINATION . COMPONENT kstnlist)
+  install(TARGETS kstnview RUNTIME DESTINATION . COMPONENT kstnview)
+  install(FILES README.md DESTINATION . COMPONENT kstnlist)
+  install(FILES docs/copyright DESTINATION . RENAME copyright.txt COMPONENT kstnlist)
+  install(FILES docs/examples/kstn-windows.cfg DESTINATION examples RENAME kstn.cfg
+    COMPONENT kstnlist)
+  return()
+endif()
+
+set(kstn_doc_destination ${CMAKE_INSTALL_DATAROOTDIR}/doc/kstnlist)
+install(TARGETS kstnlist
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+  COMPONENT kstnlist)
+install(FILES README.md docs/copyright ${kstn_docs_dir}/changelog.gz
+  DESTINATION ${kstn_doc_destination}
+  COMPONENT kstnlist)
+install(FILES docs/examples/kstn.cfg
+  DESTINATION ${kstn_doc_destination}/examples
+  COMPONENT kstnlist)
+# The one lintian tag the package keeps, with the reason beside it.
+install(FILES docs/lintian/kstnlist
+  DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
+  COMPONENT kstnlist)
+
+install(TARGETS kstnview
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+  COMPONENT kstnview)
+# Every Debian package carries its copyright and changelog: those of the
+# source both packages come from.
+install(FILES docs/copyright ${kstn_docs_dir}/changelog.gz
+  DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/kstnview
+  COMPONENT kstnview)

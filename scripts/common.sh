@@ -1,0 +1,25 @@
+# Shared by the project's scripts and the cross comparisons (sourced, not
+# run): the facts each of them needs, kept once.
+
+# jobs: how many compilers or tests run at once: the processors, eight at
+# most (a shared machine), unless JOBS in the environment says otherwise.
+jobs=${JOBS:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}
+
+# faketime_library: the path of faketime's library (Debian package
+# faketime), which the runs that need a fixed date preload; empty when it is
+# not installed.
+faketime_library=
+for candidate in /usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 \
+                 /usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1 \
+                 /usr/lib/faketime/libfaketime.so.1; do
+  [ -r "$candidate" ] && { faketime_library=$candidate; break; }
+done
+unset candidate
+
+# require_faketime: stops the script when faketime's library is missing.
+require_faketime() {
+  if [ -z "$faketime_library" ]; then
+    echo "faketime is not installed (Debian package faketime)" >&2
+    exit 1
+  fi
+}
