@@ -1,5 +1,6 @@
 #include "base/stop.h"
 
+#include "base/error_numbers.h"
 #include "platform/process.h"
 #include "platform/terminal.h"
 
@@ -60,7 +61,7 @@ void stopOnBreak() {
   platform::Terminal& terminal = platform::Terminal::instance();
   terminal.write("^C\r\n");
   leaveTerminalAsFound();
-  platform::endProcess(255);
+  platform::endProcess(base::kBreak);
 }
 
 }  // namespace kstn::base

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "base/error_numbers.h"
 #include "base/number_syntax.h"
 #include "base/stop.h"
 
@@ -70,7 +71,7 @@ class ConfigScanner {
       advance();
     }
     const std::optional<uint32_t> number = base::parseNumber(token);
-    if (!number) stopRun(106, Step::configNumber);
+    if (!number) stopRun(base::kBadNumber, Step::configNumber);
     skipLine();
     return base::low16Signed(*number);
   }

@@ -1,3 +1,4 @@
+#include "base/error_numbers.h"
 #include "listing/listing_stream.h"
 
 #include <algorithm>
@@ -129,12 +130,12 @@ std::unique_ptr<ListingSink> createListing(
     // the caller (1<>USERS.DAT): writing there would destroy it.
     platform::File output = platform::File::standardOutput();
     for (const platform::File* file : protectedFiles) {
-      if (platform::isSameFile(output, *file)) base::stopRun(5, step);
+      if (platform::isSameFile(output, *file)) base::stopRun(base::kAccessDenied, step);
     }
     return std::make_unique<FileSink>(std::move(output));
   }
   for (const platform::File* file : protectedFiles) {
-    if (platform::namesSameFile(path, *file)) base::stopRun(5, step);
+    if (platform::namesSameFile(path, *file)) base::stopRun(base::kAccessDenied, step);
   }
   platform::OpenResult created = platform::createEmpty(path);
   if (created.error != 0) base::stopRun(created.error, step);

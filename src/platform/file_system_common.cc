@@ -1,5 +1,6 @@
 #include "platform/file_system_common.h"
 
+#include "base/error_numbers.h"
 #include "platform/file_system.h"
 
 namespace kstn::platform {
@@ -49,9 +50,9 @@ bool isSameFile(const File& first, const File& second) {
 
 uint16_t missingNameError(const std::string& path, std::string_view separators) {
   const std::size_t last = path.find_last_of(separators);
-  if (last == std::string::npos) return 2;
+  if (last == std::string::npos) return base::kFileNotFound;
   const std::string directory = last == 0 ? path.substr(0, 1) : path.substr(0, last);
-  return isDirectory(directory) ? 2 : 3;
+  return isDirectory(directory) ? base::kFileNotFound : base::kPathNotFound;
 }
 
 }  // namespace kstn::platform

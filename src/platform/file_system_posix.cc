@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "platform/file_system.h"
+#include "base/error_numbers.h"
 #include "platform/file_system_common.h"
 
 namespace kstn::platform {
@@ -35,23 +36,23 @@ uint16_t errorNumber(int error, const std::string& path) {
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
-      return 3;
+      return base::kPathNotFound;
     case EMFILE:
     case ENFILE:
-      return 4;
+      return base::kTooManyOpenFiles;
     case EACCES:
     case EPERM:
     case EISDIR:
     case ETXTBSY:
-      return 5;
+      return base::kAccessDenied;
     case EROFS:
-      return 150;
+      return base::kWriteProtected;
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-      return 101;
+      return base::kDiskFull;
     case EIO:
-      return 162;
+      return base::kGeneralFailure;
     default:
       return static_cast<uint16_t>(error);
   }
@@ -175,7 +176,7 @@ uint16_t writeAll(const File& file, const uint8_t* bytes, std::size_t size) {
       if (errno == EINTR) continue;
       return errorNumber(errno, std::string());
     }
-    if (put == 0) return 101;
+    if (put == 0) return base::kDiskFull;
     bytes += put;
     size -= static_cast<std::size_t>(put);
   }

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "platform/file_system.h"
+#include "base/error_numbers.h"
 #include "platform/file_system_common.h"
 
 namespace kstn::platform {
@@ -31,9 +32,9 @@ struct FileAccess {
 
 namespace {
 
-// The number a closed or never-opened standard stream fails with, as a
+// A closed or never-opened standard stream fails with kBadFile, as a
 // closed descriptor does on POSIX.
-constexpr uint16_t kBadFile = 9;
+using base::kBadFile;
 
 // Windows numbers the common failures as DOS did (2 file not found, 3 path
 // not found, 4 too many open files, 5 access denied); the disk-level ones
@@ -46,14 +47,14 @@ uint16_t errorNumber(DWORD error, const std::string& path = std::string()) {
     case ERROR_BAD_PATHNAME:
       return missingNameError(path, "\\/");
     case ERROR_SHARING_VIOLATION:  // another program holds it without write sharing
-      return 5;
+      return base::kAccessDenied;
     case ERROR_WRITE_PROTECT:
-      return 150;
+      return base::kWriteProtected;
     case ERROR_GEN_FAILURE:
-      return 162;
+      return base::kGeneralFailure;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
-      return 101;
+      return base::kDiskFull;
     case ERROR_INVALID_HANDLE:
       return kBadFile;
     default:
@@ -187,7 +188,7 @@ uint16_t writeAll(const File& file, const uint8_t* bytes, std::size_t size) {
     const DWORD offer = static_cast<DWORD>(std::min<std::size_t>(size, 1U << 30));
     DWORD put = 0;
     if (!::WriteFile(FileAccess::handle(file), bytes, offer, &put, nullptr)) return lastError();
-    if (put == 0) return 101;
+    if (put == 0) return base::kDiskFull;
     bytes += put;
     size -= put;
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/error_numbers.h"
 #include "base/stop.h"
 
 namespace kstn::userfile {
@@ -48,7 +49,7 @@ void openUserFile(UserFile& userFile, std::string_view path) {
 
 UserRecord readUserRecord(UserFile& userFile) {
   while (userFile.filled - userFile.next < kRecordBytes) {
-    if (!fill(userFile, base::Step::userRead)) base::stopRun(100, base::Step::userRead);
+    if (!fill(userFile, base::Step::userRead)) base::stopRun(base::kShortRead, base::Step::userRead);
   }
   const std::span<const uint8_t, kRecordBytes> bytes(userFile.buffer.get() + userFile.next,
                                                      kRecordBytes);
