@@ -4,12 +4,12 @@
 
 #include "base/error_numbers.h"
 #include "base/number_syntax.h"
-#include "base/stop.h"
+#include "failure/stop.h"
 
 namespace kstn::driver {
 
-using base::Step;
-using base::stopRun;
+using failure::Step;
+using failure::stopRun;
 
 namespace {
 

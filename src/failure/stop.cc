@@ -1,10 +1,10 @@
-#include "base/stop.h"
+#include "failure/stop.h"
 
 #include "base/error_numbers.h"
 #include "platform/process.h"
 #include "platform/terminal.h"
 
-namespace kstn::base {
+namespace kstn::failure {
 
 namespace {
 
@@ -64,4 +64,4 @@ void stopOnBreak() {
   platform::endProcess(base::kBreak);
 }
 
-}  // namespace kstn::base
+}  // namespace kstn::failure
