@@ -1,9 +1,6 @@
 // Win32 implementation of the file layer: the ANSI file functions, so that
 // the configured paths reach the file system as the bytes they are.
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "platform/windows_preamble.h"
 
 #include <algorithm>
 

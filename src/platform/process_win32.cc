@@ -1,8 +1,5 @@
 // Win32 implementation of the process services.
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "platform/windows_preamble.h"
 
 #include <fcntl.h>
 #include <io.h>

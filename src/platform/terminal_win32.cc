@@ -2,17 +2,10 @@
 // coloured by SGR sequences where the console takes them (virtual terminal
 // processing, Windows 10 and later) and by its own text attributes
 // elsewhere. The PC colour numbers are the console's attribute numbers.
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "platform/windows_preamble.h"
 
 #include "base/colour_environment.h"
 #include "platform/terminal.h"
-
-#ifndef ENABLE_VIRTUAL_TERMINAL_PROCESSING
-#define ENABLE_VIRTUAL_TERMINAL_PROCESSING 0x0004
-#endif
 
 namespace kstn::platform {
 

@@ -4,10 +4,7 @@
 // C runtime, so bytes pass unchanged (no CR LF translation, no Ctrl-Z end);
 // only a console gets text, as UTF-16, since a console shows characters
 // rather than bytes.
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "platform/windows_preamble.h"
 
 #include <algorithm>
 #include <atomic>
@@ -16,10 +13,6 @@
 
 #include "platform/file_system.h"
 #include "platform/view_files.h"
-
-#ifndef ENABLE_VIRTUAL_TERMINAL_PROCESSING
-#define ENABLE_VIRTUAL_TERMINAL_PROCESSING 0x0004
-#endif
 
 namespace kstn::platform {
 

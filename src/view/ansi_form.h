@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/view_files.h"
+#include "base/calendar_date.h"
 #include "view/display_file.h"
 
 namespace kstn::view {
@@ -25,6 +25,6 @@ inline constexpr char kShownForControl = '?';
 // written as kShownForControl like the text's), `date`, the text's size,
 // the width, the line count and the iCE flag.
 std::string ansiForm(const DisplayFile& file, const std::string& title,
-                     const platform::CalendarDate& date);
+                     const base::CalendarDate& date);
 
 }  // namespace kstn::view
