@@ -77,7 +77,7 @@ constexpr std::string_view kHelpEnd =
 // failed run does; the text itself had nowhere to go.
 int answer(std::string_view text) {
   const platform::File output = platform::File::standardOutput();
-  return platform::writeAll(output, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  return platform::writeAll(output, text).error;
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ int runLister() {
   console::writeConsoleSummary(figures.validated, figures.purgedCount);
 
   userfile::closeUserFile(userFile);
-  const uint16_t configClosed = platform::close(configFile);
+  const uint16_t configClosed = platform::close(configFile).error;
   if (configClosed != 0) stopRun(configClosed, Step::configClose);
   listings.plain().close();
   listings.colour().close();

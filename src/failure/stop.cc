@@ -1,6 +1,7 @@
 #include "failure/stop.h"
 
 #include "base/error_numbers.h"
+#include "platform/file_system.h"
 #include "platform/process.h"
 #include "platform/terminal.h"
 

@@ -1,7 +1,9 @@
-#include "base/error_numbers.h"
 #include "listing/listing_stream.h"
 
 #include <algorithm>
+
+#include "base/error_numbers.h"
+#include "base/system_path.h"
 
 namespace kstn::listing {
 
@@ -34,10 +36,10 @@ FileSink::FileSink(platform::File file)
     : file_(std::move(file)), device_(platform::isCharacterDevice(file_)) {}
 
 uint16_t FileSink::put(std::string_view bytes) {
-  return platform::writeAll(file_, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  return platform::writeAll(file_, bytes).error;
 }
 
-uint16_t FileSink::finish() { return platform::close(file_); }
+uint16_t FileSink::finish() { return platform::close(file_).error; }
 
 ListingStream::ListingStream(std::unique_ptr<ListingSink> sink, failure::Step writeStep,
                              failure::Step closeStep)
@@ -134,10 +136,11 @@ std::unique_ptr<ListingSink> createListing(
     }
     return std::make_unique<FileSink>(std::move(output));
   }
+  const std::string name = base::systemPath(path);
   for (const platform::File* file : protectedFiles) {
-    if (platform::namesSameFile(path, *file)) failure::stopRun(base::kAccessDenied, step);
+    if (platform::namesSameFile(name, *file)) failure::stopRun(base::kAccessDenied, step);
   }
-  platform::OpenResult created = platform::createEmpty(path);
+  platform::OpenResult created = platform::createEmpty(name);
   if (created.error != 0) failure::stopRun(created.error, step);
   return std::make_unique<FileSink>(std::move(created.file));
 }

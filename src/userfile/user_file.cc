@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/error_numbers.h"
+#include "base/system_path.h"
 #include "failure/stop.h"
 
 namespace kstn::userfile {
@@ -37,7 +38,7 @@ void openUserFile(UserFile& userFile, std::string_view path) {
   if (path.empty()) {
     userFile.file = platform::File::standardInput();
   } else {
-    platform::OpenResult opened = platform::openForReadWrite(path);
+    platform::OpenResult opened = platform::openForReadWrite(base::systemPath(path));
     if (opened.error != 0) failure::stopRun(opened.error, failure::Step::userOpen);
     userFile.file = std::move(opened.file);
   }
@@ -98,7 +99,7 @@ bool atEndOfUserFile(UserFile& userFile) {
 }
 
 void closeUserFile(UserFile& userFile) {
-  const uint16_t error = platform::close(userFile.file);
+  const uint16_t error = platform::close(userFile.file).error;
   if (error != 0) failure::stopRun(error, failure::Step::userClose);
 }
 
