@@ -5,6 +5,7 @@
 #include "platform/windows_preamble.h"
 
 #include "base/colour_environment.h"
+#include "platform/file_system_core.h"
 #include "platform/terminal.h"
 
 namespace kstn::platform {
@@ -91,15 +92,7 @@ void Terminal::setColour(uint8_t colour) {
 void Terminal::write(std::string_view bytes) {
   if (!tried_) open();
   if (handle_ == -1) return;
-  const HANDLE handle = screen(handle_);
-  while (!bytes.empty()) {
-    DWORD put = 0;
-    if (!::WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr) ||
-        put == 0) {
-      return;  // the screen cannot fail the run
-    }
-    bytes.remove_prefix(put);
-  }
+  (void)writeAll(FileAccess::borrow(handle_), bytes);  // the screen cannot fail the run
 }
 
 }  // namespace kstn::platform
