@@ -11,7 +11,7 @@ namespace kstn::platform {
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
-    if (owned_ && isOpen()) closeHandle(handle_);
+    if (owned_ && isOpen()) (void)closeHandle(handle_);
     handle_ = other.handle_;
     owned_ = other.owned_;
     other.handle_ = kNoHandle;
@@ -20,7 +20,14 @@ File& File::operator=(File&& other) noexcept {
 }
 
 File::~File() {
-  if (owned_ && isOpen()) closeHandle(handle_);
+  if (owned_ && isOpen()) (void)closeHandle(handle_);
+}
+
+Failure close(File& file) {
+  if (!file.isOpen() || !FileAccess::owned(file)) return Failure{};
+  // The descriptor is gone whatever the system says, so it is forgotten
+  // first.
+  return closeHandle(FileAccess::release(file));
 }
 
 namespace {

@@ -87,8 +87,8 @@ Failure diskFull();
 // The board's number for the system's code `system`, with the code.
 Failure systemFailure(uint32_t system);
 
-// Closes a descriptor or handle, nothing reported: a File that goes.
-void closeHandle(File::Handle handle);
+// Closes a descriptor or handle; it is gone whatever the system says.
+Failure closeHandle(File::Handle handle);
 
 // The identity of an open file; `none` when it is not open.
 FileIdentity identify(const File& file);

@@ -107,7 +107,11 @@ void holdSlot(int stream) {
   if (isClosed(stream)) takePlaceholder(stream);
 }
 
-void closeHandle(File::Handle handle) { ::close(static_cast<int>(handle)); }
+Failure closeHandle(File::Handle handle) {
+  // An interrupted close has closed the descriptor all the same.
+  if (::close(static_cast<int>(handle)) != 0 && errno != EINTR) return failureOf(errno);
+  return Failure{};
+}
 
 Failure systemFailure(uint32_t system) { return failureOf(static_cast<int>(system)); }
 
@@ -209,14 +213,6 @@ FileIdentity identifyPath(std::string_view path) {
   struct stat info {};
   if (::stat(std::string(path).c_str(), &info) != 0) return FileIdentity{};
   return identityOf(info);
-}
-
-Failure close(File& file) {
-  if (!file.isOpen() || !FileAccess::owned(file)) return Failure{};
-  // The descriptor is gone whatever close says, so it is forgotten first.
-  const int fd = static_cast<int>(FileAccess::release(file));
-  if (::close(fd) != 0 && errno != EINTR) return failureOf(errno);
-  return Failure{};
 }
 
 std::string reasonText(uint32_t system) { return std::strerror(static_cast<int>(system)); }

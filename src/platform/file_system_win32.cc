@@ -111,7 +111,10 @@ bool missingAtStart(int stream) { return isMissing(::GetStdHandle(kStandardHandl
 // run can become a standard stream, so no placeholder is needed.
 void holdSlot(int) {}
 
-void closeHandle(File::Handle handle) { ::CloseHandle(reinterpret_cast<HANDLE>(handle)); }
+Failure closeHandle(File::Handle handle) {
+  if (!::CloseHandle(reinterpret_cast<HANDLE>(handle))) return lastFailure();
+  return Failure{};
+}
 
 Failure systemFailure(uint32_t system) { return failureOf(system); }
 
@@ -199,14 +202,6 @@ FileIdentity identifyPath(std::string_view path) {
   const FileIdentity identity = identifyHandle(named);
   ::CloseHandle(named);
   return identity;
-}
-
-Failure close(File& file) {
-  if (!file.isOpen() || !FileAccess::owned(file)) return Failure{};
-  // The handle is gone whatever CloseHandle says, so it is forgotten first.
-  const HANDLE handle = reinterpret_cast<HANDLE>(FileAccess::release(file));
-  if (!::CloseHandle(handle)) return lastFailure();
-  return Failure{};
 }
 
 // The system's own message, without its closing period and line end ("The
