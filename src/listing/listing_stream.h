@@ -60,7 +60,8 @@ class ListingStream {
  public:
   // A listing exists only with its destination: it is made from the sink
   // that createListing opened.
-  ListingStream(std::unique_ptr<ListingSink> sink, failure::Step writeStep, failure::Step closeStep);
+  ListingStream(std::unique_ptr<ListingSink> sink, failure::Step writeStep,
+                failure::Step closeStep);
 
   void write(std::string_view piece);
   // `count` blanks (at most 255), from the one run of blanks.

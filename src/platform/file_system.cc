@@ -39,8 +39,7 @@ bool closedAtStart[3] = {false, false, false};
 bool standardOutputOff = false;
 
 File standardStream(int stream) {
-  return FileAccess::borrow(closedAtStart[stream] ? FileAccess::kNoHandle
-                                                  : standardHandle(stream));
+  return FileAccess::borrow(closedAtStart[stream] ? FileAccess::kNoHandle : standardHandle(stream));
 }
 
 }  // namespace

@@ -44,9 +44,7 @@ std::string writeAllToStandardOutput(std::string_view bytes) {
   return reasonFor(writeShown(File::standardOutput(), bytes));
 }
 
-void writeStandardError(std::string_view bytes) {
-  (void)writeShown(File::standardError(), bytes);
-}
+void writeStandardError(std::string_view bytes) { (void)writeShown(File::standardError(), bytes); }
 
 std::optional<std::string> writeThroughStandardStream(const std::string& path,
                                                       std::string_view bytes) {
