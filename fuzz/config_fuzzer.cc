@@ -81,7 +81,7 @@ bool plainText(const std::string& text) {
 }  // namespace kstn::fuzz
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  kstn::base::setStopHandler(kstn::fuzz::throwStop);
+  kstn::failure::setStopHandler(kstn::fuzz::throwStop);
   return 0;
 }
 
@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   if (whole.stop) {
     FUZZ_CHECK(whole.stop->error == 106);
-    FUZZ_CHECK(whole.stop->step == kstn::base::Step::configNumber);
+    FUZZ_CHECK(whole.stop->step == kstn::failure::Step::configNumber);
   } else {
     const kstn::driver::ListerConfig& config = whole.config;
     FUZZ_CHECK(plainText(config.bbsName));
@@ -119,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     // Either the reader was done before the failing read, or it stopped on it.
     FUZZ_CHECK(failed == whole ||
                (failed.stop && failed.stop->error == kInjectedError &&
-                failed.stop->step == kstn::base::Step::configRead));
+                failed.stop->step == kstn::failure::Step::configRead));
   }
   return 0;
 }

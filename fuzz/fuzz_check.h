@@ -7,17 +7,17 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "base/stop.h"
+#include "failure/stop.h"
 
 namespace kstn::fuzz {
 
 // A run that ended by the stop rule.
 struct Stopped {
   uint16_t error;
-  base::Step step;
+  failure::Step step;
 };
 
-[[noreturn]] inline void throwStop(uint16_t error, base::Step step) {
+[[noreturn]] inline void throwStop(uint16_t error, failure::Step step) {
   throw Stopped{error, step};
 }
 

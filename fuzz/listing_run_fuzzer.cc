@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ::close(fd);
   scratchPath = pattern;
   std::atexit(removeScratch);
-  kstn::base::setStopHandler(throwStop);
+  kstn::failure::setStopHandler(throwStop);
   return 0;
 }
 
@@ -119,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   FUZZ_CHECK(stop.has_value() == !wholeRecords);
   if (stop) {
     FUZZ_CHECK(stop->error == 100);
-    FUZZ_CHECK(stop->step == kstn::base::Step::userRead);
+    FUZZ_CHECK(stop->step == kstn::failure::Step::userRead);
     if (!device) {
       FUZZ_CHECK(plain.size() % kstn::listing::kBlockBytes == 0);
       FUZZ_CHECK(colour.size() % kstn::listing::kBlockBytes == 0);

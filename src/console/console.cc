@@ -1,6 +1,6 @@
 #include "console/console.h"
 
-#include "base/stop.h"
+#include "failure/stop.h"
 #include "platform/process.h"
 #include "platform/terminal.h"
 
@@ -9,7 +9,7 @@ namespace kstn::console {
 void setColour(uint8_t colour) { platform::Terminal::instance().setColour(colour); }
 
 void write(std::string_view piece) {
-  if (platform::breakRequested()) base::stopOnBreak();
+  if (platform::breakRequested()) failure::stopOnBreak();
   platform::Terminal::instance().write(piece);
 }
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/error_numbers.h"
 #include "driver/run.h"
 #include "driver/version.h"
 #include "platform/file_system.h"
@@ -40,18 +41,30 @@ constexpr std::string_view kHelp =
     "numbers and the like. NO_COLOR (not empty) or TERM=dumb show the summary\n"
     "without colours.\n"
     "\n"
-    "Exit status:\n"
-    "  0    the listings are complete\n"
-    "  2    a file to be opened does not exist (kstn.cfg, the user file)\n"
-    "  3    a directory in a path does not exist\n"
-    "  4    too many open files\n"
-    "  5    access denied, or a listing path names kstn.cfg or the user file\n"
-    "  100  the user file ends inside a record\n"
-    "  101  the disk is full\n"
-    "  106  line 2 of kstn.cfg is not a number\n"
-    "  150  the file system is read-only\n"
-    "  162  an input/output error\n"
-    "  255  stopped with Ctrl-C\n"
+    "Exit status:\n";
+
+// The exit statuses, each number with what it means; a row is "  ", the
+// number in five columns and the text.
+struct ExitStatusRow {
+  uint16_t status;
+  std::string_view meaning;
+};
+constexpr ExitStatusRow kExitStatuses[] = {
+    {0, "the listings are complete"},
+    {base::kFileNotFound, "a file to be opened does not exist (kstn.cfg, the user file)"},
+    {base::kPathNotFound, "a directory in a path does not exist"},
+    {base::kTooManyOpenFiles, "too many open files"},
+    {base::kAccessDenied, "access denied, or a listing path names kstn.cfg or the user file"},
+    {base::kShortRead, "the user file ends inside a record"},
+    {base::kDiskFull, "the disk is full"},
+    {base::kBadNumber, "line 2 of kstn.cfg is not a number"},
+    {base::kWriteProtected, "the file system is read-only"},
+    {base::kGeneralFailure, "an input/output error"},
+    {base::kBreak, "stopped with Ctrl-C"},
+};
+constexpr std::size_t kStatusColumns = 5;
+
+constexpr std::string_view kHelpEnd =
     "  other: the operating system's error number\n"
     "A failure prints one line on standard output, such as\n"
     "\"Runtime error 002 at 0001:0024.\", and leaves kstn.cfg and the user file\n"
@@ -64,7 +77,7 @@ constexpr std::string_view kHelp =
 // failed run does; the text itself had nowhere to go.
 int answer(std::string_view text) {
   const platform::File output = platform::File::standardOutput();
-  return platform::writeAll(output, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  return platform::writeAll(output, text).error;
 }
 
 }  // namespace
@@ -77,7 +90,19 @@ Request readRequest(std::span<const std::string_view> arguments) {
   return Request::run;
 }
 
-std::string helpText() { return std::string(kHelp); }
+std::string helpText() {
+  std::string text(kHelp);
+  for (const ExitStatusRow& row : kExitStatuses) {
+    const std::string number = std::to_string(row.status);
+    text += "  ";
+    text += number;
+    text.append(kStatusColumns - number.size(), ' ');
+    text += row.meaning;
+    text += '\n';
+  }
+  text += kHelpEnd;
+  return text;
+}
 
 std::string versionText() { return "kstnlist " + std::string(kVersion) + "\n"; }
 

@@ -2,13 +2,14 @@
 
 #include <array>
 
+#include "base/error_numbers.h"
 #include "base/number_syntax.h"
-#include "base/stop.h"
+#include "failure/stop.h"
 
 namespace kstn::driver {
 
-using base::Step;
-using base::stopRun;
+using failure::Step;
+using failure::stopRun;
 
 namespace {
 
@@ -70,7 +71,7 @@ class ConfigScanner {
       advance();
     }
     const std::optional<uint32_t> number = base::parseNumber(token);
-    if (!number) stopRun(106, Step::configNumber);
+    if (!number) stopRun(base::kBadNumber, Step::configNumber);
     skipLine();
     return base::low16Signed(*number);
   }

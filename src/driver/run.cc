@@ -3,7 +3,7 @@
 #include "console/console.h"
 #include "console/console_summary.h"
 #include "driver/config.h"
-#include "base/stop.h"
+#include "failure/stop.h"
 #include "listing/header_lines.h"
 #include "listing/listing_stream.h"
 #include "listing/summary_tables.h"
@@ -15,8 +15,8 @@
 
 namespace kstn::driver {
 
-using base::Step;
-using base::stopRun;
+using failure::Step;
+using failure::stopRun;
 
 namespace {
 
@@ -71,7 +71,7 @@ int runLister() {
   console::writeConsoleSummary(figures.validated, figures.purgedCount);
 
   userfile::closeUserFile(userFile);
-  const uint16_t configClosed = platform::close(configFile);
+  const uint16_t configClosed = platform::close(configFile).error;
   if (configClosed != 0) stopRun(configClosed, Step::configClose);
   listings.plain().close();
   listings.colour().close();

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "base/error_numbers.h"
+#include "base/system_path.h"
+
 namespace kstn::listing {
 
 namespace {
@@ -33,13 +36,13 @@ FileSink::FileSink(platform::File file)
     : file_(std::move(file)), device_(platform::isCharacterDevice(file_)) {}
 
 uint16_t FileSink::put(std::string_view bytes) {
-  return platform::writeAll(file_, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  return platform::writeAll(file_, bytes).error;
 }
 
-uint16_t FileSink::finish() { return platform::close(file_); }
+uint16_t FileSink::finish() { return platform::close(file_).error; }
 
-ListingStream::ListingStream(std::unique_ptr<ListingSink> sink, base::Step writeStep,
-                             base::Step closeStep)
+ListingStream::ListingStream(std::unique_ptr<ListingSink> sink, failure::Step writeStep,
+                             failure::Step closeStep)
     : sink_(std::move(sink)),
       device_(sink_->isDevice()),
       writeStep_(writeStep),
@@ -48,7 +51,7 @@ ListingStream::ListingStream(std::unique_ptr<ListingSink> sink, base::Step write
 void ListingStream::handOver(std::size_t count) {
   used_ = 0;
   const uint16_t error = sink_->put(std::string_view(buffer_.data(), count));
-  if (error != 0) base::stopRun(error, writeStep_);
+  if (error != 0) failure::stopRun(error, writeStep_);
 }
 
 void ListingStream::write(std::string_view piece) {
@@ -71,16 +74,16 @@ void ListingStream::write(std::string_view piece) {
 void ListingStream::close() {
   if (used_ > 0) {
     const uint16_t error = sink_->put(std::string_view(buffer_.data(), used_));
-    if (error != 0) base::stopRun(error, closeStep_);
+    if (error != 0) failure::stopRun(error, closeStep_);
     used_ = 0;
   }
   const uint16_t error = sink_->finish();
-  if (error != 0) base::stopRun(error, closeStep_);
+  if (error != 0) failure::stopRun(error, closeStep_);
 }
 
 ListingPair::ListingPair(std::unique_ptr<ListingSink> plain, std::unique_ptr<ListingSink> colour)
-    : plain_(std::move(plain), base::Step::plainWrite, base::Step::plainClose),
-      colour_(std::move(colour), base::Step::colourWrite, base::Step::colourClose) {}
+    : plain_(std::move(plain), failure::Step::plainWrite, failure::Step::plainClose),
+      colour_(std::move(colour), failure::Step::colourWrite, failure::Step::colourClose) {}
 
 void ListingPair::write(std::string_view plainPiece, std::string_view colourPiece) {
   plain_.write(plainPiece);
@@ -122,22 +125,23 @@ void ListingPair::doubleRule() { writeLine(view(kPlainDouble), view(kColourDoubl
 void ListingPair::singleRule() { writeLine(view(kPlainSingle), view(kColourSingle)); }
 
 std::unique_ptr<ListingSink> createListing(
-    std::string_view path, base::Step step,
+    std::string_view path, failure::Step step,
     std::initializer_list<const platform::File*> protectedFiles) {
   if (path.empty()) {
     // Standard output may have been opened on the user file or kstn.cfg by
     // the caller (1<>USERS.DAT): writing there would destroy it.
     platform::File output = platform::File::standardOutput();
     for (const platform::File* file : protectedFiles) {
-      if (platform::isSameFile(output, *file)) base::stopRun(5, step);
+      if (platform::isSameFile(output, *file)) failure::stopRun(base::kAccessDenied, step);
     }
     return std::make_unique<FileSink>(std::move(output));
   }
+  const std::string name = base::systemPath(path);
   for (const platform::File* file : protectedFiles) {
-    if (platform::namesSameFile(path, *file)) base::stopRun(5, step);
+    if (platform::namesSameFile(name, *file)) failure::stopRun(base::kAccessDenied, step);
   }
-  platform::OpenResult created = platform::createEmpty(path);
-  if (created.error != 0) base::stopRun(created.error, step);
+  platform::OpenResult created = platform::createEmpty(name);
+  if (created.error != 0) failure::stopRun(created.error, step);
   return std::make_unique<FileSink>(std::move(created.file));
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/stop.h"
+#include "failure/stop.h"
 #include "platform/file_system.h"
 
 namespace kstn::listing {
@@ -60,7 +60,8 @@ class ListingStream {
  public:
   // A listing exists only with its destination: it is made from the sink
   // that createListing opened.
-  ListingStream(std::unique_ptr<ListingSink> sink, base::Step writeStep, base::Step closeStep);
+  ListingStream(std::unique_ptr<ListingSink> sink, failure::Step writeStep,
+                failure::Step closeStep);
 
   void write(std::string_view piece);
   // `count` blanks (at most 255), from the one run of blanks.
@@ -73,8 +74,8 @@ class ListingStream {
 
   std::unique_ptr<ListingSink> sink_;
   bool device_;
-  base::Step writeStep_;
-  base::Step closeStep_;
+  failure::Step writeStep_;
+  failure::Step closeStep_;
   std::array<char, kBlockBytes> buffer_{};
   std::size_t used_ = 0;
 };
@@ -129,7 +130,7 @@ class ListingPair {
 // kstn.cfg; a FIFO counts, a character device does not) is refused with
 // error 5 before anything is emptied. Failures stop the run at `step`.
 std::unique_ptr<ListingSink> createListing(
-    std::string_view path, base::Step step,
+    std::string_view path, failure::Step step,
     std::initializer_list<const platform::File*> protectedFiles);
 
 }  // namespace kstn::listing

@@ -1,8 +1,17 @@
-// Files, standard input and standard output: the program's only way to the
+// Files, standard input and standard output: the programs' only way to the
 // file system. Every failure is reported as the board's error number (2 file
 // not found, 3 path not found, 4 too many open files, 5 access denied,
 // 101 disk full, 150 write-protected, 162 general failure, or the system's
-// own number where none of these fits), never as an exception.
+// own number where none of these fits; see base/error_numbers.h) together
+// with the system's own code, never as an exception: kstnlist stops with
+// the number, kstnview words the code as the system does.
+//
+// What both platforms share is written once (file_system.cc): the
+// standard-stream bookkeeping, the write-all and read-all loops and the
+// same-file rule. Below it each platform has only its system calls and its
+// table from errno or GetLastError to the board's numbers
+// (file_system_posix.cc, file_system_win32.cc; their common interface is
+// file_system_core.h).
 #pragma once
 
 #include <cstddef>
@@ -11,9 +20,6 @@
 #include <string_view>
 
 namespace kstn::platform {
-
-// Only this many bytes of a configured path reach the file system.
-inline constexpr std::size_t kMaxPathBytes = 79;
 
 // An open file: the platform's own descriptor or handle, opaque to every
 // other layer. Closes on destruction unless it is one of the standard
@@ -43,7 +49,7 @@ class File {
   bool isOpen() const { return handle_ != kNoHandle; }
 
  private:
-  friend struct FileAccess;  // defined by each platform's implementation
+  friend struct FileAccess;  // for the platform files (file_system_core.h)
   static constexpr Handle kNoHandle = -1;
   File(Handle handle, bool owned) : handle_(handle), owned_(owned) {}
   Handle handle_ = kNoHandle;
@@ -66,16 +72,28 @@ void keepStandardOutputOff(const File& file);
 // taken out of use: the failure message then has nowhere to go.
 bool standardOutputUsable();
 
+// A failed call: the board's number, and the system's own code (errno or
+// GetLastError) for kstnview's words. Both 0: no failure.
+struct Failure {
+  uint16_t error = 0;
+  uint32_t system = 0;
+};
+
 struct OpenResult {
   File file;
   uint16_t error = 0;  // 0 when the file is open
+  uint32_t system = 0;
 };
 
 struct ReadResult {
   std::size_t count = 0;  // 0 with error 0: the end of the data
   uint16_t error = 0;
+  uint32_t system = 0;
 };
 
+// The path of each open is taken whole: the lister cuts its configured
+// paths before it opens them (base/system_path.h).
+//
 // Opens an existing file for reading only.
 OpenResult openForReading(std::string_view path);
 // Opens an existing file for reading and writing (nothing is ever written),
@@ -90,8 +108,18 @@ OpenResult createEmpty(std::string_view path);
 // One read of at most `size` bytes; fewer bytes than asked is not an error.
 ReadResult readSome(const File& file, uint8_t* buffer, std::size_t size);
 
-// Writes all of the bytes; 101 when the file system takes fewer (disk full).
-uint16_t writeAll(const File& file, const uint8_t* bytes, std::size_t size);
+// Writes all of the bytes, a short write taken up again; 101 when the file
+// system takes none of them (disk full), 9 when the file is not open.
+Failure writeAll(const File& file, const uint8_t* bytes, std::size_t size);
+inline Failure writeAll(const File& file, std::string_view bytes) {
+  return writeAll(file, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+
+// Appends to `out` what `file` holds, until its end or until `out` holds
+// `most` bytes; room is made at once for what a regular file's size says
+// it holds (up to `most`), so that a large file is not copied while the
+// string grows.
+Failure readAll(const File& file, std::string& out, std::size_t most);
 
 // What an open file is, as far as reading it to its end goes.
 enum class FileKind : uint8_t {
@@ -118,7 +146,7 @@ struct SizeResult {
 // The current size in bytes of an open regular file.
 SizeResult sizeOf(const File& file);
 
-// True when `path` names the very file that `file` has open (the same device
+// True when `path`, taken whole, names the very file that `file` has open (the same device
 // and inode, on Windows the same volume and file ID, so hard and symbolic
 // links count), whatever kind of file it is, except a character device (two
 // listings may well share the null device or a printer) and a socket (its
@@ -135,12 +163,16 @@ bool isSameFile(const File& first, const File& second);
 // The standard stream that the file at `path` is, by the rule of
 // namesSameFile, standard output tried first: kstnview writes an OUT that
 // is one of them (a >>log.txt behind /dev/stdout) through the stream, at
-// its position, instead of replacing the file. The path is taken whole, as
-// typed on a command line, not cut to kMaxPathBytes.
+// its position, instead of replacing the file.
 enum class StandardStream : uint8_t { none, output, error };
 StandardStream standardStreamAt(const std::string& path);
 
 // Closes an owned descriptor; a standard stream is left open.
-uint16_t close(File& file);
+Failure close(File& file);
+
+// Writes to standard output directly, unbuffered, while it is usable (see
+// standardOutputUsable); failures are ignored: this is only used for the
+// failure message, which has nowhere else to go.
+void writeStandardOutput(std::string_view text);
 
 }  // namespace kstn::platform

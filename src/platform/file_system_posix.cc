@@ -1,30 +1,21 @@
-// POSIX implementation of the file layer.
+// The POSIX calls of the file layer, and the board's numbers for errno.
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/error_numbers.h"
 #include "platform/file_system.h"
-#include "platform/file_system_common.h"
+#include "platform/file_system_core.h"
 
 namespace kstn::platform {
 
-struct FileAccess {
-  static File make(int fd) { return File(fd, true); }
-  static File standard(int fd, bool closed) { return File(closed ? File::kNoHandle : fd, false); }
-  static int fd(const File& file) { return static_cast<int>(file.handle_); }
-  static bool owned(const File& file) { return file.owned_; }
-  static int release(File& file) {
-    const int fd = static_cast<int>(file.handle_);
-    file.handle_ = File::kNoHandle;
-    return fd;
-  }
-  static void closeOwned(File& file) {
-    if (file.owned_ && file.isOpen()) ::close(release(file));
-  }
-};
-
 namespace {
+
+int fdOf(const File& file) { return static_cast<int>(FileAccess::handle(file)); }
+
+File adopt(int fd) { return FileAccess::adopt(fd); }
 
 uint16_t errorNumber(int error, const std::string& path) {
   switch (error) {
@@ -35,26 +26,35 @@ uint16_t errorNumber(int error, const std::string& path) {
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
-      return 3;
+      return base::kPathNotFound;
     case EMFILE:
     case ENFILE:
-      return 4;
+      return base::kTooManyOpenFiles;
     case EACCES:
     case EPERM:
     case EISDIR:
     case ETXTBSY:
-      return 5;
+      return base::kAccessDenied;
     case EROFS:
-      return 150;
+      return base::kWriteProtected;
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-      return 101;
+      return base::kDiskFull;
     case EIO:
-      return 162;
+      return base::kGeneralFailure;
     default:
       return static_cast<uint16_t>(error);
   }
+}
+
+Failure failureOf(int error, const std::string& path = std::string()) {
+  return Failure{errorNumber(error, path), static_cast<uint32_t>(error)};
+}
+
+OpenResult notOpened(int error, const std::string& path) {
+  const Failure failure = failureOf(error, path);
+  return OpenResult{File(), failure.error, failure.system};
 }
 
 int openRetrying(const std::string& name, int flags) {
@@ -66,19 +66,16 @@ int openRetrying(const std::string& name, int flags) {
 }
 
 OpenResult openWith(std::string_view path, int flags) {
-  const std::string name = systemPath(path);
+  const std::string name(path);
   const int fd = openRetrying(name, flags);
-  if (fd < 0) return OpenResult{File(), errorNumber(errno, name)};
-  return OpenResult{FileAccess::make(fd), 0};
+  if (fd < 0) return notOpened(errno, name);
+  return OpenResult{adopt(fd), 0, 0};
 }
 
 bool isFifo(int fd) {
   struct stat info {};
   return ::fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode);
 }
-
-// Which standard descriptors were closed when the run started.
-bool closedAtStart[3] = {false, false, false};
 
 bool isClosed(int fd) { return ::fcntl(fd, F_GETFD) < 0 && errno == EBADF; }
 
@@ -102,53 +99,46 @@ void takePlaceholder(int fd) {
 
 }  // namespace
 
-void holdClosedStandardStreams() {
-  // All three are looked at before any is filled: a pipe placeholder may
-  // take two numbers at once.
-  for (int fd = 0; fd <= 2; ++fd) closedAtStart[fd] = notHandedOver(fd);
-  for (int fd = 0; fd <= 2; ++fd) {
-    if (closedAtStart[fd] && isClosed(fd)) takePlaceholder(fd);
-  }
+File::Handle standardHandle(int stream) { return stream; }
+
+bool missingAtStart(int stream) { return notHandedOver(stream); }
+
+void holdSlot(int stream) {
+  if (isClosed(stream)) takePlaceholder(stream);
 }
 
-File File::standardInput() { return FileAccess::standard(0, closedAtStart[0]); }
-
-File File::standardOutput() { return FileAccess::standard(1, closedAtStart[1]); }
-
-File File::standardError() { return FileAccess::standard(2, closedAtStart[2]); }
-
-File& File::operator=(File&& other) noexcept {
-  if (this != &other) {
-    FileAccess::closeOwned(*this);
-    handle_ = other.handle_;
-    owned_ = other.owned_;
-    other.handle_ = kNoHandle;
-  }
-  return *this;
+Failure closeHandle(File::Handle handle) {
+  // An interrupted close has closed the descriptor all the same.
+  if (::close(static_cast<int>(handle)) != 0 && errno != EINTR) return failureOf(errno);
+  return Failure{};
 }
 
-File::~File() { FileAccess::closeOwned(*this); }
+Failure systemFailure(uint32_t system) { return failureOf(static_cast<int>(system)); }
+
+Failure badFile() { return failureOf(EBADF); }
+
+Failure diskFull() { return Failure{base::kDiskFull, ENOSPC}; }
 
 OpenResult openForReading(std::string_view path) { return openWith(path, O_RDONLY); }
 
 OpenResult openForReadWrite(std::string_view path) {
-  const std::string name = systemPath(path);
+  const std::string name(path);
   // The path is looked at again after every open, since it may name a
   // FIFO one moment and a file the next.
   for (;;) {
     struct stat named {};
     if (::stat(name.c_str(), &named) == 0 && S_ISFIFO(named.st_mode)) {
       if (::faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) != 0) {
-        return OpenResult{File(), errorNumber(errno, name)};
+        return notOpened(errno, name);
       }
       const int fd = openRetrying(name, O_RDONLY);
-      if (fd < 0) return OpenResult{File(), errorNumber(errno, name)};
-      if (isFifo(fd)) return OpenResult{FileAccess::make(fd), 0};
+      if (fd < 0) return notOpened(errno, name);
+      if (isFifo(fd)) return OpenResult{adopt(fd), 0, 0};
       ::close(fd);  // no longer a FIFO: opened again for reading and writing
     }
     const int fd = openRetrying(name, O_RDWR);
-    if (fd < 0) return OpenResult{File(), errorNumber(errno, name)};
-    if (!isFifo(fd)) return OpenResult{FileAccess::make(fd), 0};
+    if (fd < 0) return notOpened(errno, name);
+    if (!isFifo(fd)) return OpenResult{adopt(fd), 0, 0};
     ::close(fd);  // became a FIFO after it was looked at
   }
 }
@@ -160,31 +150,27 @@ OpenResult createEmpty(std::string_view path) {
 ReadResult readSome(const File& file, uint8_t* buffer, std::size_t size) {
   ssize_t got;
   do {
-    got = ::read(FileAccess::fd(file), buffer, size);
+    got = ::read(fdOf(file), buffer, size);
   } while (got < 0 && errno == EINTR);
-  if (got < 0) return ReadResult{0, errorNumber(errno, std::string())};
-  return ReadResult{static_cast<std::size_t>(got), 0};
+  if (got < 0) {
+    const Failure failure = failureOf(errno);
+    return ReadResult{0, failure.error, failure.system};
+  }
+  return ReadResult{static_cast<std::size_t>(got), 0, 0};
 }
 
-uint16_t writeAll(const File& file, const uint8_t* bytes, std::size_t size) {
-  // A short write is taken up again: on a disk file the next try reports
-  // the full disk (or the file-size limit), on a pipe it simply goes on.
-  while (size > 0) {
-    const ssize_t put = ::write(FileAccess::fd(file), bytes, size);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return errorNumber(errno, std::string());
-    }
-    if (put == 0) return 101;
-    bytes += put;
-    size -= static_cast<std::size_t>(put);
-  }
-  return 0;
+WriteResult writeSome(const File& file, const uint8_t* bytes, std::size_t size) {
+  ssize_t put;
+  do {
+    put = ::write(fdOf(file), bytes, size);
+  } while (put < 0 && errno == EINTR);
+  if (put < 0) return WriteResult{0, failureOf(errno)};
+  return WriteResult{static_cast<std::size_t>(put), Failure{}};
 }
 
 FileKind kindOf(const File& file) {
   struct stat info {};
-  if (::fstat(FileAccess::fd(file), &info) != 0) return FileKind::stream;
+  if (::fstat(fdOf(file), &info) != 0) return FileKind::stream;
   if (S_ISREG(info.st_mode)) return FileKind::regular;
   if (S_ISCHR(info.st_mode)) return FileKind::characterDevice;
   return FileKind::stream;
@@ -192,9 +178,7 @@ FileKind kindOf(const File& file) {
 
 SizeResult sizeOf(const File& file) {
   struct stat info {};
-  if (::fstat(FileAccess::fd(file), &info) != 0) {
-    return SizeResult{0, errorNumber(errno, std::string())};
-  }
+  if (::fstat(fdOf(file), &info) != 0) return SizeResult{0, failureOf(errno).error};
   return SizeResult{info.st_size > 0 ? static_cast<uint64_t>(info.st_size) : 0, 0};
 }
 
@@ -219,7 +203,7 @@ bool isDirectory(const std::string& path) {
 FileIdentity identify(const File& file) {
   if (!file.isOpen()) return FileIdentity{};
   struct stat info {};
-  if (::fstat(FileAccess::fd(file), &info) != 0) {
+  if (::fstat(fdOf(file), &info) != 0) {
     return FileIdentity{FileIdentity::Kind::unknown};
   }
   return identityOf(info);
@@ -231,12 +215,6 @@ FileIdentity identifyPath(std::string_view path) {
   return identityOf(info);
 }
 
-uint16_t close(File& file) {
-  if (!file.isOpen() || !FileAccess::owned(file)) return 0;
-  // The descriptor is gone whatever close says, so it is forgotten first.
-  const int fd = FileAccess::release(file);
-  if (::close(fd) != 0 && errno != EINTR) return errorNumber(errno, std::string());
-  return 0;
-}
+std::string reasonText(uint32_t system) { return std::strerror(static_cast<int>(system)); }
 
 }  // namespace kstn::platform

@@ -1,39 +1,21 @@
-// Win32 implementation of the file layer: the ANSI file functions, so that
-// the configured paths reach the file system as the bytes they are.
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+// The Win32 calls of the file layer, and the board's numbers for
+// GetLastError: the ANSI file functions, so that the configured paths reach
+// the file system as the bytes they are.
+#include "platform/windows_preamble.h"
 
 #include <algorithm>
 
+#include "base/error_numbers.h"
 #include "platform/file_system.h"
-#include "platform/file_system_common.h"
+#include "platform/file_system_core.h"
 
 namespace kstn::platform {
 
-struct FileAccess {
-  static File make(HANDLE handle) { return File(reinterpret_cast<File::Handle>(handle), true); }
-  static File standard(HANDLE handle, bool closed) {
-    return File(closed ? File::kNoHandle : reinterpret_cast<File::Handle>(handle), false);
-  }
-  static HANDLE handle(const File& file) { return reinterpret_cast<HANDLE>(file.handle_); }
-  static bool owned(const File& file) { return file.owned_; }
-  static HANDLE release(File& file) {
-    const HANDLE handle = reinterpret_cast<HANDLE>(file.handle_);
-    file.handle_ = File::kNoHandle;
-    return handle;
-  }
-  static void closeOwned(File& file) {
-    if (file.owned_ && file.isOpen()) ::CloseHandle(release(file));
-  }
-};
-
 namespace {
 
-// The number a closed or never-opened standard stream fails with, as a
-// closed descriptor does on POSIX.
-constexpr uint16_t kBadFile = 9;
+HANDLE handleOf(const File& file) { return reinterpret_cast<HANDLE>(FileAccess::handle(file)); }
+
+File adopt(HANDLE handle) { return FileAccess::adopt(reinterpret_cast<File::Handle>(handle)); }
 
 // Windows numbers the common failures as DOS did (2 file not found, 3 path
 // not found, 4 too many open files, 5 access denied); the disk-level ones
@@ -46,35 +28,37 @@ uint16_t errorNumber(DWORD error, const std::string& path = std::string()) {
     case ERROR_BAD_PATHNAME:
       return missingNameError(path, "\\/");
     case ERROR_SHARING_VIOLATION:  // another program holds it without write sharing
-      return 5;
+      return base::kAccessDenied;
     case ERROR_WRITE_PROTECT:
-      return 150;
+      return base::kWriteProtected;
     case ERROR_GEN_FAILURE:
-      return 162;
+      return base::kGeneralFailure;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
-      return 101;
-    case ERROR_INVALID_HANDLE:
-      return kBadFile;
+      return base::kDiskFull;
+    case ERROR_INVALID_HANDLE:  // as a closed descriptor fails on POSIX
+      return base::kBadFile;
     default:
       return static_cast<uint16_t>(error);
   }
 }
 
-uint16_t lastError() { return errorNumber(::GetLastError()); }
+Failure failureOf(DWORD error, const std::string& path = std::string()) {
+  return Failure{errorNumber(error, path), error};
+}
+
+Failure lastFailure() { return failureOf(::GetLastError()); }
 
 OpenResult openWith(std::string_view path, DWORD access, DWORD sharing, DWORD disposition) {
-  const std::string name = systemPath(path);
+  const std::string name(path);
   const HANDLE handle = ::CreateFileA(name.c_str(), access, sharing, nullptr, disposition,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
-    return OpenResult{File(), errorNumber(::GetLastError(), name)};
+    const Failure failure = failureOf(::GetLastError(), name);
+    return OpenResult{File(), failure.error, failure.system};
   }
-  return OpenResult{FileAccess::make(handle), 0};
+  return OpenResult{adopt(handle), 0, 0};
 }
-
-// Which standard streams were missing when the run started.
-bool closedAtStart[3] = {false, false, false};
 
 constexpr DWORD kStandardHandles[3] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
 
@@ -117,37 +101,26 @@ FileIdentity identifyHandle(HANDLE handle) {
 
 }  // namespace
 
-void holdClosedStandardStreams() {
-  // Handles are not numbered slots as POSIX descriptors are: no file of the
-  // run can become a standard stream, so no placeholder is needed.
-  for (int stream = 0; stream < 3; ++stream) {
-    closedAtStart[stream] = isMissing(::GetStdHandle(kStandardHandles[stream]));
-  }
+File::Handle standardHandle(int stream) {
+  return reinterpret_cast<File::Handle>(::GetStdHandle(kStandardHandles[stream]));
 }
 
-File File::standardInput() {
-  return FileAccess::standard(::GetStdHandle(STD_INPUT_HANDLE), closedAtStart[0]);
+bool missingAtStart(int stream) { return isMissing(::GetStdHandle(kStandardHandles[stream])); }
+
+// Handles are not numbered slots as POSIX descriptors are: no file of the
+// run can become a standard stream, so no placeholder is needed.
+void holdSlot(int) {}
+
+Failure closeHandle(File::Handle handle) {
+  if (!::CloseHandle(reinterpret_cast<HANDLE>(handle))) return lastFailure();
+  return Failure{};
 }
 
-File File::standardOutput() {
-  return FileAccess::standard(::GetStdHandle(STD_OUTPUT_HANDLE), closedAtStart[1]);
-}
+Failure systemFailure(uint32_t system) { return failureOf(system); }
 
-File File::standardError() {
-  return FileAccess::standard(::GetStdHandle(STD_ERROR_HANDLE), closedAtStart[2]);
-}
+Failure badFile() { return Failure{base::kBadFile, ERROR_INVALID_HANDLE}; }
 
-File& File::operator=(File&& other) noexcept {
-  if (this != &other) {
-    FileAccess::closeOwned(*this);
-    handle_ = other.handle_;
-    owned_ = other.owned_;
-    other.handle_ = kNoHandle;
-  }
-  return *this;
-}
-
-File::~File() { FileAccess::closeOwned(*this); }
+Failure diskFull() { return Failure{base::kDiskFull, ERROR_DISK_FULL}; }
 
 OpenResult openForReading(std::string_view path) {
   return openWith(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
@@ -167,36 +140,31 @@ OpenResult createEmpty(std::string_view path) {
 }
 
 ReadResult readSome(const File& file, uint8_t* buffer, std::size_t size) {
-  if (!file.isOpen()) return ReadResult{0, kBadFile};
+  // A handle of -1 would be the process itself.
+  if (!file.isOpen()) return ReadResult{0, badFile().error, badFile().system};
   const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(size, 1U << 30));
   DWORD got = 0;
-  if (!::ReadFile(FileAccess::handle(file), buffer, ask, &got, nullptr)) {
+  if (!::ReadFile(handleOf(file), buffer, ask, &got, nullptr)) {
     const DWORD error = ::GetLastError();
     // A pipe whose writer has gone has simply ended.
-    if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return ReadResult{0, 0};
-    return ReadResult{0, errorNumber(error)};
+    if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return ReadResult{};
+    const Failure failure = failureOf(error);
+    return ReadResult{0, failure.error, failure.system};
   }
-  return ReadResult{got, 0};
+  return ReadResult{got, 0, 0};
 }
 
-uint16_t writeAll(const File& file, const uint8_t* bytes, std::size_t size) {
-  if (!file.isOpen()) return kBadFile;
-  // A short write is taken up again: on a disk file the next try reports
-  // the full disk, on a pipe it simply goes on.
-  while (size > 0) {
-    const DWORD offer = static_cast<DWORD>(std::min<std::size_t>(size, 1U << 30));
-    DWORD put = 0;
-    if (!::WriteFile(FileAccess::handle(file), bytes, offer, &put, nullptr)) return lastError();
-    if (put == 0) return 101;
-    bytes += put;
-    size -= put;
-  }
-  return 0;
+WriteResult writeSome(const File& file, const uint8_t* bytes, std::size_t size) {
+  if (!file.isOpen()) return WriteResult{0, badFile()};
+  const DWORD offer = static_cast<DWORD>(std::min<std::size_t>(size, 1U << 30));
+  DWORD put = 0;
+  if (!::WriteFile(handleOf(file), bytes, offer, &put, nullptr)) return WriteResult{0, lastFailure()};
+  return WriteResult{put, Failure{}};
 }
 
 FileKind kindOf(const File& file) {
   if (!file.isOpen()) return FileKind::stream;
-  switch (::GetFileType(FileAccess::handle(file))) {
+  switch (::GetFileType(handleOf(file))) {
     case FILE_TYPE_DISK:
       return FileKind::regular;
     case FILE_TYPE_CHAR:
@@ -207,9 +175,9 @@ FileKind kindOf(const File& file) {
 }
 
 SizeResult sizeOf(const File& file) {
-  if (!file.isOpen()) return SizeResult{0, kBadFile};
+  if (!file.isOpen()) return SizeResult{0, base::kBadFile};
   LARGE_INTEGER size {};
-  if (!::GetFileSizeEx(FileAccess::handle(file), &size)) return SizeResult{0, lastError()};
+  if (!::GetFileSizeEx(handleOf(file), &size)) return SizeResult{0, lastFailure().error};
   return SizeResult{size.QuadPart > 0 ? static_cast<uint64_t>(size.QuadPart) : 0, 0};
 }
 
@@ -220,7 +188,7 @@ bool isDirectory(const std::string& path) {
 
 FileIdentity identify(const File& file) {
   if (!file.isOpen()) return FileIdentity{};
-  return identifyHandle(FileAccess::handle(file));
+  return identifyHandle(handleOf(file));
 }
 
 FileIdentity identifyPath(std::string_view path) {
@@ -236,12 +204,23 @@ FileIdentity identifyPath(std::string_view path) {
   return identity;
 }
 
-uint16_t close(File& file) {
-  if (!file.isOpen() || !FileAccess::owned(file)) return 0;
-  // The handle is gone whatever CloseHandle says, so it is forgotten first.
-  const HANDLE handle = FileAccess::release(file);
-  if (!::CloseHandle(handle)) return lastError();
-  return 0;
+// The system's own message, without its closing period and line end ("The
+// system cannot find the file specified").
+std::string reasonText(uint32_t system) {
+  char* text = nullptr;
+  const DWORD length = ::FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, system, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+  std::string message;
+  if (length > 0 && text != nullptr) message.assign(text, length);
+  if (text != nullptr) ::LocalFree(text);
+  while (!message.empty() &&
+         (message.back() == '\r' || message.back() == '\n' || message.back() == ' ' ||
+          message.back() == '.')) {
+    message.pop_back();
+  }
+  if (message.empty()) message = "Windows error " + std::to_string(system);
+  return message;
 }
 
 }  // namespace kstn::platform

@@ -1,8 +1,5 @@
 // Win32 implementation of the pager: `cmd /c COMMAND`, fed through a pipe.
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "platform/windows_preamble.h"
 
 #include "platform/pager.h"
 

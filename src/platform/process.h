@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 namespace kstn::platform {
 
@@ -22,11 +21,6 @@ void prepareProcess();
 
 // True once the operator has pressed Ctrl-C.
 bool breakRequested();
-
-// Writes to standard output directly, unbuffered; failures are ignored (this
-// is only used for the failure message, which has nowhere else to go, and
-// for the answers to --help and --version).
-void writeStandardOutput(std::string_view text);
 
 // Ends the process at once with `status`: no destructor runs and no buffer of
 // the program is flushed.

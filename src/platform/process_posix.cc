@@ -3,9 +3,6 @@
 #include <ctime>
 #include <unistd.h>
 
-#include <cerrno>
-
-#include "platform/file_system.h"
 #include "platform/process.h"
 
 namespace kstn::platform {
@@ -40,19 +37,6 @@ void prepareProcess() {
 }
 
 bool breakRequested() { return breakFlag != 0; }
-
-void writeStandardOutput(std::string_view text) {
-  // Standard output closed by the caller: the message is lost, as it would
-  // have been on the closed descriptor; its placeholder is not written. Nor
-  // is a standard output that is kstn.cfg or the user file.
-  if (!standardOutputUsable()) return;
-  while (!text.empty()) {
-    const ssize_t put = ::write(1, text.data(), text.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return;
-    text.remove_prefix(static_cast<std::size_t>(put));
-  }
-}
 
 void endProcess(int status) { ::_exit(status); }
 

@@ -1,15 +1,11 @@
 // Win32 implementation of the process services.
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "platform/windows_preamble.h"
 
 #include <fcntl.h>
 #include <io.h>
 
 #include <atomic>
 
-#include "platform/file_system.h"
 #include "platform/process.h"
 
 namespace kstn::platform {
@@ -53,22 +49,6 @@ void prepareProcess() {
 }
 
 bool breakRequested() { return breakFlag.load(); }
-
-void writeStandardOutput(std::string_view text) {
-  // Standard output missing at the start: the message is lost, as on a
-  // closed descriptor. Nor is a standard output that is kstn.cfg or the user
-  // file written.
-  if (!standardOutputUsable()) return;
-  const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
-  while (!text.empty()) {
-    DWORD put = 0;
-    if (!::WriteFile(output, text.data(), static_cast<DWORD>(text.size()), &put, nullptr) ||
-        put == 0) {
-      return;
-    }
-    text.remove_prefix(put);
-  }
-}
 
 void endProcess(int status) {
   // As _exit on POSIX: no destructor, no exit handler, no runtime buffer

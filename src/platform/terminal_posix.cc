@@ -1,10 +1,10 @@
 // POSIX implementation of the operator's screen: ANSI SGR colours on the
 // controlling terminal.
-#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include "base/colour_environment.h"
+#include "platform/file_system_core.h"
 #include "platform/terminal.h"
 
 namespace kstn::platform {
@@ -33,13 +33,7 @@ void Terminal::setColour(uint8_t colour) {
 void Terminal::write(std::string_view bytes) {
   if (!tried_) open();
   if (handle_ < 0) return;
-  const int fd = static_cast<int>(handle_);
-  while (!bytes.empty()) {
-    const ssize_t put = ::write(fd, bytes.data(), bytes.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return;  // the screen cannot fail the run
-    bytes.remove_prefix(static_cast<std::size_t>(put));
-  }
+  (void)writeAll(FileAccess::borrow(handle_), bytes);  // the screen cannot fail the run
 }
 
 }  // namespace kstn::platform

@@ -2,17 +2,11 @@
 // coloured by SGR sequences where the console takes them (virtual terminal
 // processing, Windows 10 and later) and by its own text attributes
 // elsewhere. The PC colour numbers are the console's attribute numbers.
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "platform/windows_preamble.h"
 
 #include "base/colour_environment.h"
+#include "platform/file_system_core.h"
 #include "platform/terminal.h"
-
-#ifndef ENABLE_VIRTUAL_TERMINAL_PROCESSING
-#define ENABLE_VIRTUAL_TERMINAL_PROCESSING 0x0004
-#endif
 
 namespace kstn::platform {
 
@@ -98,15 +92,7 @@ void Terminal::setColour(uint8_t colour) {
 void Terminal::write(std::string_view bytes) {
   if (!tried_) open();
   if (handle_ == -1) return;
-  const HANDLE handle = screen(handle_);
-  while (!bytes.empty()) {
-    DWORD put = 0;
-    if (!::WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr) ||
-        put == 0) {
-      return;  // the screen cannot fail the run
-    }
-    bytes.remove_prefix(put);
-  }
+  (void)writeAll(FileAccess::borrow(handle_), bytes);  // the screen cannot fail the run
 }
 
 }  // namespace kstn::platform

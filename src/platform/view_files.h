@@ -10,14 +10,11 @@
 #include <string>
 #include <string_view>
 
+#include "base/calendar_date.h"
+
 namespace kstn::platform {
 
-// A day of the local calendar.
-struct CalendarDate {
-  uint16_t year = 0;  // e.g. 1996
-  uint8_t month = 0;  // 1 to 12
-  uint8_t day = 0;    // 1 to 31
-};
+using base::CalendarDate;
 
 struct WholeFile {
   std::string bytes;

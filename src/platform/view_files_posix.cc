@@ -1,4 +1,4 @@
-// POSIX implementation of kstnview's files.
+// The POSIX calls of kstnview's files.
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
@@ -14,13 +14,15 @@
 #include <cstring>
 
 #include "platform/file_system.h"
+#include "platform/file_system_core.h"
 #include "platform/view_files.h"
+#include "platform/view_files_core.h"
 
 namespace kstn::platform {
 
 namespace {
 
-std::string reason(int error) { return std::strerror(error); }
+std::string reason(int error) { return reasonText(static_cast<uint32_t>(error)); }
 
 CalendarDate localDate(time_t seconds) {
   struct tm parts {};
@@ -29,55 +31,15 @@ CalendarDate localDate(time_t seconds) {
                       static_cast<uint8_t>(parts.tm_mon + 1), static_cast<uint8_t>(parts.tm_mday)};
 }
 
-// Reads `fd` into `out` until its end or until `out` holds `most` bytes;
-// the errno of a failed read, else 0.
-int readAll(int fd, std::string& out, std::size_t most) {
-  char buffer[65536];
-  while (out.size() < most) {
-    const ssize_t got = ::read(fd, buffer, std::min(sizeof buffer, most - out.size()));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return errno;
-    if (got == 0) return 0;
-    out.append(buffer, static_cast<std::size_t>(got));
-  }
-  return 0;
-}
-
-// A regular file's size is known: room for it (up to `most`) in one
-// allocation, instead of a string that doubles its way up and holds both
-// copies while it does. A pipe or a device gets no reservation.
-void reserveForFile(int fd, std::string& out, std::size_t most) {
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) return;
-  out.reserve(std::min(static_cast<std::size_t>(info.st_size), most));
-}
-
-int writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t put = ::write(fd, bytes.data(), bytes.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) return errno;
-    if (put == 0) return ENOSPC;
-    bytes.remove_prefix(static_cast<std::size_t>(put));
-  }
-  return 0;
-}
-
 // Writes a device or a pipe named by the user in place.
 std::string writeInPlace(const std::string& path, std::string_view bytes) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return reason(errno);
-  int error = writeAll(fd, bytes);
-  if (::close(fd) != 0 && error == 0) error = errno;
-  return error == 0 ? std::string() : reason(error);
-}
-
-// Writes through standard output or error, at the stream's position: a
-// file opened with >> keeps what it held, and whatever the caller writes
-// after kstnview follows the output.
-std::string writeThrough(int fd, std::string_view bytes) {
-  const int error = writeAll(fd, bytes);
-  return error == 0 ? std::string() : reason(error);
+  File device = FileAccess::adopt(fd);
+  Failure failure = writeAll(device, bytes);
+  const Failure closed = close(device);
+  if (failure.error == 0) failure = closed;
+  return reasonFor(failure);
 }
 
 // The name that a path to nothing creates: the path itself, or, when it is
@@ -223,8 +185,8 @@ int fill(int fd, const Replacement& replacement, std::string_view bytes) {
     (void)!::fchown(fd, replacement.old->st_uid, replacement.old->st_gid);
   }
   if (::fchmod(fd, replacement.mode) != 0) return errno;
-  const int error = writeAll(fd, bytes);
-  if (error != 0) return error;
+  const Failure failure = writeAll(FileAccess::borrow(fd), bytes);
+  if (failure.error != 0) return static_cast<int>(failure.system);
   if (::fsync(fd) != 0) return errno;
   return 0;
 }
@@ -301,40 +263,27 @@ int replaceThroughNamed(const Replacement& replacement, std::string_view bytes) 
 
 }  // namespace
 
-WholeFile readWholeFile(const std::string& path, std::size_t most) {
-  WholeFile file;
+OpenedToView openToView(const std::string& path) {
+  OpenedToView opened;
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
-    file.error = reason(errno);
-    return file;
+    opened.error = reason(errno);
+    return opened;
   }
+  File file = FileAccess::adopt(fd);
   struct stat info {};
   if (::fstat(fd, &info) != 0) {
-    file.error = reason(errno);
+    opened.error = reason(errno);
   } else if (S_ISDIR(info.st_mode)) {
-    file.error = reason(EISDIR);
+    opened.error = reason(EISDIR);
   } else {
-    file.modified = localDate(info.st_mtime);
-    reserveForFile(fd, file.bytes, most);
-    const int error = readAll(fd, file.bytes, most);
-    if (error != 0) file.error = reason(error);
+    opened.modified = localDate(info.st_mtime);
+    opened.file = std::move(file);
   }
-  ::close(fd);
-  return file;
+  return opened;
 }
 
-WholeFile readWholeStandardInput(std::size_t most) {
-  WholeFile file;
-  file.modified = todaysDate();
-  if (!File::standardInput().isOpen()) {  // closed by the caller: see writeAllToStandardOutput
-    file.error = reason(EBADF);
-    return file;
-  }
-  reserveForFile(0, file.bytes, most);
-  const int error = readAll(0, file.bytes, most);
-  if (error != 0) file.error = reason(error);
-  return file;
-}
+Failure writeShown(const File& file, std::string_view bytes) { return writeAll(file, bytes); }
 
 CalendarDate todaysDate() { return localDate(::time(nullptr)); }
 
@@ -350,27 +299,11 @@ bool namesTerminal(const std::string& path) {
   return terminal;
 }
 
-std::string writeAllToStandardOutput(std::string_view bytes) {
-  // A stream closed at the start is held by a placeholder: writing that
-  // would report success for bytes that went nowhere.
-  if (!File::standardOutput().isOpen()) return reason(EBADF);
-  const int error = writeAll(1, bytes);
-  return error == 0 ? std::string() : reason(error);
-}
-
-void writeStandardError(std::string_view bytes) {
-  if (File::standardError().isOpen()) (void)writeAll(2, bytes);
-}
-
 std::string replaceFile(const std::string& path, std::string_view bytes) {
-  switch (standardStreamAt(path)) {
-    case StandardStream::output:
-      return writeThrough(1, bytes);
-    case StandardStream::error:
-      return writeThrough(2, bytes);
-    case StandardStream::none:
-      break;
-  }
+  // The file standard output or error is on is written through the stream,
+  // at its position: a file opened with >> keeps what it held, and whatever
+  // the caller writes after kstnview follows the output.
+  if (const auto through = writeThroughStandardStream(path, bytes)) return *through;
   std::string target = path;
   struct stat info {};
   const bool exists = ::stat(path.c_str(), &info) == 0;

@@ -1,13 +1,10 @@
-// Win32 implementation of kstnview's files: the ANSI file functions, so that
+// The Win32 calls of kstnview's files: the ANSI file functions, so that
 // names reach the file system as the bytes they are typed in. Standard input
 // and output are read and written through their handles, never through the
 // C runtime, so bytes pass unchanged (no CR LF translation, no Ctrl-Z end);
 // only a console gets text, as UTF-16, since a console shows characters
 // rather than bytes.
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "platform/windows_preamble.h"
 
 #include <algorithm>
 #include <atomic>
@@ -15,34 +12,15 @@
 #include <cstring>
 
 #include "platform/file_system.h"
+#include "platform/file_system_core.h"
 #include "platform/view_files.h"
-
-#ifndef ENABLE_VIRTUAL_TERMINAL_PROCESSING
-#define ENABLE_VIRTUAL_TERMINAL_PROCESSING 0x0004
-#endif
+#include "platform/view_files_core.h"
 
 namespace kstn::platform {
 
 namespace {
 
-// The system's own message for `error`, without its closing period and line
-// end ("The system cannot find the file specified").
-std::string reason(DWORD error) {
-  char* text = nullptr;
-  const DWORD length = ::FormatMessageA(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-  std::string message;
-  if (length > 0 && text != nullptr) message.assign(text, length);
-  if (text != nullptr) ::LocalFree(text);
-  while (!message.empty() &&
-         (message.back() == '\r' || message.back() == '\n' || message.back() == ' ' ||
-          message.back() == '.')) {
-    message.pop_back();
-  }
-  if (message.empty()) message = "Windows error " + std::to_string(error);
-  return message;
-}
+std::string reason(DWORD error) { return reasonText(error); }
 
 std::string lastReason() { return reason(::GetLastError()); }
 
@@ -63,48 +41,9 @@ CalendarDate localDate(const FILETIME& written) {
   return dateOf(local);
 }
 
-// Reads `handle` into `out` until its end or until `out` holds `most`
-// bytes; the error of a failed read, else 0. A pipe whose writer has gone
-// has simply ended.
-DWORD readAll(HANDLE handle, std::string& out, std::size_t most) {
-  char buffer[65536];
-  while (out.size() < most) {
-    const auto wanted = static_cast<DWORD>(std::min(sizeof buffer, most - out.size()));
-    DWORD got = 0;
-    if (!::ReadFile(handle, buffer, wanted, &got, nullptr)) {
-      const DWORD error = ::GetLastError();
-      if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return 0;
-      return error;
-    }
-    if (got == 0) return 0;
-    out.append(buffer, got);
-  }
-  return 0;
-}
+HANDLE handleOf(const File& file) { return reinterpret_cast<HANDLE>(FileAccess::handle(file)); }
 
-// A disk file's size is known: room for it (up to `most`) in one
-// allocation, instead of a string that doubles its way up and holds both
-// copies while it does. A pipe or a device gets no reservation.
-void reserveForFile(HANDLE handle, std::string& out, std::size_t most) {
-  LARGE_INTEGER size {};
-  if (::GetFileType(handle) != FILE_TYPE_DISK || !::GetFileSizeEx(handle, &size) ||
-      size.QuadPart <= 0) {
-    return;
-  }
-  const auto known = static_cast<ULONGLONG>(size.QuadPart);
-  out.reserve(static_cast<std::size_t>(std::min<ULONGLONG>(known, most)));
-}
-
-DWORD writeBytes(HANDLE handle, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const DWORD offer = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1U << 30));
-    DWORD put = 0;
-    if (!::WriteFile(handle, bytes.data(), offer, &put, nullptr)) return ::GetLastError();
-    if (put == 0) return ERROR_DISK_FULL;
-    bytes.remove_prefix(put);
-  }
-  return 0;
-}
+File borrow(HANDLE handle) { return FileAccess::borrow(reinterpret_cast<File::Handle>(handle)); }
 
 bool isConsole(HANDLE handle) {
   DWORD mode = 0;
@@ -151,11 +90,6 @@ DWORD writeConsole(HANDLE console, std::string_view bytes) {
   return error;
 }
 
-DWORD writeTo(HANDLE handle, std::string_view bytes) {
-  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return ERROR_INVALID_HANDLE;
-  if (isConsole(handle)) return writeConsole(handle, bytes);
-  return writeBytes(handle, bytes);
-}
 
 // Named pipes (\\.\pipe\NAME) are written directly. They are told by name:
 // opening one merely to look at it would take up one of its instances.
@@ -191,9 +125,11 @@ std::string writeInPlace(const std::string& path, std::string_view bytes) {
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (target == INVALID_HANDLE_VALUE) return lastReason();
   }
-  DWORD error = writeTo(target, bytes);
-  if (!::CloseHandle(target) && error == 0) error = ::GetLastError();
-  return error == 0 ? std::string() : reason(error);
+  File device = FileAccess::adopt(reinterpret_cast<File::Handle>(target));
+  Failure failure = writeShown(device, bytes);
+  const Failure closed = close(device);
+  if (failure.error == 0) failure = closed;
+  return reasonFor(failure);
 }
 
 // The file a symbolic link (or junction) at `path` finally names; `path`
@@ -303,8 +239,8 @@ HANDLE createTemporary(const std::string& target, std::string& temporary) {
 
 }  // namespace
 
-WholeFile readWholeFile(const std::string& path, std::size_t most) {
-  WholeFile file;
+OpenedToView openToView(const std::string& path) {
+  OpenedToView opened;
   // Read and write sharing: the listing may be open in the board software.
   const HANDLE handle = ::CreateFileA(path.c_str(), GENERIC_READ,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -315,37 +251,30 @@ WholeFile readWholeFile(const std::string& path, std::size_t most) {
     // A directory cannot be opened as a file; say what it is.
     if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
         (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-      file.error = "Is a directory";
+      opened.error = "Is a directory";
     } else {
-      file.error = reason(error);
+      opened.error = reason(error);
     }
-    return file;
+    return opened;
   }
   FILETIME written {};
   if (::GetFileType(handle) == FILE_TYPE_DISK && ::GetFileTime(handle, nullptr, nullptr, &written)) {
-    file.modified = localDate(written);
+    opened.modified = localDate(written);
   } else {
-    file.modified = todaysDate();  // a device or a pipe has no date of its own
+    opened.modified = todaysDate();  // a device or a pipe has no date of its own
   }
-  reserveForFile(handle, file.bytes, most);
-  const DWORD error = readAll(handle, file.bytes, most);
-  if (error != 0) file.error = reason(error);
-  ::CloseHandle(handle);
-  return file;
+  opened.file = FileAccess::adopt(reinterpret_cast<File::Handle>(handle));
+  return opened;
 }
 
-WholeFile readWholeStandardInput(std::size_t most) {
-  WholeFile file;
-  file.modified = todaysDate();
-  const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
-  if (!File::standardInput().isOpen() || input == nullptr || input == INVALID_HANDLE_VALUE) {
-    file.error = reason(ERROR_INVALID_HANDLE);
-    return file;
+Failure writeShown(const File& file, std::string_view bytes) {
+  if (!file.isOpen()) return badFile();
+  const HANDLE handle = handleOf(file);
+  if (isConsole(handle)) {
+    const DWORD error = writeConsole(handle, bytes);
+    return error == 0 ? Failure{} : systemFailure(error);
   }
-  reserveForFile(input, file.bytes, most);
-  const DWORD error = readAll(input, file.bytes, most);
-  if (error != 0) file.error = reason(error);
-  return file;
+  return writeAll(file, bytes);
 }
 
 CalendarDate todaysDate() {
@@ -368,37 +297,11 @@ bool namesTerminal(const std::string& path) {
   return terminal;
 }
 
-std::string writeAllToStandardOutput(std::string_view bytes) {
-  if (!File::standardOutput().isOpen()) return reason(ERROR_INVALID_HANDLE);
-  const DWORD error = writeTo(::GetStdHandle(STD_OUTPUT_HANDLE), bytes);
-  return error == 0 ? std::string() : reason(error);
-}
-
-void writeStandardError(std::string_view bytes) {
-  if (File::standardError().isOpen()) (void)writeTo(::GetStdHandle(STD_ERROR_HANDLE), bytes);
-}
-
-namespace {
-
-std::string writeThrough(DWORD stream, std::string_view bytes) {
-  const DWORD error = writeTo(::GetStdHandle(stream), bytes);
-  return error == 0 ? std::string() : reason(error);
-}
-
-}  // namespace
-
 std::string replaceFile(const std::string& path, std::string_view bytes) {
   if (namesPipe(path)) return writeInPlace(path, bytes);
   // The file standard output or error is on (a >>log.txt) is written
   // through the stream, at its position.
-  switch (standardStreamAt(path)) {
-    case StandardStream::output:
-      return writeThrough(STD_OUTPUT_HANDLE, bytes);
-    case StandardStream::error:
-      return writeThrough(STD_ERROR_HANDLE, bytes);
-    case StandardStream::none:
-      break;
-  }
+  if (const auto through = writeThroughStandardStream(path, bytes)) return *through;
   std::string target = path;
   DWORD attributes = INVALID_FILE_ATTRIBUTES;
   const HANDLE looked = openToLook(path);
@@ -426,7 +329,7 @@ std::string replaceFile(const std::string& path, std::string_view bytes) {
   std::string temporary;
   const HANDLE handle = createTemporary(target, temporary);
   if (handle == INVALID_HANDLE_VALUE) return lastReason();
-  DWORD error = writeBytes(handle, bytes);
+  DWORD error = writeAll(borrow(handle), bytes).system;
   if (error == 0 && !::FlushFileBuffers(handle)) error = ::GetLastError();
   if (!::CloseHandle(handle) && error == 0) error = ::GetLastError();
   // The old file's own attributes (hidden, not indexed ...) go to the new

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-#include "base/stop.h"
+#include "base/error_numbers.h"
+#include "base/system_path.h"
+#include "failure/stop.h"
 
 namespace kstn::userfile {
 
@@ -11,7 +13,7 @@ namespace {
 constexpr std::size_t kReadBlock = 64 * 1024;
 
 // Reads more bytes behind those not yet used; false at the end of the data.
-bool fill(UserFile& userFile, base::Step step) {
+bool fill(UserFile& userFile, failure::Step step) {
   if (userFile.exhausted) return false;
   uint8_t* const buffer = userFile.buffer.get();
   if (userFile.next > 0) {
@@ -21,7 +23,7 @@ bool fill(UserFile& userFile, base::Step step) {
   }
   const platform::ReadResult got = platform::readSome(userFile.file, buffer + userFile.filled,
                                                       userFile.capacity - userFile.filled);
-  if (got.error != 0) base::stopRun(got.error, step);
+  if (got.error != 0) failure::stopRun(got.error, step);
   if (got.count == 0) {
     userFile.exhausted = true;
     return false;
@@ -36,8 +38,8 @@ void openUserFile(UserFile& userFile, std::string_view path) {
   if (path.empty()) {
     userFile.file = platform::File::standardInput();
   } else {
-    platform::OpenResult opened = platform::openForReadWrite(path);
-    if (opened.error != 0) base::stopRun(opened.error, base::Step::userOpen);
+    platform::OpenResult opened = platform::openForReadWrite(base::systemPath(path));
+    if (opened.error != 0) failure::stopRun(opened.error, failure::Step::userOpen);
     userFile.file = std::move(opened.file);
   }
   platform::keepStandardOutputOff(userFile.file);
@@ -48,7 +50,7 @@ void openUserFile(UserFile& userFile, std::string_view path) {
 
 UserRecord readUserRecord(UserFile& userFile) {
   while (userFile.filled - userFile.next < kRecordBytes) {
-    if (!fill(userFile, base::Step::userRead)) base::stopRun(100, base::Step::userRead);
+    if (!fill(userFile, failure::Step::userRead)) failure::stopRun(base::kShortRead, failure::Step::userRead);
   }
   const std::span<const uint8_t, kRecordBytes> bytes(userFile.buffer.get() + userFile.next,
                                                      kRecordBytes);
@@ -66,11 +68,11 @@ namespace {
 bool atEndOfDiskFile(UserFile& userFile) {
   while (userFile.filled - userFile.next < kRecordBytes) {
     const platform::SizeResult size = platform::sizeOf(userFile.file);
-    if (size.error != 0) base::stopRun(size.error, base::Step::userEndTest);
+    if (size.error != 0) failure::stopRun(size.error, failure::Step::userEndTest);
     if (userFile.position >= size.size) return true;
     // Bytes of the next record already read: the read completes that record.
     const bool started = userFile.filled > userFile.next;
-    if (!fill(userFile, started ? base::Step::userRead : base::Step::userEndTest)) {
+    if (!fill(userFile, started ? failure::Step::userRead : failure::Step::userEndTest)) {
       // Nothing more to read: the end, or a trailing fragment that the
       // record's own read fails on.
       return !started;
@@ -91,14 +93,14 @@ bool atEndOfUserFile(UserFile& userFile) {
       return true;
     case platform::FileKind::stream:
       if (userFile.filled > userFile.next) return false;
-      return !fill(userFile, base::Step::userEndTest);
+      return !fill(userFile, failure::Step::userEndTest);
   }
   return true;
 }
 
 void closeUserFile(UserFile& userFile) {
-  const uint16_t error = platform::close(userFile.file);
-  if (error != 0) base::stopRun(error, base::Step::userClose);
+  const uint16_t error = platform::close(userFile.file).error;
+  if (error != 0) failure::stopRun(error, failure::Step::userClose);
 }
 
 }  // namespace kstn::userfile

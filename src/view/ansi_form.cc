@@ -30,7 +30,7 @@ char shownByte(uint8_t character) {
 }  // namespace
 
 std::string ansiForm(const DisplayFile& file, const std::string& title,
-                     const platform::CalendarDate& date) {
+                     const base::CalendarDate& date) {
   std::string out;
   bool started = false;
   Cell shown;

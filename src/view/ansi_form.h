@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "base/calendar_date.h"
 #include "base/control_bytes.h"
-#include "platform/view_files.h"
 #include "view/display_file.h"
 
 namespace kstn::view {
@@ -25,6 +25,6 @@ using base::kShownForControl;
 // written as kShownForControl like the text's), `date`, the text's size,
 // the width, the line count and the iCE flag.
 std::string ansiForm(const DisplayFile& file, const std::string& title,
-                     const platform::CalendarDate& date);
+                     const base::CalendarDate& date);
 
 }  // namespace kstn::view

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/view_files.h"
+#include "base/calendar_date.h"
 
 namespace kstn::view {
 
@@ -31,7 +31,7 @@ std::optional<SauceFound> findSauce(std::string_view file);
 
 struct SauceFields {
   std::string title;  // CP437; the first 35 bytes are kept
-  platform::CalendarDate date;
+  base::CalendarDate date;
   uint64_t fileBytes = 0;  // the text before the Ctrl-Z; at most 2^32 - 1 is stored
   uint16_t columns = 80;
   uint64_t lines = 0;  // at most 65535 is stored

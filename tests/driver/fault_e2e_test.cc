@@ -30,7 +30,7 @@
 #include <string>
 #include <vector>
 
-#include "base/stop.h"
+#include "failure/stop.h"
 #include "support/board.h"
 #include "support/bytes.h"
 #include "support/sanitizer.h"
@@ -38,7 +38,7 @@
 namespace kstn::testing {
 namespace {
 
-using base::Step;
+using failure::Step;
 using fixture::account;
 using fixture::purged;
 using fixture::RecordSpec;
@@ -265,7 +265,7 @@ void aDiskThatFillsWhileTheListingsAreWritten(std::string& whyNot) {
 
     EXPECT_EQ(result.exitStatus, 101);
     EXPECT_EQ(result.standardOutput,
-              base::failureMessage(101, row.plainFails ? Step::plainWrite : Step::colourWrite));
+              failure::failureMessage(101, row.plainFails ? Step::plainWrite : Step::colourWrite));
     EXPECT_EQ(result.terminal.find("Wrote"), std::string::npos) << "no summary after a stop";
 
     const std::string plain = board.dir().read(plainPath);
@@ -341,7 +341,7 @@ void aLastBlockThatDoesNotFitAtTheClose(std::string& whyNot) {
 
     EXPECT_EQ(result.exitStatus, 101);
     EXPECT_EQ(result.standardOutput,
-              base::failureMessage(101, plainOnSmallDisk ? Step::plainClose : Step::colourClose));
+              failure::failureMessage(101, plainOnSmallDisk ? Step::plainClose : Step::colourClose));
     EXPECT_NE(result.terminal.find("Wrote"), std::string::npos)
         << "the closes come after the summary";
 
@@ -458,7 +458,7 @@ std::string expectEachStopsThere(const std::vector<OpenCase>& cases) {
 
     EXPECT_EQ(result.exitStatus, row.status);
     EXPECT_EQ(result.standardOutput,
-              base::failureMessage(static_cast<uint16_t>(row.status), row.step));
+              failure::failureMessage(static_cast<uint16_t>(row.status), row.step));
     EXPECT_EQ(contentOrMissing(board.dir().file(row.plainPath)), row.plainAfter);
     EXPECT_EQ(contentOrMissing(board.dir().file(row.colourPath)), row.colourAfter);
   }

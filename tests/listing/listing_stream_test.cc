@@ -13,8 +13,8 @@ using kstn::testing::MemorySink;
 
 TEST(ListingStreamTest, HandsOverWholeBlocksOnlyUntilClosed) {
   std::string bytes;
-  ListingStream stream(std::make_unique<MemorySink>(bytes), base::Step::plainWrite,
-                       base::Step::plainClose);
+  ListingStream stream(std::make_unique<MemorySink>(bytes), failure::Step::plainWrite,
+                       failure::Step::plainClose);
   const std::string line(60, 'x');
   stream.write(line);
   stream.endLine();
@@ -34,7 +34,7 @@ TEST(ListingStreamTest, ADeviceTakesEveryWriteAtOnce) {
   std::string bytes;
   auto sink = std::make_unique<MemorySink>(bytes, /*device=*/true);
   MemorySink* device = sink.get();
-  ListingStream stream(std::move(sink), base::Step::plainWrite, base::Step::plainClose);
+  ListingStream stream(std::move(sink), failure::Step::plainWrite, failure::Step::plainClose);
   stream.write("abc");
   EXPECT_EQ(bytes, "abc");
   stream.endLine();

@@ -16,7 +16,7 @@ namespace {
 
 using view::readDisplayFile;
 
-const platform::CalendarDate kDate{1996, 12, 22};
+const base::CalendarDate kDate{1996, 12, 22};
 
 // Light blue on black, light blue on red, then light blue on bright red.
 const std::string kColours = "|09A|20B\r\n|28C\r\n";

@@ -257,6 +257,29 @@ TEST(OutputNames, TheTemporaryIsNeverLongerThanTheName) {
   }
 }
 
+// kstnlist cuts the paths of kstn.cfg to 79 bytes; kstnview's names, typed
+// on its command line, reach the system whole, read and written alike.
+TEST(OutputNames, LongNamesAreTakenWhole) {
+  TempDir dir;
+  const std::string input = std::string(79, 'i') + "-the-rest-of-the-name.COL";
+  const std::string output = std::string(79, 'o') + "-the-rest-of-the-name.TXT";
+  dir.write(input, kListing);
+  ViewRun run;
+  run.directory = dir.path();
+  run.arguments = {"--text", input};
+  const ViewResult shown = runView(run);
+  EXPECT_EQ(shown.exitStatus, 0) << shown.standardError;
+  EXPECT_EQ(shown.standardOutput, kText);
+  run.arguments = {"--text", "-o", output, input};
+  const ViewResult written = runView(run);
+  EXPECT_EQ(written.exitStatus, 0) << written.standardError;
+  EXPECT_EQ(contentOrMissing(dir.file(output)), kText);
+  std::vector<std::string> expected = {input, output};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(directoryListing(dir.path()), expected[0] + "\n" + expected[1] + "\n")
+      << "no file under a cut name";
+}
+
 TEST(OutputAndSignals, NothingIsLeftAndOutStaysAsItWas) {
   if (!shimApplies()) GTEST_SKIP() << "the signals are raised by a preloaded library";
   const std::string newPage = [] {

@@ -1,10 +1,11 @@
-// The one place where a run ends early.
+// The run's failure stop: the one place where a run ends early, above
+// the platform it drives (the terminal, the process).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-namespace kstn::base {
+namespace kstn::failure {
 
 // Every checked step of a run. Each has its own fixed location in the
 // failure message, so a sysop's report says which operation failed.
@@ -45,4 +46,4 @@ std::string failureMessage(uint16_t error, Step step);
 using StopHandler = void (*)(uint16_t error, Step step);
 void setStopHandler(StopHandler handler);
 
-}  // namespace kstn::base
+}  // namespace kstn::failure

@@ -1,14 +1,14 @@
 // The failure message and its locations. Sysops quote "Runtime error NNN at
 // XXXX:XXXX" in their reports, so a location must never move by accident:
 // every step's location is pinned here.
-#include "base/stop.h"
+#include "failure/stop.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
-namespace kstn::base {
+namespace kstn::failure {
 namespace {
 
 TEST(StopTest, EveryStepKeepsItsLocation) {
@@ -47,4 +47,4 @@ TEST(StopTest, TheErrorNumberHasThreeDigits) {
 }
 
 }  // namespace
-}  // namespace kstn::base
+}  // namespace kstn::failure

@@ -2,7 +2,7 @@
 // leads nowhere. The identities are the ones the systems give: Windows
 // reports a volume serial of 0 for the standard handles a process inherits,
 // and may refuse to identify a disk file at all.
-#include "platform/file_system_common.h"
+#include "platform/file_system_core.h"
 
 #include <gtest/gtest.h>
 

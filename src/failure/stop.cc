@@ -1,9 +1,11 @@
-#include "base/stop.h"
+#include "failure/stop.h"
 
+#include "base/error_numbers.h"
+#include "platform/file_system.h"
 #include "platform/process.h"
 #include "platform/terminal.h"
 
-namespace kstn::base {
+namespace kstn::failure {
 
 namespace {
 
@@ -60,7 +62,7 @@ void stopOnBreak() {
   platform::Terminal& terminal = platform::Terminal::instance();
   terminal.write("^C\r\n");
   leaveTerminalAsFound();
-  platform::endProcess(255);
+  platform::endProcess(base::kBreak);
 }
 
-}  // namespace kstn::base
+}  // namespace kstn::failure

@@ -1,0 +1,143 @@
+// The file layer as both platforms have it, over each one's system calls
+// (file_system_core.h).
+#include "platform/file_system.h"
+
+#include <algorithm>
+
+#include "base/error_numbers.h"
+#include "platform/file_system_core.h"
+
+namespace kstn::platform {
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    if (owned_ && isOpen()) (void)closeHandle(handle_);
+    handle_ = other.handle_;
+    owned_ = other.owned_;
+    other.handle_ = kNoHandle;
+  }
+  return *this;
+}
+
+File::~File() {
+  if (owned_ && isOpen()) (void)closeHandle(handle_);
+}
+
+Failure close(File& file) {
+  if (!file.isOpen() || !FileAccess::owned(file)) return Failure{};
+  // The descriptor is gone whatever the system says, so it is forgotten
+  // first.
+  return closeHandle(FileAccess::release(file));
+}
+
+namespace {
+
+// Which standard streams were closed, or missing, when the run started.
+bool closedAtStart[3] = {false, false, false};
+
+// True once standard output has been found to be a file the run reads.
+bool standardOutputOff = false;
+
+File standardStream(int stream) {
+  return FileAccess::borrow(closedAtStart[stream] ? FileAccess::kNoHandle : standardHandle(stream));
+}
+
+}  // namespace
+
+void holdClosedStandardStreams() {
+  // All three are looked at before any is filled: a POSIX placeholder may
+  // take two numbers at once.
+  for (int stream = 0; stream <= 2; ++stream) closedAtStart[stream] = missingAtStart(stream);
+  for (int stream = 0; stream <= 2; ++stream) {
+    if (closedAtStart[stream]) holdSlot(stream);
+  }
+}
+
+File File::standardInput() { return standardStream(0); }
+
+File File::standardOutput() { return standardStream(1); }
+
+File File::standardError() { return standardStream(2); }
+
+void keepStandardOutputOff(const File& file) {
+  if (isSameFile(File::standardOutput(), file)) standardOutputOff = true;
+}
+
+// A standard output closed when the run started comes back as a file that
+// is not open.
+bool standardOutputUsable() { return File::standardOutput().isOpen() && !standardOutputOff; }
+
+Failure writeAll(const File& file, const uint8_t* bytes, std::size_t size) {
+  if (!file.isOpen()) return badFile();
+  // A short write is taken up again: on a disk file the next try reports
+  // the full disk (or the file-size limit), on a pipe it simply goes on.
+  while (size > 0) {
+    const WriteResult put = writeSome(file, bytes, size);
+    if (put.failure.error != 0) return put.failure;
+    if (put.count == 0) return diskFull();
+    bytes += put.count;
+    size -= put.count;
+  }
+  return Failure{};
+}
+
+Failure readAll(const File& file, std::string& out, std::size_t most) {
+  if (!file.isOpen()) return badFile();
+  // A pipe or a device gets no reservation: its size says nothing.
+  if (kindOf(file) == FileKind::regular) {
+    const SizeResult known = sizeOf(file);
+    if (known.error == 0 && known.size > 0) {
+      const uint64_t room = std::min<uint64_t>(known.size, most - std::min(most, out.size()));
+      out.reserve(out.size() + static_cast<std::size_t>(room));
+    }
+  }
+  uint8_t buffer[65536];
+  while (out.size() < most) {
+    const ReadResult got = readSome(file, buffer, std::min(sizeof buffer, most - out.size()));
+    if (got.error != 0) return Failure{got.error, got.system};
+    if (got.count == 0) break;
+    out.append(reinterpret_cast<const char*>(buffer), got.count);
+  }
+  return Failure{};
+}
+
+void writeStandardOutput(std::string_view text) {
+  // Standard output closed by the caller: the message is lost, as it would
+  // have been on the closed stream; its placeholder is not written. Nor is a
+  // standard output that is kstn.cfg or the user file.
+  if (standardOutputUsable()) (void)writeAll(File::standardOutput(), text);
+}
+
+bool sameFile(const FileIdentity& first, const FileIdentity& second) {
+  using Kind = FileIdentity::Kind;
+  if (first.kind == Kind::none || second.kind == Kind::none) return false;
+  if (first.kind == Kind::unknown || second.kind == Kind::unknown) return true;
+  if (first.fileHigh != second.fileHigh || first.fileLow != second.fileLow) return false;
+  return first.volume == 0 || second.volume == 0 || first.volume == second.volume;
+}
+
+bool namesSameFile(std::string_view path, const File& file) {
+  const FileIdentity open = identify(file);
+  if (open.kind == FileIdentity::Kind::none) return false;
+  return sameFile(open, identifyPath(path));
+}
+
+StandardStream standardStreamAt(const std::string& path) {
+  const FileIdentity named = identifyPath(path);
+  if (sameFile(identify(File::standardOutput()), named)) return StandardStream::output;
+  if (sameFile(identify(File::standardError()), named)) return StandardStream::error;
+  return StandardStream::none;
+}
+
+bool isSameFile(const File& first, const File& second) {
+  return sameFile(identify(first), identify(second));
+}
+
+uint16_t missingNameError(const std::string& path, std::string_view separators) {
+  const std::size_t last = path.find_last_of(separators);
+  if (last == std::string::npos) return base::kFileNotFound;
+  const std::string directory = last == 0 ? path.substr(0, 1) : path.substr(0, last);
+  return isDirectory(directory) ? base::kFileNotFound : base::kPathNotFound;
+}
+
+}  // namespace kstn::platform

@@ -1,0 +1,105 @@
+// What each platform's file layer gives the part written once above it
+// (file_system.cc, view_files.cc): the system calls, and the rules both
+// platforms decide alike over them: whether two open files are one, and
+// which number a name that leads nowhere gets. Included only by the
+// platform files and their tests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/file_system.h"
+
+namespace kstn::platform {
+
+// The inside of a File, for the platform files alone. A handle is an `int`
+// descriptor on POSIX and a HANDLE on Windows, each platform casting it.
+struct FileAccess {
+  static constexpr File::Handle kNoHandle = File::kNoHandle;
+  // An open file that closes when it goes.
+  static File adopt(File::Handle handle) { return File(handle, true); }
+  // An open file that is never closed through this File: a standard stream,
+  // or a descriptor that its opener closes itself.
+  static File borrow(File::Handle handle) { return File(handle, false); }
+  static File::Handle handle(const File& file) { return file.handle_; }
+  static bool owned(const File& file) { return file.owned_; }
+  static File::Handle release(File& file) {
+    const File::Handle handle = file.handle_;
+    file.handle_ = File::kNoHandle;
+    return handle;
+  }
+};
+
+// What the system tells of a file's identity: the device and inode numbers
+// on POSIX, the volume serial number and file ID on Windows.
+struct FileIdentity {
+  enum class Kind : uint8_t {
+    none,     // no file that a run could destroy: not open, a character
+              // device, a socket, a Windows pipe, nothing at the path
+    known,    // volume and file below
+    unknown,  // a disk file that the system will not identify
+  };
+  Kind kind = Kind::none;
+  uint64_t volume = 0;  // 0: not told (Windows gives 0 for inherited handles)
+  uint64_t fileHigh = 0;
+  uint64_t fileLow = 0;
+};
+
+// The same-file rule. Nothing is the same as a `none`. A file whose volume
+// is not told is compared by its file number alone. A disk file that cannot
+// be identified may be any file: it counts as the same (so a board file is
+// refused rather than risked).
+bool sameFile(const FileIdentity& first, const FileIdentity& second);
+
+// The number for a name that leads nowhere: 3 (path not found) when the
+// part of `path` before its last separator is not a directory, else 2 (file
+// not found). A path without a separator gives 2; a separator at the start
+// stands for the root. `separators` are the platform's ("/", or "\\/").
+// Example: "nodir/LIST.TXT" gives 3 while nodir is missing, "LIST.TXT" 2.
+uint16_t missingNameError(const std::string& path, std::string_view separators);
+
+// Each platform's own calls.
+
+// Standard stream 0, 1 or 2 as the system hands it over; whether the caller
+// left it closed (POSIX) or the process was started without it (Windows).
+File::Handle standardHandle(int stream);
+bool missingAtStart(int stream);
+// Takes the slot of standard stream `stream`, left closed by the caller, with
+// a placeholder, so that no file of the run is given its number. Windows
+// handles are no numbered slots: nothing to do there.
+void holdSlot(int stream);
+
+// One write of at most `size` bytes to an open file; fewer bytes than
+// offered is not an error.
+struct WriteResult {
+  std::size_t count = 0;
+  Failure failure;
+};
+WriteResult writeSome(const File& file, const uint8_t* bytes, std::size_t size);
+
+// What a file that is not open fails with, and a write of which the file
+// system took nothing (a full disk): the board's numbers with the system's
+// codes for them.
+Failure badFile();
+Failure diskFull();
+
+// The board's number for the system's code `system`, with the code.
+Failure systemFailure(uint32_t system);
+
+// Closes a descriptor or handle; it is gone whatever the system says.
+Failure closeHandle(File::Handle handle);
+
+// The identity of an open file; `none` when it is not open.
+FileIdentity identify(const File& file);
+// The identity of what `path` names, taken whole; `none` when nothing can be
+// opened there.
+FileIdentity identifyPath(std::string_view path);
+// True when `path` names a directory.
+bool isDirectory(const std::string& path);
+
+// The system's own words for a failure's code ("No such file or
+// directory"), for kstnview's messages.
+std::string reasonText(uint32_t system);
+
+}  // namespace kstn::platform
