@@ -21,8 +21,12 @@ for item in "$@"; do
   name=$(basename "$program")
   header=$("$readelf" -hW "$program")
   grep -Eq '^ *Type: +DYN ' <<<"$header" || fail "$name is not a position-independent executable"
-  "$readelf" -lW "$program" | grep -q ' GNU_RELRO ' || fail "$name has no GNU_RELRO segment"
-  "$readelf" -dW "$program" | grep -Eq '\(FLAGS\) +BIND_NOW|\(FLAGS_1\) +Flags:.* NOW' ||
+  # Each listing is read whole before it is searched: grep -q stops at its
+  # first match, and under pipefail the reader it leaves would fail the check.
+  segments=$("$readelf" -lW "$program")
+  grep -q ' GNU_RELRO ' <<<"$segments" || fail "$name has no GNU_RELRO segment"
+  dynamic=$("$readelf" -dW "$program")
+  grep -Eq '\(FLAGS\) +BIND_NOW|\(FLAGS_1\) +Flags:.* NOW' <<<"$dynamic" ||
     fail "$name is not bound at start (no BIND_NOW)"
   symbols=$("$readelf" -sW --dyn-syms "$program")
   grep -q ' __stack_chk_fail' <<<"$symbols" || fail "$name has no stack protection"
@@ -30,7 +34,8 @@ for item in "$@"; do
     grep -Eq ' __[a-z0-9_]+_chk(@|$| )' <<<"$symbols" ||
       fail "$name calls no checked (fortified) function"
   fi
-  if "$readelf" -SW "$program" | grep -q ' \.comment '; then fail "$name keeps a .comment section"; fi
+  sections=$("$readelf" -SW "$program")
+  if grep -q ' \.comment ' <<<"$sections"; then fail "$name keeps a .comment section"; fi
   [ "$failures" -eq "$before" ] && echo "$name: PIE, full RELRO, stack protection$([ "$item" != "$program" ] && echo ", fortified"), no .comment"
 done
 [ "$failures" -eq 0 ]
