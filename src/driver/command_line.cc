@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "base/version.h"
 #include "driver/run.h"
-#include "driver/version.h"
 #include "platform/file_system.h"
 
 namespace kstn::driver {
@@ -79,7 +79,7 @@ Request readRequest(std::span<const std::string_view> arguments) {
 
 std::string helpText() { return std::string(kHelp); }
 
-std::string versionText() { return "kstnlist " + std::string(kVersion) + "\n"; }
+std::string versionText() { return "kstnlist " + std::string(base::kVersion) + "\n"; }
 
 int runCommandLine(int argc, const char* const* argv) {
   // Before anything is written or opened, on either path.

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/colour_environment.h"
+#include "base/version.h"
 #include "platform/file_system.h"
 #include "platform/pager.h"
 #include "platform/view_files.h"
@@ -16,10 +17,6 @@
 #include "view/png_form.h"
 #include "view/terminal_form.h"
 #include "view/text_form.h"
-
-#ifndef KSTN_VERSION
-#error "KSTN_VERSION must be defined by the build"
-#endif
 
 namespace kstn::view {
 
@@ -322,7 +319,8 @@ int runViewerNaming(const std::vector<std::string>& arguments, std::string& inpu
   }
   if (options.version) {
     const std::string error =
-        platform::writeAllToStandardOutput(std::string(kProgram) + " " + KSTN_VERSION + "\n");
+        platform::writeAllToStandardOutput(std::string(kProgram) + " " +
+                                           std::string(base::kVersion) + "\n");
     return error.empty() ? 0 : fail("standard output", error);
   }
 
