@@ -1,5 +1,7 @@
 #include "base/stop.h"
 
+#include "base/pc_colours.h"
+
 #include "platform/process.h"
 #include "platform/terminal.h"
 
@@ -33,7 +35,7 @@ const char* location(Step step) {
 // close) must not leave the sysop's shell in it.
 void leaveTerminalAsFound() {
   platform::Terminal& terminal = platform::Terminal::instance();
-  if (terminal.coloured()) terminal.setColour(platform::kDefaultColour);
+  if (terminal.coloured()) terminal.setColour(number(kDefaultForeground));
 }
 
 }  // namespace

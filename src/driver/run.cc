@@ -76,7 +76,7 @@ int runLister() {
   listings.plain().close();
   listings.colour().close();
 
-  console::setColour(platform::kDefaultColour);
+  console::setColour(base::kDefaultForeground);
   return 0;
 }
 
