@@ -3,11 +3,15 @@
 #include <string>
 
 #include "base/int_field.h"
+#include "base/pc_colours.h"
 #include "userfile/age_sex.h"
 
 namespace kstn::listing {
 
 namespace {
+
+using base::pipeCode;
+using enum base::PcColour;
 
 constexpr std::string_view kTitleStart = "The Complete User Listing For ";
 constexpr std::size_t kMaxTitle = 255;
@@ -29,14 +33,15 @@ void writeHeader(ListingPair& listings, std::string_view title, int16_t listMode
   listings.doubleRule();
   if (listMode == 0) {
     listings.writeLine(
-        "   Number   Handle                   Calling From             Sex   Age     ",
-        "   |01Number   |02Handle                   |03Calling From             |05Sex   "
-        "|04Age     ");
+        {"   Number   Handle                   Calling From             Sex   Age     "},
+        {"   ", pipeCode(blue), "Number   ", pipeCode(green), "Handle                   ",
+         pipeCode(cyan), "Calling From             ", pipeCode(magenta), "Sex   ", pipeCode(red),
+         "Age     "});
   } else {
     listings.writeLine(
-        "   Number   Handle                   Calling From          Last Call Date   ",
-        "   |01Number   |02Handle                   |03Calling From          |05Last Call "
-        "Date   ");
+        {"   Number   Handle                   Calling From          Last Call Date   "},
+        {"   ", pipeCode(blue), "Number   ", pipeCode(green), "Handle                   ",
+         pipeCode(cyan), "Calling From          ", pipeCode(magenta), "Last Call Date   "});
   }
   listings.singleRule();
 }
@@ -44,8 +49,11 @@ void writeHeader(ListingPair& listings, std::string_view title, int16_t listMode
 void writeUserLine(ListingPair& listings, const userfile::UserRecord& record,
                    int16_t recordNumber, int16_t age, int16_t listMode) {
   if (userfile::isDeleted(record)) {
-    listings.writeLine("        --- Purged User ---",
-                       "        |01\xC4|09\xC4|11\xC4|15 Purged User |11\xC4|09\xC4|01\xC4");
+    listings.writeLine({"        --- Purged User ---"},
+                       {"        ", pipeCode(blue), "\xC4", pipeCode(lightBlue), "\xC4",
+                        pipeCode(lightCyan), "\xC4", pipeCode(white), " Purged User ",
+                        pipeCode(lightCyan), "\xC4", pipeCode(lightBlue), "\xC4", pipeCode(blue),
+                        "\xC4"});
     return;
   }
   // Piece after piece, each to the plain listing and then to the colour
@@ -53,16 +61,20 @@ void writeUserLine(ListingPair& listings, const userfile::UserRecord& record,
   // texts.
   ListingStream& plain = listings.plain();
   ListingStream& colour = listings.colour();
-  listings.write("    #", "|15    #|09");
+  plain.write("    #");
+  colour.write(pipeCode(white));
+  colour.write("    #");
+  colour.write(pipeCode(lightBlue));
   listings.write(base::intField(recordNumber, 4));
-  listings.write("  ", "  |10");
+  listings.write("  ");
+  colour.write(pipeCode(lightGreen));
   plain.write(record.handle);
   colour.write(record.handle);
-  colour.write("|11");
+  colour.write(pipeCode(lightCyan));
   listings.padTo(record.handle, kHandleColumns);
   plain.write(record.location);
   colour.write(record.location);
-  colour.write("|13");
+  colour.write(pipeCode(lightMagenta));
   listings.padTo(record.location, kLocationColumns);
   if (listMode == 0) {
     const std::string_view sex = userfile::sexText(record.sex);
@@ -72,13 +84,15 @@ void writeUserLine(ListingPair& listings, const userfile::UserRecord& record,
     plain.write(years);
     plain.endLine();
     colour.write(sex);
-    colour.write("|15, |12");
+    colour.write(pipeCode(white));
+    colour.write(", ");
+    colour.write(pipeCode(lightRed));
     colour.write(years);
     colour.endLine();
   } else {
     plain.write(record.lastCallDate);
     plain.endLine();
-    colour.write("|13");
+    colour.write(pipeCode(lightMagenta));
     colour.write(record.lastCallDate);
     colour.endLine();
   }
