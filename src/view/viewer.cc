@@ -30,15 +30,15 @@ bool startsWith(std::string_view text, std::string_view prefix) {
 
 std::string formOption(Form form) {
   switch (form) {
-    case Form::kTerminal:
+    case Form::terminal:
       return "the terminal form";
-    case Form::kAnsi:
+    case Form::ansi:
       return "--ansi";
-    case Form::kHtml:
+    case Form::html:
       return "--html";
-    case Form::kPng:
+    case Form::png:
       return "--png";
-    case Form::kText:
+    case Form::text:
       return "--text";
   }
   return {};
@@ -60,11 +60,11 @@ int fail(std::string_view what, std::string_view reason) {
 
 bool colourWanted(const ViewerOptions& options) {
   switch (options.colour) {
-    case ColourChoice::kAlways:
+    case ColourChoice::always:
       return true;
-    case ColourChoice::kNever:
+    case ColourChoice::never:
       return false;
-    case ColourChoice::kAuto:
+    case ColourChoice::automatic:
       break;
   }
   if (base::environmentRefusesColour()) return false;
@@ -169,11 +169,11 @@ ParsedArguments parseArguments(const std::vector<std::string>& arguments) {
   };
   auto setColour = [&](std::string_view value) {
     if (value == "auto") {
-      options.colour = ColourChoice::kAuto;
+      options.colour = ColourChoice::automatic;
     } else if (value == "always") {
-      options.colour = ColourChoice::kAlways;
+      options.colour = ColourChoice::always;
     } else if (value == "never") {
-      options.colour = ColourChoice::kNever;
+      options.colour = ColourChoice::never;
     } else {
       parsed.error = "--colour takes auto, always or never, not '" + std::string(value) + "'";
     }
@@ -192,13 +192,13 @@ ParsedArguments parseArguments(const std::vector<std::string>& arguments) {
         options.input = argument;
       }
     } else if (argument == "--ansi") {
-      setForm(Form::kAnsi);
+      setForm(Form::ansi);
     } else if (argument == "--html") {
-      setForm(Form::kHtml);
+      setForm(Form::html);
     } else if (argument == "--png") {
-      setForm(Form::kPng);
+      setForm(Form::png);
     } else if (argument == "--text") {
-      setForm(Form::kText);
+      setForm(Form::text);
     } else if (argument == "-o") {
       if (!hasNext) {
         parsed.error = "-o needs a file name";
@@ -242,7 +242,7 @@ ParsedArguments parseArguments(const std::vector<std::string>& arguments) {
   if (form) options.form = *form;
   if (options.output && options.output->empty()) {
     parsed.error = "-o needs a file name";
-  } else if (options.form == Form::kPng && !pngAvailable()) {
+  } else if (options.form == Form::png && !pngAvailable()) {
     parsed.error = "--png is not available: this kstnview was built without libansilove";
   }
   if (options.output == "-") options.output.reset();  // -o - is standard output
@@ -324,7 +324,7 @@ int runViewerNaming(const std::vector<std::string>& arguments, std::string& inpu
     return error.empty() ? 0 : fail("standard output", error);
   }
 
-  if (options.form == Form::kPng &&
+  if (options.form == Form::png &&
       (options.output ? platform::namesTerminal(*options.output)
                       : platform::standardOutputIsTerminal())) {
     return fail("", "--png writes a picture, not to a terminal: give -o OUT.png or redirect "
@@ -372,19 +372,19 @@ int runViewerNaming(const std::vector<std::string>& arguments, std::string& inpu
 
   std::string bytes;
   switch (options.form) {
-    case Form::kTerminal:
+    case Form::terminal:
       bytes = terminalForm(file, colourWanted(options));
       break;
-    case Form::kText:
+    case Form::text:
       bytes = textForm(file);
       break;
-    case Form::kAnsi:
+    case Form::ansi:
       bytes = ansiForm(file, title, input.modified);
       break;
-    case Form::kHtml:
+    case Form::html:
       bytes = htmlForm(file, options.title ? *options.title : utf8FromCp437(title));
       break;
-    case Form::kPng: {
+    case Form::png: {
       if (!hasCharacters(file)) return fail(inputName, "no text to draw");
       const std::string tooLarge = pictureTooLarge(file);
       if (!tooLarge.empty()) return fail(inputName, tooLarge);

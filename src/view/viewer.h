@@ -12,8 +12,8 @@
 
 namespace kstn::view {
 
-enum class Form { kTerminal, kAnsi, kHtml, kPng, kText };
-enum class ColourChoice { kAuto, kAlways, kNever };
+enum class Form { terminal, ansi, html, png, text };
+enum class ColourChoice { automatic, always, never };
 
 // The most input kstnview takes, in raw bytes (a SAUCE record included). The
 // largest listing kstnlist writes (65,535 accounts, every handle and
@@ -32,8 +32,8 @@ struct LineRange {
 inline constexpr uint32_t kLargestLineNumber = 999'999'999;
 
 struct ViewerOptions {
-  Form form = Form::kTerminal;
-  ColourChoice colour = ColourChoice::kAuto;
+  Form form = Form::terminal;
+  ColourChoice colour = ColourChoice::automatic;
   std::optional<std::string> output;  // -o OUT; none (or -o -): standard output
   std::optional<std::string> title;   // --title, as typed (UTF-8)
   std::optional<std::string> input;   // FILE; none or "-": standard input

@@ -50,10 +50,10 @@ TEST(ViewerArguments, AcceptedCommandLines) {
   const view::ParsedArguments parsed =
       view::parseArguments({"--html", "-oweb.html", "--title=Board", "--color=never", "--", "-f"});
   ASSERT_EQ(parsed.error, "");
-  EXPECT_EQ(parsed.options.form, view::Form::kHtml);
+  EXPECT_EQ(parsed.options.form, view::Form::html);
   EXPECT_EQ(parsed.options.output, "web.html");
   EXPECT_EQ(parsed.options.title, "Board");
-  EXPECT_EQ(parsed.options.colour, view::ColourChoice::kNever);
+  EXPECT_EQ(parsed.options.colour, view::ColourChoice::never);
   EXPECT_EQ(parsed.options.input, "-f") << "after -- a name is a FILE";
   EXPECT_EQ(view::parseArguments({"--text", "--text", "-"}).options.input, "-");
   EXPECT_TRUE(view::parseArguments({"--bogus", "--help"}).options.help) << "help wins";
