@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/int_field.h"
-#include "listing/header_lines.h"
+#include "listing/user_line.h"
 #include "listing/listing_stream.h"
 #include "listing/number_field.h"
 #include "stats/real40.h"

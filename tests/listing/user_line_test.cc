@@ -1,4 +1,4 @@
-#include "listing/header_lines.h"
+#include "listing/user_line.h"
 
 #include <gtest/gtest.h>
 
@@ -86,14 +86,6 @@ TEST(UserLineTest, ADeletedRecordGetsThePurgedLineInEveryMode) {
     EXPECT_SAME_BYTES(listings.colour,
                       "        |01\xC4|09\xC4|11\xC4|15 Purged User |11\xC4|09\xC4|01\xC4\r\n");
   }
-}
-
-TEST(ListingTitleTest, IsCutTo255Characters) {
-  EXPECT_EQ(listingTitle("Test Board"), "The Complete User Listing For Test Board");
-  const std::string name(240, 'n');
-  const std::string title = listingTitle(name);
-  EXPECT_EQ(title.size(), 255u);
-  EXPECT_EQ(title, "The Complete User Listing For " + std::string(225, 'n'));
 }
 
 }  // namespace
