@@ -24,26 +24,6 @@ namespace {
 
 constexpr std::string_view kProgram = "kstnview";
 
-bool startsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
-std::string formOption(Form form) {
-  switch (form) {
-    case Form::terminal:
-      return "the terminal form";
-    case Form::ansi:
-      return "--ansi";
-    case Form::html:
-      return "--html";
-    case Form::png:
-      return "--png";
-    case Form::text:
-      return "--text";
-  }
-  return {};
-}
-
 // One line on standard error, then status 1.
 int fail(std::string_view what, std::string_view reason) {
   std::string message(kProgram);
@@ -81,49 +61,6 @@ bool hasCharacters(const DisplayFile& file) {
 
 std::string decimal(uint64_t value) { return std::to_string(value); }
 
-std::string rangeText(const LineRange& range) {
-  return decimal(range.first) + "-" + (range.last ? decimal(*range.last) : std::string());
-}
-
-// A line number of --lines: digits only, at most kLargestLineNumber.
-std::optional<uint32_t> lineNumber(std::string_view digits, bool& tooLarge) {
-  if (digits.empty()) return std::nullopt;
-  uint32_t value = 0;
-  for (const char c : digits) {
-    if (c < '0' || c > '9') return std::nullopt;
-    const auto digit = static_cast<uint32_t>(c - '0');
-    if (value > (kLargestLineNumber - digit) / 10) {
-      tooLarge = true;
-      return std::nullopt;
-    }
-    value = value * 10 + digit;
-  }
-  return value;
-}
-
-// FIRST-LAST or FIRST-; the reason it is refused, else empty.
-std::string readLineRange(std::string_view text, LineRange& range) {
-  std::string quoted(1, '\'');
-  quoted.append(text).append(1, '\'');
-  const std::string usage =
-      "--lines takes FIRST-LAST or FIRST- (line numbers from 1, e.g. --lines 1-60), not " + quoted;
-  const std::size_t dash = text.find('-');
-  if (dash == std::string_view::npos) return usage;
-  bool tooLarge = false;
-  const std::optional<uint32_t> first = lineNumber(text.substr(0, dash), tooLarge);
-  const std::string_view lastText = text.substr(dash + 1);
-  const std::optional<uint32_t> last = lineNumber(lastText, tooLarge);
-  if (tooLarge) {
-    return "--lines " + quoted + ": a line number is at most " + decimal(kLargestLineNumber);
-  }
-  if (!first || (!last && !lastText.empty())) return usage;
-  if (*first == 0 || (last && *last == 0)) return "--lines " + quoted + ": lines are numbered from 1";
-  if (last && *last < *first) return "--lines " + quoted + ": the last line comes before the first";
-  range.first = *first;
-  range.last = last;
-  return {};
-}
-
 // The columns a picture is drawn in: the file's width, or the width its
 // SAUCE record gives when that is too wide to be used at all.
 uint16_t pictureColumns(const DisplayFile& file) {
@@ -148,106 +85,6 @@ std::string pictureTooLarge(const DisplayFile& file) {
 }
 
 }  // namespace
-
-ParsedArguments parseArguments(const std::vector<std::string>& arguments) {
-  ParsedArguments parsed;
-  ViewerOptions& options = parsed.options;
-  for (const std::string& argument : arguments) {
-    if (argument == "--") break;
-    if (argument == "--help" || argument == "-h") options.help = true;
-    if (argument == "--version") options.version = true;
-  }
-  if (options.help || options.version) return parsed;
-
-  std::optional<Form> form;
-  auto setForm = [&](Form wanted) {
-    if (form && *form != wanted) {
-      parsed.error = "choose one form: " + formOption(*form) + " and " + formOption(wanted) +
-                     " were both given";
-    }
-    form = wanted;
-  };
-  auto setColour = [&](std::string_view value) {
-    if (value == "auto") {
-      options.colour = ColourChoice::automatic;
-    } else if (value == "always") {
-      options.colour = ColourChoice::always;
-    } else if (value == "never") {
-      options.colour = ColourChoice::never;
-    } else {
-      parsed.error = "--colour takes auto, always or never, not '" + std::string(value) + "'";
-    }
-  };
-
-  bool onlyFiles = false;
-  for (std::size_t i = 0; i < arguments.size() && parsed.error.empty(); ++i) {
-    const std::string& argument = arguments[i];
-    const bool hasNext = i + 1 < arguments.size();
-    if (!onlyFiles && argument == "--") {
-      onlyFiles = true;
-    } else if (onlyFiles || argument == "-" || !startsWith(argument, "-")) {
-      if (options.input) {
-        parsed.error = "only one FILE may be given ('" + *options.input + "' and '" + argument + "')";
-      } else {
-        options.input = argument;
-      }
-    } else if (argument == "--ansi") {
-      setForm(Form::ansi);
-    } else if (argument == "--html") {
-      setForm(Form::html);
-    } else if (argument == "--png") {
-      setForm(Form::png);
-    } else if (argument == "--text") {
-      setForm(Form::text);
-    } else if (argument == "-o") {
-      if (!hasNext) {
-        parsed.error = "-o needs a file name";
-      } else {
-        options.output = arguments[++i];
-      }
-    } else if (startsWith(argument, "-o")) {
-      options.output = argument.substr(2);
-    } else if (argument == "--colour" || argument == "--color") {
-      parsed.error = "--colour takes a value: --colour=auto, --colour=always or --colour=never";
-    } else if (startsWith(argument, "--colour=") || startsWith(argument, "--color=")) {
-      setColour(std::string_view(argument).substr(argument.find('=') + 1));
-    } else if (argument == "--no-pager") {
-      options.noPager = true;
-    } else if (argument == "--title") {
-      if (!hasNext) {
-        parsed.error = "--title needs a text";
-      } else {
-        options.title = arguments[++i];
-      }
-    } else if (startsWith(argument, "--title=")) {
-      options.title = argument.substr(8);
-    } else if (argument == "--lines" || startsWith(argument, "--lines=")) {
-      std::string_view text;
-      if (argument != "--lines") {
-        text = std::string_view(argument).substr(8);
-      } else if (hasNext) {
-        text = arguments[++i];
-      } else {
-        parsed.error = "--lines needs a range: --lines FIRST-LAST or --lines FIRST-";
-        break;
-      }
-      LineRange range;
-      parsed.error = readLineRange(text, range);
-      options.lines = range;
-    } else {
-      parsed.error = "unknown option '" + argument + "' (see kstnview --help)";
-    }
-  }
-  if (!parsed.error.empty()) return parsed;
-  if (form) options.form = *form;
-  if (options.output && options.output->empty()) {
-    parsed.error = "-o needs a file name";
-  } else if (options.form == Form::png && !pngAvailable()) {
-    parsed.error = "--png is not available: this kstnview was built without libansilove";
-  }
-  if (options.output == "-") options.output.reset();  // -o - is standard output
-  return parsed;
-}
 
 std::string helpText() {
   std::string text =

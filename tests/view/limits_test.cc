@@ -178,46 +178,6 @@ TEST(MemoryLimit, RunningOutIsOneLineAndLeavesNothing) {
 }
 
 
-TEST(LineRange, RefusedRanges) {
-  const std::string usage = "--lines takes FIRST-LAST or FIRST- (line numbers from 1, e.g. "
-                            "--lines 1-60), not ";
-  struct RefusedCase {
-    std::vector<std::string> arguments;
-    std::string error;
-    const char* why;
-  };
-  const RefusedCase cases[] = {
-      {{"--lines"}, "--lines needs a range: --lines FIRST-LAST or --lines FIRST-", "no range"},
-      {{"--lines", ""}, usage + "''", "an empty range"},
-      {{"--lines="}, usage + "''", "an empty range after ="},
-      {{"--lines", "5"}, usage + "'5'", "a lone number"},
-      {{"--lines", "-5"}, usage + "'-5'", "no FIRST"},
-      {{"--lines", "1-2-3"}, usage + "'1-2-3'", "two dashes"},
-      {{"--lines", " 1-2"}, usage + "' 1-2'", "a blank"},
-      {{"--lines", "+1-2"}, usage + "'+1-2'", "a sign"},
-      {{"--lines", "1-x"}, usage + "'1-x'", "not a number"},
-      {{"--lines", "0-5"}, "--lines '0-5': lines are numbered from 1", "line 0"},
-      {{"--lines", "0-"}, "--lines '0-': lines are numbered from 1", "line 0 to the end"},
-      {{"--lines", "1-0"}, "--lines '1-0': lines are numbered from 1", "a LAST of 0"},
-      {{"--lines", "9-3"}, "--lines '9-3': the last line comes before the first", "reversed"},
-      {{"--lines=5-4"}, "--lines '5-4': the last line comes before the first", "empty"},
-      {{"--lines", "1000000000-"}, "--lines '1000000000-': a line number is at most 999999999",
-       "one past the largest"},
-      {{"--lines", "1-18446744073709551617"},
-       "--lines '1-18446744073709551617': a line number is at most 999999999",
-       "past 64 bits, where a wrap would make it 1"},
-  };
-  for (const RefusedCase& row : cases) {
-    SCOPED_TRACE(row.why);
-    EXPECT_EQ(view::parseArguments(row.arguments).error, row.error);
-  }
-  using view::LineRange;
-  EXPECT_EQ(view::parseArguments({"--lines", "999999999-"}).options.lines,
-            (LineRange{999999999, std::nullopt}));
-  EXPECT_EQ(view::parseArguments({"--lines=007-0012"}).options.lines, (LineRange{7, 12}));
-  EXPECT_EQ(view::parseArguments({"--text"}).options.lines, std::nullopt);
-}
-
 const std::string kFiveLines = "  \r\n|14one\r\ntwo\r\n|12three\r\nfour\r\n";
 
 TEST(LineRange, ChoosesTheLinesOfEveryForm) {

@@ -22,43 +22,6 @@ namespace {
 
 const std::string kListing = "  \r\n        |14The Title\r\n|15\xCD\xCD\r\n";
 
-TEST(ViewerArguments, RefusedCommandLines) {
-  struct RefusedCase {
-    std::vector<std::string> arguments;
-    std::string error;
-    const char* why;
-  };
-  const RefusedCase cases[] = {
-      {{"--ansi", "--html"}, "choose one form: --ansi and --html were both given", "two forms"},
-      {{"a", "b"}, "only one FILE may be given ('a' and 'b')", "two files"},
-      {{"--bold"}, "unknown option '--bold' (see kstnview --help)", "unknown option"},
-      {{"-x"}, "unknown option '-x' (see kstnview --help)", "unknown short option"},
-      {{"-o"}, "-o needs a file name", "-o at the end"},
-      {{"-o", ""}, "-o needs a file name", "-o with an empty name"},
-      {{"--title"}, "--title needs a text", "--title at the end"},
-      {{"--colour=sometimes"}, "--colour takes auto, always or never, not 'sometimes'", "bad colour"},
-      {{"--colour"}, "--colour takes a value: --colour=auto, --colour=always or --colour=never",
-       "colour without a value"},
-  };
-  for (const RefusedCase& row : cases) {
-    SCOPED_TRACE(row.why);
-    EXPECT_EQ(view::parseArguments(row.arguments).error, row.error);
-  }
-}
-
-TEST(ViewerArguments, AcceptedCommandLines) {
-  const view::ParsedArguments parsed =
-      view::parseArguments({"--html", "-oweb.html", "--title=Board", "--color=never", "--", "-f"});
-  ASSERT_EQ(parsed.error, "");
-  EXPECT_EQ(parsed.options.form, view::Form::html);
-  EXPECT_EQ(parsed.options.output, "web.html");
-  EXPECT_EQ(parsed.options.title, "Board");
-  EXPECT_EQ(parsed.options.colour, view::ColourChoice::never);
-  EXPECT_EQ(parsed.options.input, "-f") << "after -- a name is a FILE";
-  EXPECT_EQ(view::parseArguments({"--text", "--text", "-"}).options.input, "-");
-  EXPECT_TRUE(view::parseArguments({"--bogus", "--help"}).options.help) << "help wins";
-}
-
 TEST(Viewer, HelpAndVersion) {
   ViewRun run;
   run.arguments = {"--help"};
