@@ -22,8 +22,8 @@ void writeCountsLine(ListingPair& listings, int16_t validated, int16_t purged) {
   const base::FieldText gone = intField(purged, 2);
   listings.writeLine({kBlanks.substr(0, 16), users, " Validated Users,    ", gone, " Purged Users"},
                      {kBlanks.substr(0, 15), pipeCode(lightRed), " ", users, " ",
-                      pipeCode(lightBlue), "Validated Users,", "    ", pipeCode(lightRed), gone, " ",
-                      pipeCode(lightBlue), "Purged Users"});
+                      pipeCode(lightBlue), "Validated Users,", "    ", pipeCode(lightRed), gone,
+                      " ", pipeCode(lightBlue), "Purged Users"});
 }
 
 // The label a row starts with: the blanks before it, the name ("Males")
@@ -82,8 +82,8 @@ void writeTrailer(ListingPair& listings) {
   const std::string_view productTail =
       fillTo76(lead.size() + kProductName.size() + 1 + kProductTitle.size());
   listings.writeLine({lead, kProductName, " ", kProductTitle, productTail},
-                     {lead, pipeCode(lightBlue), kProductName, " ", pipeCode(lightCyan), kProductTitle,
-                      productTail});
+                     {lead, pipeCode(lightBlue), kProductName, " ", pipeCode(lightCyan),
+                      kProductTitle, productTail});
 
   using base::kNoticeFirstPart;
   using base::kNoticeSecondPart;
@@ -91,8 +91,8 @@ void writeTrailer(ListingPair& listings) {
   const std::string_view noticeTail =
       fillTo76(indent.size() + kNoticeFirstPart.size() + kNoticeSecondPart.size());
   listings.writeLine({indent, kNoticeFirstPart, kNoticeSecondPart, noticeTail},
-                     {indent, pipeCode(yellow), kNoticeFirstPart, pipeCode(lightGreen), kNoticeSecondPart,
-                      noticeTail});
+                     {indent, pipeCode(yellow), kNoticeFirstPart, pipeCode(lightGreen),
+                      kNoticeSecondPart, noticeTail});
 }
 
 }  // namespace

@@ -124,7 +124,8 @@ std::string htmlForm(const DisplayFile& file, const std::string& title) {
   for (const Line& line : file.lines) {
     const Cell* run = nullptr;  // the first cell of the open span
     for (const Cell& cell : line) {
-      if (run != nullptr && (run->foreground != cell.foreground || run->background != cell.background)) {
+      if (run != nullptr &&
+          (run->foreground != cell.foreground || run->background != cell.background)) {
         out += "</span>";
         run = nullptr;
       }

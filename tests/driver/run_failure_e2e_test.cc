@@ -14,7 +14,8 @@ namespace {
 using fixture::account;
 
 std::vector<fixture::RecordSpec> twoUsers() {
-  return {account("SYSOP", "Anytown", "03/15/66", 'M'), account("Jane", "Springfield", "12/01/70", 'F')};
+  return {account("SYSOP", "Anytown", "03/15/66", 'M'),
+          account("Jane", "Springfield", "12/01/70", 'F')};
 }
 
 bool isMessage(const std::string& output, const std::string& number) {

@@ -126,8 +126,9 @@ TEST(RunTotalsTest, WideFiguresPushTheRestOfTheirRowRight) {
   listing::writeSummary(listings.pair, closingFigures(totals));
   listings.close();
   const std::string& plain = listings.plain;
-  EXPECT_NE(plain.find("\r\n" + std::string(18, ' ') + "120 Validated Users,     7 Purged Users\r\n"),
-            std::string::npos);
+  EXPECT_NE(
+      plain.find("\r\n" + std::string(18, ' ') + "120 Validated Users,     7 Purged Users\r\n"),
+      std::string::npos);
   // 123456789 is nine characters in a field of eight.
   EXPECT_NE(plain.find("\r\n Males:      120    1.0 123456789 1028806.6 "), std::string::npos);
 }
@@ -141,7 +142,8 @@ TEST(RunTotalsTest, APurgedCountOf100WidensItsField) {
   testing::MemoryListings listings;
   listing::writeSummary(listings.pair, closingFigures(totals));
   listings.close();
-  EXPECT_NE(listings.plain.find("    0 Validated Users,    100 Purged Users\r\n"), std::string::npos);
+  EXPECT_NE(listings.plain.find("    0 Validated Users,    100 Purged Users\r\n"),
+            std::string::npos);
   EXPECT_NE(listings.colour.find("    0 |09Validated Users,    |12100 |09Purged Users\r\n"),
             std::string::npos);
 }
@@ -171,8 +173,8 @@ TEST(AgeSumTest, IsTheFortyBitSumOnBothSidesOfTheExactRange) {
     AgeSum ages = AgeSum::fromExactSum(row.start);
     const bool negative = row.start < 0;
     Real40 real = Real40::fromParts(
-        negative, negative ? 0 - static_cast<uint64_t>(row.start) : static_cast<uint64_t>(row.start),
-        0);
+        negative,
+        negative ? 0 - static_cast<uint64_t>(row.start) : static_cast<uint64_t>(row.start), 0);
     for (int i = 0; i < row.count; ++i) {
       ages.add(row.age);
       real = real + Real40::fromInt(row.age);

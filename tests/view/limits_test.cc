@@ -54,7 +54,8 @@ std::vector<std::string> memoryLimited(unsigned kibibytes) {
 // kstnview with standard input from a file or device rather than a pipe.
 // Should it read past the limit after all, it runs out of 2 GiB of memory
 // long before it could take the test machine's.
-ProgramResult viewWithInputFrom(const std::string& path, const std::vector<std::string>& arguments) {
+ProgramResult viewWithInputFrom(const std::string& path,
+                                const std::vector<std::string>& arguments) {
   ProgramRun run;
   run.program = viewProgram();
   run.directory = ".";
@@ -108,7 +109,8 @@ TEST(InputLimit, SixtyFourMebibytesCountedInRawBytes) {
         EXPECT_EQ(result.standardError,
                   std::string("kstnview: ") + (fromFile ? "BIG.COL" : "standard input") + ": " +
                       kTooLarge);
-        EXPECT_TRUE(result.standardOutput.empty()) << result.standardOutput.size() << " bytes written";
+        EXPECT_TRUE(result.standardOutput.empty())
+            << result.standardOutput.size() << " bytes written";
       }
     }
   }
@@ -232,7 +234,8 @@ TEST(LineRange, TheAnsiRecordCountsTheLinesChosen) {
   const std::string& ansi = result.standardOutput;
   ASSERT_GT(ansi.size(), 129u);
   const std::string record = ansi.substr(ansi.size() - 128);
-  EXPECT_EQ(ansi.substr(0, ansi.size() - 129), "\x1b[0;1;33;40mtwo\r\n\x1b[0;1;31;40mthree\r\n\x1b[0m");
+  EXPECT_EQ(ansi.substr(0, ansi.size() - 129),
+            "\x1b[0;1;33;40mtwo\r\n\x1b[0;1;31;40mthree\r\n\x1b[0m");
   EXPECT_EQ(littleEndian(record, 98, 2), 2u) << "TInfo2: the lines chosen";
   EXPECT_EQ(littleEndian(record, 90, 4), ansi.size() - 129) << "the size of the text written";
   EXPECT_EQ(record.substr(7, 4), "one ") << "the title line of the whole file";
@@ -246,9 +249,11 @@ TEST(LineRange, ARangeThatStartsPastTheEnd) {
     const char* why;
   };
   const PastCase cases[] = {
-      {kFiveLines, "6-", "kstnview: standard input: --lines 6- starts past the end: it has 5 lines\n",
+      {kFiveLines, "6-",
+       "kstnview: standard input: --lines 6- starts past the end: it has 5 lines\n",
        "one past the last line"},
-      {kFiveLines, "7-9", "kstnview: standard input: --lines 7-9 starts past the end: it has 5 lines\n",
+      {kFiveLines, "7-9",
+       "kstnview: standard input: --lines 7-9 starts past the end: it has 5 lines\n",
        "wholly past it"},
       {"", "1-", "kstnview: standard input: --lines 1- starts past the end: it has 0 lines\n",
        "an empty file has no line 1"},

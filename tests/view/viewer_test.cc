@@ -28,9 +28,10 @@ TEST(Viewer, HelpAndVersion) {
   ViewResult result = runView(run);
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(result.standardError, "");
-  EXPECT_EQ(result.standardOutput.rfind("Usage: kstnview [--ansi | --html | --png | --text]", 0), 0u);
-  for (const char* option :
-       {"--ansi", "--html", "--png", "--text", "-o OUT", "--colour=", "--title", "--lines", "64 MiB"}) {
+  EXPECT_EQ(result.standardOutput.rfind("Usage: kstnview [--ansi | --html | --png | --text]", 0),
+            0u);
+  for (const char* option : {"--ansi", "--html", "--png", "--text", "-o OUT",
+                             "--colour=", "--title", "--lines", "64 MiB"}) {
     EXPECT_NE(result.standardOutput.find(option), std::string::npos) << option;
   }
   EXPECT_EQ(result.standardOutput.find("built without libansilove") == std::string::npos,
@@ -57,14 +58,18 @@ TEST(Viewer, FailuresAreOneLineNamingTheFileAndStatusOne) {
       {{"adir"}, "kstnview: adir: Is a directory\n", "a directory as FILE"},
       {{"LIST.COL/x"}, "kstnview: LIST.COL/x: Not a directory\n", "a path through a file"},
       {{"--html", "-o", "nodir/page.html", "LIST.COL"},
-       "kstnview: nodir/page.html: No such file or directory\n", "-o in a missing directory"},
-      {{"--html", "-o", "adir", "LIST.COL"}, "kstnview: adir: Is a directory\n", "-o naming a directory"},
+       "kstnview: nodir/page.html: No such file or directory\n",
+       "-o in a missing directory"},
+      {{"--html", "-o", "adir", "LIST.COL"},
+       "kstnview: adir: Is a directory\n",
+       "-o naming a directory"},
       {{"--wide"}, "kstnview: unknown option '--wide' (see kstnview --help)\n", "a bad option"},
   };
   if (!KSTN_TEST_HAVE_PNG_FORM) {
-    cases.push_back({{"--png", "LIST.COL"},
-                     "kstnview: --png is not available: this kstnview was built without libansilove\n",
-                     "--png in a build without it"});
+    cases.push_back(
+        {{"--png", "LIST.COL"},
+         "kstnview: --png is not available: this kstnview was built without libansilove\n",
+         "--png in a build without it"});
   }
   for (const FailureCase& row : cases) {
     SCOPED_TRACE(row.why);
@@ -197,7 +202,8 @@ TEST(Viewer, AnsiDateIsTheFilesOrTodayForStandardInput) {
   const ViewResult fromFile = runView(run);
   ASSERT_EQ(fromFile.exitStatus, 0) << fromFile.standardError;
   EXPECT_EQ(sauceOf(fromFile.standardOutput).substr(82, 8), "20010704");
-  EXPECT_EQ(runView(run).standardOutput, fromFile.standardOutput) << "the same file, the same bytes";
+  EXPECT_EQ(runView(run).standardOutput, fromFile.standardOutput)
+      << "the same file, the same bytes";
 
   run.arguments = {"--ansi"};
   run.standardInput = kListing;
