@@ -30,7 +30,12 @@ for item in "$@"; do
     grep -Eq ' __[a-z0-9_]+_chk(@|$| )' <<<"$symbols" ||
       fail "$name calls no checked (fortified) function"
   fi
-  if "$readelf" -SW "$program" | grep -q ' \.comment '; then fail "$name keeps a .comment section"; fi
-  [ "$failures" -eq "$before" ] && echo "$name: PIE, full RELRO, stack protection$([ "$item" != "$program" ] && echo ", fortified"), no .comment"
+  if "$readelf" -SW "$program" | grep -q ' \.comment '; then
+    fail "$name keeps a .comment section"
+  fi
+  fortified=""
+  [ "$item" != "$program" ] && fortified=", fortified"
+  [ "$failures" -eq "$before" ] &&
+    echo "$name: PIE, full RELRO, stack protection$fortified, no .comment"
 done
 [ "$failures" -eq 0 ]

@@ -33,7 +33,8 @@ case "$tool" in
     rm -f "$errors"
     for section in NAME SYNOPSIS DESCRIPTION OPTIONS FILES "EXIT STATUS" ENVIRONMENT \
         EXAMPLES "SEE ALSO"; do
-      grep -qx "$section" <<<"$rendered" || messages+=$'\n'"no section $section in the rendered page"
+      grep -qx "$section" <<<"$rendered" ||
+        messages+=$'\n'"no section $section in the rendered page"
     done
     ;;
   *)
