@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "listing/header_lines.h"
+#include "listing/user_line.h"
 #include "listing/listing_stream.h"
 #include "numbers/int_field.h"
 #include "numbers/number_field.h"

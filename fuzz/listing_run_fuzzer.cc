@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     kstn::listing::ListingPair listings(std::make_unique<StringSink>(plain, device),
                                         std::make_unique<StringSink>(colour, device));
     try {
-      kstn::userfile::openUserFile(userFile, scratchPath);
+      userFile.open(scratchPath);
       const kstn::stats::ClosingFigures totals =
           kstn::driver::writeListings(userFile, listings, bbsName, listMode);
       listings.plain().close();

@@ -62,7 +62,8 @@ for preset in "${presets[@]}"; do
   echo "== $preset: $(( $(seconds) - step )) s"
 done
 
-version=$(sed -n 's/^project(kstnlist VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+# The version the builds were configured with (every build writes it).
+version=$(cat "build/${presets[0]}/version.txt")
 
 # The Windows zip: one folder with exactly these files; the programs in it
 # start and tell their version.

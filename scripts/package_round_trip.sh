@@ -17,7 +17,7 @@ scripts/install_deps.sh --packages
 root=$(pwd)
 
 build=build/release
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+version=$(cat "$build/version.txt")
 arch=$(dpkg --print-architecture)
 deb="$build/kstnlist_${version}_${arch}.deb"
 view_deb="$build/kstnview_${version}_${arch}.deb"

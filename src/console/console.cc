@@ -6,7 +6,9 @@
 
 namespace kstn::console {
 
-void setColour(uint8_t colour) { platform::Terminal::instance().setColour(colour); }
+void setColour(base::PcColour colour) {
+  platform::Terminal::instance().setColour(base::number(colour));
+}
 
 void write(std::string_view piece) {
   if (platform::breakRequested()) failure::stopOnBreak();

@@ -8,19 +8,13 @@ namespace kstn::console {
 
 namespace {
 
-// PC text colours, on black.
-constexpr uint8_t kLightBlue = 9;
-constexpr uint8_t kLightGreen = 10;
-constexpr uint8_t kLightCyan = 11;
-constexpr uint8_t kLightRed = 12;
-constexpr uint8_t kYellow = 14;
-constexpr uint8_t kWhite = 15;
+using enum base::PcColour;  // the summary's colours, on black
 
 void writeCount(int16_t count, std::string_view what) {
   write("Wrote ");
-  setColour(kLightRed);
+  setColour(lightRed);
   write(numbers::intField(count, 1));
-  setColour(kWhite);
+  setColour(white);
   write(what);
   endLine();
 }
@@ -28,21 +22,21 @@ void writeCount(int16_t count, std::string_view what) {
 }  // namespace
 
 void writeConsoleSummary(int16_t validated, int16_t purged) {
-  setColour(kLightBlue);
+  setColour(lightBlue);
   endLine();
   write("    ");
   write(base::kProductName);
-  setColour(kLightCyan);
+  setColour(lightCyan);
   write(" ");
   write(base::kProductTitle);
   endLine();
-  setColour(kYellow);
+  setColour(yellow);
   write(base::kNoticeFirstPart);
-  setColour(kLightGreen);
+  setColour(lightGreen);
   write(base::kNoticeSecondPart);
   endLine();
   endLine();
-  setColour(kWhite);
+  setColour(white);
   writeCount(validated, " Validated Users.");
   writeCount(purged, " Purged Users.");
   endLine();

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "base/error_numbers.h"
+#include "base/version.h"
 #include "driver/run.h"
-#include "driver/version.h"
 #include "platform/file_system.h"
 
 namespace kstn::driver {
@@ -104,7 +104,7 @@ std::string helpText() {
   return text;
 }
 
-std::string versionText() { return "kstnlist " + std::string(kVersion) + "\n"; }
+std::string versionText() { return "kstnlist " + std::string(base::kVersion) + "\n"; }
 
 int runCommandLine(int argc, const char* const* argv) {
   // Before anything is written or opened, on either path.

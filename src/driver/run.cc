@@ -4,9 +4,10 @@
 #include "console/console_summary.h"
 #include "driver/config.h"
 #include "failure/stop.h"
-#include "listing/header_lines.h"
+#include "listing/header.h"
 #include "listing/listing_stream.h"
 #include "listing/summary_tables.h"
+#include "listing/user_line.h"
 #include "platform/process.h"
 #include "platform/terminal.h"
 #include "stats/run_totals.h"
@@ -24,10 +25,10 @@ void passOverRecords(userfile::UserFile& userFile, listing::ListingPair& listing
                      int16_t listMode, stats::RunTotals& totals) {
   const platform::Today today = platform::today();
   // Record 0 belongs to the board itself; it is read and never listed.
-  (void)userfile::readUserRecord(userFile);
-  while (!userfile::atEndOfUserFile(userFile)) {
+  (void)userFile.readRecord();
+  while (!userFile.atEnd()) {
     stats::countRecord(totals);
-    const userfile::UserRecord record = userfile::readUserRecord(userFile);
+    const userfile::UserRecord record = userFile.readRecord();
     const int16_t age = userfile::deriveAge(record.birthDate, today.yearSince1900, today.month);
     if (userfile::isDeleted(record)) {
       stats::countPurged(totals);
@@ -56,27 +57,27 @@ int runLister() {
 
   auto [config, configFile] = readConfig();
   userfile::UserFile userFile;
-  userfile::openUserFile(userFile, config.userFilePath);
+  userFile.open(config.userFilePath);
 
   // A listing path that names the user file or kstn.cfg would empty it;
   // such a path is refused before anything is created.
   auto plainSink = listing::createListing(config.plainListPath, Step::plainCreate,
-                                          {&userFile.file, &configFile});
+                                          {&userFile.file(), &configFile});
   auto colourSink = listing::createListing(config.colorListPath, Step::colourCreate,
-                                           {&userFile.file, &configFile});
+                                           {&userFile.file(), &configFile});
   listing::ListingPair listings(std::move(plainSink), std::move(colourSink));
 
   const stats::ClosingFigures figures =
       writeListings(userFile, listings, config.bbsName, config.listMode);
   console::writeConsoleSummary(figures.validated, figures.purgedCount);
 
-  userfile::closeUserFile(userFile);
+  userFile.close();
   const uint16_t configClosed = platform::close(configFile).error;
   if (configClosed != 0) stopRun(configClosed, Step::configClose);
   listings.plain().close();
   listings.colour().close();
 
-  console::setColour(platform::kDefaultColour);
+  console::setColour(base::kDefaultForeground);
   return 0;
 }
 

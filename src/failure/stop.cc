@@ -1,6 +1,7 @@
 #include "failure/stop.h"
 
 #include "base/error_numbers.h"
+#include "base/pc_colours.h"
 #include "platform/file_system.h"
 #include "platform/process.h"
 #include "platform/terminal.h"
@@ -35,7 +36,7 @@ const char* location(Step step) {
 // close) must not leave the sysop's shell in it.
 void leaveTerminalAsFound() {
   platform::Terminal& terminal = platform::Terminal::instance();
-  if (terminal.coloured()) terminal.setColour(platform::kDefaultColour);
+  if (terminal.coloured()) terminal.setColour(base::number(base::kDefaultForeground));
 }
 
 }  // namespace

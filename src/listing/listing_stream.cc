@@ -4,6 +4,7 @@
 
 #include "base/error_numbers.h"
 #include "base/system_path.h"
+#include "base/pc_colours.h"
 
 namespace kstn::listing {
 
@@ -13,8 +14,8 @@ constexpr std::size_t kMaxLine = 255;
 constexpr char kDoubleLine = static_cast<char>(0xCD);
 constexpr char kSingleLine = static_cast<char>(0xC4);
 
-// The rules, made once: 76 characters, and the colour form "|15" and 76
-// box-drawing bytes.
+// The rules, made once: 76 characters, and the colour form 76 box-drawing
+// bytes in white.
 template <char Fill, std::size_t Lead = 0>
 constexpr std::array<char, Lead + kLineColumns> ruleBytes(std::string_view lead = "") {
   std::array<char, Lead + kLineColumns> bytes{};
@@ -25,8 +26,9 @@ constexpr std::array<char, Lead + kLineColumns> ruleBytes(std::string_view lead 
 
 constexpr auto kPlainDouble = ruleBytes<'='>();
 constexpr auto kPlainSingle = ruleBytes<'-'>();
-constexpr auto kColourDouble = ruleBytes<kDoubleLine, 3>("|15");
-constexpr auto kColourSingle = ruleBytes<kSingleLine, 3>("|15");
+constexpr std::string_view kRuleColour = base::pipeCode(base::PcColour::white);
+constexpr auto kColourDouble = ruleBytes<kDoubleLine, kRuleColour.size()>(kRuleColour);
+constexpr auto kColourSingle = ruleBytes<kSingleLine, kRuleColour.size()>(kRuleColour);
 
 std::string_view view(const auto& bytes) { return std::string_view(bytes.data(), bytes.size()); }
 
@@ -115,9 +117,10 @@ void ListingPair::padTo(std::string_view text, std::size_t width) {
 void ListingPair::centreTitle(std::string_view title) {
   const std::string_view blanks =
       kBlanks.substr(0, title.size() < kLineColumns ? (kLineColumns - title.size()) / 2 : 0);
-  // "|14" and the title held to 255 bytes in all.
-  const std::string_view colourTitle = title.substr(0, kMaxLine - 3);
-  writeLine({blanks, title}, {blanks, "|14", colourTitle});
+  // The title in yellow, held to 255 bytes in all.
+  const std::string_view yellow = base::pipeCode(base::PcColour::yellow);
+  const std::string_view colourTitle = title.substr(0, kMaxLine - yellow.size());
+  writeLine({blanks, title}, {blanks, yellow, colourTitle});
 }
 
 void ListingPair::doubleRule() { writeLine(view(kPlainDouble), view(kColourDouble)); }

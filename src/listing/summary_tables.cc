@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/pc_colours.h"
 #include "base/product_text.h"
 #include "numbers/int_field.h"
 #include "numbers/number_field.h"
@@ -12,6 +13,8 @@ namespace {
 
 using numbers::fixField;
 using numbers::intField;
+using base::pipeCode;
+using enum base::PcColour;
 using stats::ActivityRow;
 using stats::CallerRow;
 
@@ -19,21 +22,31 @@ void writeCountsLine(ListingPair& listings, int16_t validated, int16_t purged) {
   const numbers::FieldText users = intField(validated, 5);
   const numbers::FieldText gone = intField(purged, 2);
   listings.writeLine({kBlanks.substr(0, 16), users, " Validated Users,    ", gone, " Purged Users"},
-                     {"               |12 ", users, " |09Validated Users,", "    |12", gone,
-                      " |09Purged Users"});
+                     {kBlanks.substr(0, 15), pipeCode(lightRed), " ", users, " ",
+                      pipeCode(lightBlue), "Validated Users,", "    ", pipeCode(lightRed), gone,
+                      " ", pipeCode(lightBlue), "Purged Users"});
 }
 
-void writeCallerRow(ListingPair& listings, std::string_view plainLabel,
-                    std::string_view colourLabel, const CallerRow& row) {
+// The label a row starts with: the blanks before it, the name ("Males")
+// and the colon with the blanks after it. The colour form shows the name in
+// light cyan and the colon in white.
+struct RowLabel {
+  std::string_view lead;
+  std::string_view name;
+  std::string_view colon;
+};
+
+void writeCallerRow(ListingPair& listings, const RowLabel& label, const CallerRow& row) {
   const numbers::FieldText users = intField(row.users, 15);
   const std::string percent = fixField(row.percent, 20, 2);
   const std::string age = fixField(row.averageAge, 18, 2);
-  listings.writeLine({plainLabel, users, " ", percent, "% ", age},
-                     {colourLabel, users, " |10", percent, "% |09", age});
+  listings.writeLine({label.lead, label.name, label.colon, users, " ", percent, "% ", age},
+                     {label.lead, pipeCode(lightCyan), label.name, pipeCode(white), label.colon,
+                      pipeCode(lightMagenta), users, " ", pipeCode(lightGreen), percent, "% ",
+                      pipeCode(lightBlue), age});
 }
 
-void writeActivityRow(ListingPair& listings, std::string_view plainLabel,
-                      std::string_view colourLabel, const ActivityRow& row) {
+void writeActivityRow(ListingPair& listings, const RowLabel& label, const ActivityRow& row) {
   const numbers::FieldText calls = intField(row.calls, 6);
   const std::string callsAverage = fixField(row.callsAverage, 6, 1);
   const numbers::FieldText upload = intField(row.uploadK, 8);
@@ -42,17 +55,20 @@ void writeActivityRow(ListingPair& listings, std::string_view plainLabel,
   const std::string downloadAverage = fixField(row.downloadAverage, 8, 1);
   const numbers::FieldText posts = intField(row.posts, 6);
   const std::string postsAverage = fixField(row.postsAverage, 6, 1);
-  listings.writeLine({plainLabel, calls, " ", callsAverage, " ", upload, " ", uploadAverage, " ",
-                      download, " ", downloadAverage, " ", posts, " ", postsAverage},
-                     {colourLabel, calls, " |13", callsAverage, " |10", upload, " |13",
-                      uploadAverage, " |09", download, " |13", downloadAverage, " |14", posts,
-                      " |13", postsAverage});
+  listings.writeLine({label.lead, label.name, label.colon, calls, " ", callsAverage, " ", upload,
+                      " ", uploadAverage, " ", download, " ", downloadAverage, " ", posts, " ",
+                      postsAverage},
+                     {label.lead, pipeCode(lightCyan), label.name, pipeCode(white), label.colon,
+                      pipeCode(lightRed), calls, " ", pipeCode(lightMagenta), callsAverage, " ",
+                      pipeCode(lightGreen), upload, " ", pipeCode(lightMagenta), uploadAverage, " ",
+                      pipeCode(lightBlue), download, " ", pipeCode(lightMagenta), downloadAverage,
+                      " ", pipeCode(yellow), posts, " ", pipeCode(lightMagenta), postsAverage});
 }
 
-// The title lines of the two tables: the colour form is "|14" and the same
-// 76 characters.
+// The title lines of the two tables: the colour form is the same 76
+// characters in yellow.
 void writeTableTitle(ListingPair& listings, std::string_view title) {
-  listings.writeLine({title}, {"|14", title});
+  listings.writeLine({title}, {pipeCode(yellow), title});
 }
 
 // Blanks that fill a line of `used` characters to 76.
@@ -67,7 +83,8 @@ void writeTrailer(ListingPair& listings) {
   const std::string_view productTail =
       fillTo76(lead.size() + kProductName.size() + 1 + kProductTitle.size());
   listings.writeLine({lead, kProductName, " ", kProductTitle, productTail},
-                     {lead, "|09", kProductName, " |11", kProductTitle, productTail});
+                     {lead, pipeCode(lightBlue), kProductName, " ", pipeCode(lightCyan),
+                      kProductTitle, productTail});
 
   using base::kNoticeFirstPart;
   using base::kNoticeSecondPart;
@@ -75,7 +92,8 @@ void writeTrailer(ListingPair& listings) {
   const std::string_view noticeTail =
       fillTo76(indent.size() + kNoticeFirstPart.size() + kNoticeSecondPart.size());
   listings.writeLine({indent, kNoticeFirstPart, kNoticeSecondPart, noticeTail},
-                     {indent, "|14", kNoticeFirstPart, "|10", kNoticeSecondPart, noticeTail});
+                     {indent, pipeCode(yellow), kNoticeFirstPart, pipeCode(lightGreen),
+                      kNoticeSecondPart, noticeTail});
 }
 
 }  // namespace
@@ -88,27 +106,31 @@ void writeSummary(ListingPair& listings, const stats::ClosingFigures& figures) {
                   "                               Caller Stats                                 ");
   listings.doubleRule();
   listings.writeLine(
-      "     Users             Number              Percent           Average Age    ",
-      "     |03Users             |05Number              |02Percent           |01Average Age    ");
+      {"     Users             Number              Percent           Average Age    "},
+      {"     ", pipeCode(cyan), "Users             ", pipeCode(magenta), "Number              ",
+       pipeCode(green), "Percent           ", pipeCode(blue), "Average Age    "});
   listings.singleRule();
 
-  writeCallerRow(listings, "    Males:   ", "    |11Males|15:   |13", figures.maleCallers);
-  writeCallerRow(listings, "    Females: ", "    |11Females|15: |13", figures.femaleCallers);
-  writeCallerRow(listings, "    Total:   ", "    |11Total|15:   |13", figures.totalCallers);
+  writeCallerRow(listings, {"    ", "Males", ":   "}, figures.maleCallers);
+  writeCallerRow(listings, {"    ", "Females", ": "}, figures.femaleCallers);
+  writeCallerRow(listings, {"    ", "Total", ":   "}, figures.totalCallers);
   listings.doubleRule();
 
   listings.writeLine("  ");
   writeTableTitle(listings,
                   "                              Activity Stats                                ");
   listings.doubleRule();
-  listings.writeLine({"  Users    Calls    Avg     ULk      Avg      DLk       Avg    Posts   Avg  "},
-                     {"  |03Users    |04Calls    |05Avg     |02UL|10k      |05Avg      ",
-                      "|01DL|09k       |05Avg    |06Posts   |05Avg  "});
+  listings.writeLine(
+      {"  Users    Calls    Avg     ULk      Avg      DLk       Avg    Posts   Avg  "},
+      {"  ", pipeCode(cyan), "Users    ", pipeCode(red), "Calls    ", pipeCode(magenta),
+       "Avg     ", pipeCode(green), "UL", pipeCode(lightGreen), "k      ", pipeCode(magenta),
+       "Avg      ", pipeCode(blue), "DL", pipeCode(lightBlue), "k       ", pipeCode(magenta),
+       "Avg    ", pipeCode(brown), "Posts   ", pipeCode(magenta), "Avg  "});
   listings.singleRule();
 
-  writeActivityRow(listings, " Males:   ", " |11Males|15:   |12", figures.maleActivity);
-  writeActivityRow(listings, " Females: ", " |11Females|15: |12", figures.femaleActivity);
-  writeActivityRow(listings, " Total:   ", " |11Total|15:   |12", figures.totalActivity);
+  writeActivityRow(listings, {" ", "Males", ":   "}, figures.maleActivity);
+  writeActivityRow(listings, {" ", "Females", ": "}, figures.femaleActivity);
+  writeActivityRow(listings, {" ", "Total", ":   "}, figures.totalActivity);
   listings.doubleRule();
 
   writeTrailer(listings);

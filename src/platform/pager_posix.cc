@@ -120,7 +120,7 @@ PagerEnd finishPager() {
   restoreSignals();
   const bool notStarted = WIFEXITED(status) && (WEXITSTATUS(status) == kShellCannotExecute ||
                                                 WEXITSTATUS(status) == kShellNotFound);
-  return notStarted ? PagerEnd::kNotStarted : PagerEnd::kShown;
+  return notStarted ? PagerEnd::notStarted : PagerEnd::shown;
 }
 
 }  // namespace kstn::platform

@@ -83,7 +83,7 @@ PagerEnd finishPager() {
   ::CloseHandle(pagerProcess);
   pagerProcess = nullptr;
   restoreSignals();
-  return status == kInterpreterNotFound ? PagerEnd::kNotStarted : PagerEnd::kShown;
+  return status == kInterpreterNotFound ? PagerEnd::notStarted : PagerEnd::shown;
 }
 
 }  // namespace kstn::platform

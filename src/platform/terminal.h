@@ -9,9 +9,6 @@
 
 namespace kstn::platform {
 
-// Light grey on black: the screen's colour before the summary and after it.
-inline constexpr uint8_t kDefaultColour = 7;
-
 // Opened on first use. Without a controlling terminal or console (cron, a
 // scheduled task, CI) everything written is dropped silently. With NO_COLOR
 // set to anything but the empty text, or with TERM=dumb, the text is shown
@@ -23,7 +20,7 @@ class Terminal {
   static Terminal& instance();
 
   // Shows the following text in PC colour `colour` (foreground in bits 0-3).
-  // Colour 7, light grey, is the terminal's own default: setting it resets
+  // Light grey (base::kDefaultForeground) is the terminal's own default: setting it resets
   // the terminal's attributes so the shell is left as it was. Does nothing
   // on a terminal without colours (see above).
   void setColour(uint8_t colour);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "base/colour_environment.h"
+#include "base/pc_colours.h"
 #include "platform/file_system_core.h"
 #include "platform/terminal.h"
 
@@ -25,9 +26,10 @@ void Terminal::setColour(uint8_t colour) {
   if (!tried_) open();
   if (colourless_) return;
   const uint8_t foreground = colour & 0x0F;
-  if (foreground == kDefaultColour && !coloured_) return;  // already the default
+  constexpr uint8_t kDefault = base::number(base::kDefaultForeground);
+  if (foreground == kDefault && !coloured_) return;  // already the default
   write(sgrForColour(foreground));
-  coloured_ = foreground != kDefaultColour;
+  coloured_ = foreground != kDefault;
 }
 
 void Terminal::write(std::string_view bytes) {

@@ -3,18 +3,43 @@
 // processing.
 #include <array>
 
+#include "base/pc_colours.h"
 #include "platform/terminal.h"
 
 namespace kstn::platform {
 
+namespace {
+
+// "ESC [ 3n m" for the colours 0-7 and "ESC [ 9n m" for their bright forms,
+// n the ANSI number; the default colour is the reset "ESC [ 0 m" instead.
+struct Sgr {
+  std::array<char, 5> bytes{};
+  std::size_t length = 0;
+};
+
+constexpr std::array<Sgr, base::kPcColourCount> makeSgrTable() {
+  std::array<Sgr, base::kPcColourCount> table{};
+  for (uint8_t colour = 0; colour < base::kPcColourCount; ++colour) {
+    Sgr& sgr = table[colour];
+    if (colour == base::number(base::kDefaultForeground)) {
+      sgr.bytes = {'\x1b', '[', '0', 'm'};
+      sgr.length = 4;
+      continue;
+    }
+    sgr.bytes = {'\x1b', '[', base::isBright(colour) ? '9' : '3',
+                 static_cast<char>('0' + base::ansiNumber(colour)), 'm'};
+    sgr.length = 5;
+  }
+  return table;
+}
+
+constexpr std::array<Sgr, base::kPcColourCount> kSgr = makeSgrTable();
+
+}  // namespace
+
 std::string_view sgrForColour(uint8_t colour) {
-  static constexpr std::array<std::string_view, 16> kSgr = {
-      "\x1b[30m", "\x1b[34m", "\x1b[32m", "\x1b[36m",  // black blue green cyan
-      "\x1b[31m", "\x1b[35m", "\x1b[33m", "\x1b[0m",   // red magenta brown grey
-      "\x1b[90m", "\x1b[94m", "\x1b[92m", "\x1b[96m",  // the light ones
-      "\x1b[91m", "\x1b[95m", "\x1b[93m", "\x1b[97m",
-  };
-  return kSgr[colour & 0x0F];
+  const Sgr& sgr = kSgr[colour & 0x0Fu];
+  return {sgr.bytes.data(), sgr.length};
 }
 
 }  // namespace kstn::platform

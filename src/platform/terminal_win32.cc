@@ -5,6 +5,7 @@
 #include "platform/windows_preamble.h"
 
 #include "base/colour_environment.h"
+#include "base/pc_colours.h"
 #include "platform/file_system_core.h"
 #include "platform/terminal.h"
 
@@ -61,9 +62,10 @@ void Terminal::setColour(uint8_t colour) {
   if (!tried_) open();
   if (handle_ == -1 || console.plain) return;
   const uint8_t foreground = colour & 0x0F;
-  if (foreground == 7 && !coloured_) return;  // already the default
+  constexpr uint8_t kDefault = base::number(base::kDefaultForeground);
+  if (foreground == kDefault && !coloured_) return;  // already the default
   const HANDLE handle = screen(handle_);
-  if (foreground != 7 && !console.sequences && !console.sequencesRefused) {
+  if (foreground != kDefault && !console.sequences && !console.sequencesRefused) {
     // An older console refuses, and is coloured by its attributes instead.
     console.modeChanged = ::SetConsoleMode(handle, console.originalMode | ENABLE_PROCESSED_OUTPUT |
                                                        ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
@@ -75,12 +77,12 @@ void Terminal::setColour(uint8_t colour) {
   } else {
     // The console's own background stays, as with the SGR sequences.
     const WORD attributes =
-        foreground == 7
+        foreground == kDefault
             ? console.originalAttributes
             : static_cast<WORD>((console.originalAttributes & 0xF0) | foreground);
     ::SetConsoleTextAttribute(handle, attributes);
   }
-  coloured_ = foreground != 7;
+  coloured_ = foreground != kDefault;
   if (!coloured_ && console.modeChanged) {
     // Back to the default: the console is left in the mode it was found in.
     ::SetConsoleMode(handle, console.originalMode);

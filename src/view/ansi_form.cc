@@ -10,12 +10,12 @@ namespace {
 
 void appendSgr(std::string& out, const Cell& cell) {
   out += "\x1b[0";
-  if (cell.foreground >= 8) out += ";1";
-  if (cell.background >= 8) out += ";5";
+  if (base::isBright(cell.foreground)) out += ";1";
+  if (base::isBright(cell.background)) out += ";5";
   out += ";3";
-  out += static_cast<char>('0' + kAnsiOfPc[cell.foreground & 7]);
+  out += static_cast<char>('0' + base::ansiNumber(cell.foreground));
   out += ";4";
-  out += static_cast<char>('0' + kAnsiOfPc[cell.background & 7]);
+  out += static_cast<char>('0' + base::ansiNumber(cell.background));
   out += 'm';
 }
 

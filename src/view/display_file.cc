@@ -5,7 +5,7 @@ namespace kstn::view {
 bool usesIceColours(const DisplayFile& file) {
   for (const Line& line : file.lines) {
     for (const Cell& cell : line) {
-      if (cell.background >= 8) return true;
+      if (base::isBright(cell.background)) return true;
     }
   }
   return false;

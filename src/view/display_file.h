@@ -8,19 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "base/pc_colours.h"
+
 namespace kstn::view {
 
-// PC colour numbers: 0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta,
-// 6 brown, 7 light grey, and 8-15 their bright forms (8 dark grey, 14
-// yellow, 15 white). A file starts light grey on black.
-inline constexpr uint8_t kLightGrey = 7;
-inline constexpr uint8_t kBlack = 0;
 inline constexpr uint16_t kScreenColumns = 80;
 
 struct Cell {
   uint8_t character = ' ';
-  uint8_t foreground = kLightGrey;  // 0-15
-  uint8_t background = kBlack;      // 0-15; 8-15 are the bright ("iCE") ones
+  // PC colour numbers (base::PcColour), 0-15; a bright background (8-15)
+  // is an "iCE" colour.
+  uint8_t foreground = base::number(base::kDefaultForeground);
+  uint8_t background = base::number(base::kDefaultBackground);
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 
@@ -43,10 +42,6 @@ inline constexpr std::array<uint32_t, 16> kVgaColours = {
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
 };
-
-// ANSI numbers its colours with blue and red the other way round from the
-// PC: the ANSI number of PC colour 0-7 (PC 1 blue is ANSI 4).
-inline constexpr std::array<uint8_t, 8> kAnsiOfPc = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // True when any cell has a bright background, which a plain ANSI screen
 // would show blinking instead.

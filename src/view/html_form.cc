@@ -9,6 +9,10 @@ namespace kstn::view {
 
 namespace {
 
+// The page's own colours, light grey on black: a cell in them needs no span.
+constexpr uint8_t kPlainForeground = base::number(base::kDefaultForeground);
+constexpr uint8_t kPlainBackground = base::number(base::kDefaultBackground);
+
 bool isControl(char32_t character) {
   return character < 0x20 || (character >= 0x7F && character <= 0x9F);
 }
@@ -69,7 +73,8 @@ void appendStyle(std::string& out, uint16_t columns) {
   out += "<style>\n";
   out += "html,body{margin:0;background:#000000}\n";
   out += "body{padding:1em}\n";
-  out += "pre{margin:0;width:" + number(columns) + "ch;color:" + hexColour(kVgaColours[kLightGrey]) +
+  out += "pre{margin:0;width:" + number(columns) +
+         "ch;color:" + hexColour(kVgaColours[kPlainForeground]) +
          ";background:#000000;font-family:\"DejaVu Sans Mono\",Consolas,\"Courier New\",monospace;"
          "font-size:" + fittingFontSize(columns) +
          ";line-height:1.2;white-space:pre-wrap;word-break:break-all}\n";
@@ -86,12 +91,12 @@ void appendStyle(std::string& out, uint16_t columns) {
 
 void openSpan(std::string& out, const Cell& cell) {
   out += "<span class=\"";
-  if (cell.foreground != kLightGrey) {
+  if (cell.foreground != kPlainForeground) {
     out += 'f';
     out += number(cell.foreground);
   }
-  if (cell.background != kBlack) {
-    if (cell.foreground != kLightGrey) out += ' ';
+  if (cell.background != kPlainBackground) {
+    if (cell.foreground != kPlainForeground) out += ' ';
     out += 'b';
     out += number(cell.background);
   }
@@ -99,7 +104,7 @@ void openSpan(std::string& out, const Cell& cell) {
 }
 
 bool plain(const Cell& cell) {
-  return cell.foreground == kLightGrey && cell.background == kBlack;
+  return cell.foreground == kPlainForeground && cell.background == kPlainBackground;
 }
 
 }  // namespace
@@ -119,7 +124,8 @@ std::string htmlForm(const DisplayFile& file, const std::string& title) {
   for (const Line& line : file.lines) {
     const Cell* run = nullptr;  // the first cell of the open span
     for (const Cell& cell : line) {
-      if (run != nullptr && (run->foreground != cell.foreground || run->background != cell.background)) {
+      if (run != nullptr &&
+          (run->foreground != cell.foreground || run->background != cell.background)) {
         out += "</span>";
         run = nullptr;
       }

@@ -9,7 +9,7 @@ namespace kstn::view {
 
 std::optional<std::string> pagerFor(const ViewerOptions& options) {
   if (options.noPager || options.output) return std::nullopt;
-  if (options.form != Form::kTerminal && options.form != Form::kText) return std::nullopt;
+  if (options.form != Form::terminal && options.form != Form::text) return std::nullopt;
   if (!platform::standardOutputIsTerminal()) return std::nullopt;
   std::string command;
   if (const char* own = std::getenv("KSTNVIEW_PAGER")) {
@@ -31,7 +31,7 @@ bool showThroughPager(const std::string& pager, std::string_view bytes) {
   if (!platform::startPager(pager)) return false;
   // A write that fails here failed because the pager has quit.
   (void)platform::writeAllToStandardOutput(bytes);
-  return platform::finishPager() == platform::PagerEnd::kShown;
+  return platform::finishPager() == platform::PagerEnd::shown;
 }
 
 }  // namespace kstn::view

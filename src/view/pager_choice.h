@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "view/viewer.h"
+#include "view/options.h"
 
 namespace kstn::view {
 

@@ -8,7 +8,8 @@ namespace kstn::view {
 
 namespace {
 
-constexpr uint8_t kForegroundCodes = 16;  // |00-|15; the backgrounds follow
+// |00-|15 set the foreground; the backgrounds follow.
+constexpr uint8_t kForegroundCodes = base::kPcColourCount;
 constexpr uint8_t kLastCode = 31;
 constexpr std::string_view kLineEnd = "\r\n";
 
@@ -45,8 +46,8 @@ DisplayFile readDisplayFile(std::string_view bytes) {
     line.reserve(end - from);
   };
 
-  uint8_t foreground = kLightGrey;
-  uint8_t background = kBlack;
+  uint8_t foreground = base::number(base::kDefaultForeground);
+  uint8_t background = base::number(base::kDefaultBackground);
   Line line;
   reserveLine(line, 0);
   std::size_t at = 0;

@@ -16,8 +16,10 @@ void appendNumber(std::string& out, unsigned value) {
 
 void appendSgr(std::string& out, const Cell& cell) {
   // Bright colours (8-15) are the 90s and 100s.
-  const unsigned foreground = (cell.foreground >= 8 ? 90u : 30u) + kAnsiOfPc[cell.foreground & 7];
-  const unsigned background = (cell.background >= 8 ? 100u : 40u) + kAnsiOfPc[cell.background & 7];
+  const unsigned foreground =
+      (base::isBright(cell.foreground) ? 90u : 30u) + base::ansiNumber(cell.foreground);
+  const unsigned background =
+      (base::isBright(cell.background) ? 100u : 40u) + base::ansiNumber(cell.background);
   out += "\x1b[0;";
   appendNumber(out, foreground);
   out += ';';

@@ -6,6 +6,7 @@
 
 #include "base/colour_environment.h"
 #include "base/control_bytes.h"
+#include "base/version.h"
 #include "platform/file_system.h"
 #include "platform/pager.h"
 #include "platform/view_files.h"
@@ -18,35 +19,11 @@
 #include "view/terminal_form.h"
 #include "view/text_form.h"
 
-#ifndef KSTN_VERSION
-#error "KSTN_VERSION must be defined by the build"
-#endif
-
 namespace kstn::view {
 
 namespace {
 
 constexpr std::string_view kProgram = "kstnview";
-
-bool startsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
-std::string formOption(Form form) {
-  switch (form) {
-    case Form::kTerminal:
-      return "the terminal form";
-    case Form::kAnsi:
-      return "--ansi";
-    case Form::kHtml:
-      return "--html";
-    case Form::kPng:
-      return "--png";
-    case Form::kText:
-      return "--text";
-  }
-  return {};
-}
 
 // Hands `text` to `put` in pieces, with every byte that would act on the
 // terminal shown as '?': a file name or an argument may hold ESC or BEL,
@@ -96,11 +73,11 @@ int fail(std::string_view what, std::string_view reason) {
 
 bool colourWanted(const ViewerOptions& options) {
   switch (options.colour) {
-    case ColourChoice::kAlways:
+    case ColourChoice::always:
       return true;
-    case ColourChoice::kNever:
+    case ColourChoice::never:
       return false;
-    case ColourChoice::kAuto:
+    case ColourChoice::automatic:
       break;
   }
   if (base::environmentRefusesColour()) return false;
@@ -116,49 +93,6 @@ bool hasCharacters(const DisplayFile& file) {
 }
 
 std::string decimal(uint64_t value) { return std::to_string(value); }
-
-std::string rangeText(const LineRange& range) {
-  return decimal(range.first) + "-" + (range.last ? decimal(*range.last) : std::string());
-}
-
-// A line number of --lines: digits only, at most kLargestLineNumber.
-std::optional<uint32_t> lineNumber(std::string_view digits, bool& tooLarge) {
-  if (digits.empty()) return std::nullopt;
-  uint32_t value = 0;
-  for (const char c : digits) {
-    if (c < '0' || c > '9') return std::nullopt;
-    const auto digit = static_cast<uint32_t>(c - '0');
-    if (value > (kLargestLineNumber - digit) / 10) {
-      tooLarge = true;
-      return std::nullopt;
-    }
-    value = value * 10 + digit;
-  }
-  return value;
-}
-
-// FIRST-LAST or FIRST-; the reason it is refused, else empty.
-std::string readLineRange(std::string_view text, LineRange& range) {
-  std::string quoted(1, '\'');
-  quoted.append(text).append(1, '\'');
-  const std::string usage =
-      "--lines takes FIRST-LAST or FIRST- (line numbers from 1, e.g. --lines 1-60), not " + quoted;
-  const std::size_t dash = text.find('-');
-  if (dash == std::string_view::npos) return usage;
-  bool tooLarge = false;
-  const std::optional<uint32_t> first = lineNumber(text.substr(0, dash), tooLarge);
-  const std::string_view lastText = text.substr(dash + 1);
-  const std::optional<uint32_t> last = lineNumber(lastText, tooLarge);
-  if (tooLarge) {
-    return "--lines " + quoted + ": a line number is at most " + decimal(kLargestLineNumber);
-  }
-  if (!first || (!last && !lastText.empty())) return usage;
-  if (*first == 0 || (last && *last == 0)) return "--lines " + quoted + ": lines are numbered from 1";
-  if (last && *last < *first) return "--lines " + quoted + ": the last line comes before the first";
-  range.first = *first;
-  range.last = last;
-  return {};
-}
 
 // The columns a picture is drawn in: the file's width, or the width its
 // SAUCE record gives when that is too wide to be used at all.
@@ -184,106 +118,6 @@ std::string pictureTooLarge(const DisplayFile& file) {
 }
 
 }  // namespace
-
-ParsedArguments parseArguments(const std::vector<std::string>& arguments) {
-  ParsedArguments parsed;
-  ViewerOptions& options = parsed.options;
-  for (const std::string& argument : arguments) {
-    if (argument == "--") break;
-    if (argument == "--help" || argument == "-h") options.help = true;
-    if (argument == "--version") options.version = true;
-  }
-  if (options.help || options.version) return parsed;
-
-  std::optional<Form> form;
-  auto setForm = [&](Form wanted) {
-    if (form && *form != wanted) {
-      parsed.error = "choose one form: " + formOption(*form) + " and " + formOption(wanted) +
-                     " were both given";
-    }
-    form = wanted;
-  };
-  auto setColour = [&](std::string_view value) {
-    if (value == "auto") {
-      options.colour = ColourChoice::kAuto;
-    } else if (value == "always") {
-      options.colour = ColourChoice::kAlways;
-    } else if (value == "never") {
-      options.colour = ColourChoice::kNever;
-    } else {
-      parsed.error = "--colour takes auto, always or never, not '" + std::string(value) + "'";
-    }
-  };
-
-  bool onlyFiles = false;
-  for (std::size_t i = 0; i < arguments.size() && parsed.error.empty(); ++i) {
-    const std::string& argument = arguments[i];
-    const bool hasNext = i + 1 < arguments.size();
-    if (!onlyFiles && argument == "--") {
-      onlyFiles = true;
-    } else if (onlyFiles || argument == "-" || !startsWith(argument, "-")) {
-      if (options.input) {
-        parsed.error = "only one FILE may be given ('" + *options.input + "' and '" + argument + "')";
-      } else {
-        options.input = argument;
-      }
-    } else if (argument == "--ansi") {
-      setForm(Form::kAnsi);
-    } else if (argument == "--html") {
-      setForm(Form::kHtml);
-    } else if (argument == "--png") {
-      setForm(Form::kPng);
-    } else if (argument == "--text") {
-      setForm(Form::kText);
-    } else if (argument == "-o") {
-      if (!hasNext) {
-        parsed.error = "-o needs a file name";
-      } else {
-        options.output = arguments[++i];
-      }
-    } else if (startsWith(argument, "-o")) {
-      options.output = argument.substr(2);
-    } else if (argument == "--colour" || argument == "--color") {
-      parsed.error = "--colour takes a value: --colour=auto, --colour=always or --colour=never";
-    } else if (startsWith(argument, "--colour=") || startsWith(argument, "--color=")) {
-      setColour(std::string_view(argument).substr(argument.find('=') + 1));
-    } else if (argument == "--no-pager") {
-      options.noPager = true;
-    } else if (argument == "--title") {
-      if (!hasNext) {
-        parsed.error = "--title needs a text";
-      } else {
-        options.title = arguments[++i];
-      }
-    } else if (startsWith(argument, "--title=")) {
-      options.title = argument.substr(8);
-    } else if (argument == "--lines" || startsWith(argument, "--lines=")) {
-      std::string_view text;
-      if (argument != "--lines") {
-        text = std::string_view(argument).substr(8);
-      } else if (hasNext) {
-        text = arguments[++i];
-      } else {
-        parsed.error = "--lines needs a range: --lines FIRST-LAST or --lines FIRST-";
-        break;
-      }
-      LineRange range;
-      parsed.error = readLineRange(text, range);
-      options.lines = range;
-    } else {
-      parsed.error = "unknown option '" + argument + "' (see kstnview --help)";
-    }
-  }
-  if (!parsed.error.empty()) return parsed;
-  if (form) options.form = *form;
-  if (options.output && options.output->empty()) {
-    parsed.error = "-o needs a file name";
-  } else if (options.form == Form::kPng && !pngAvailable()) {
-    parsed.error = "--png is not available: this kstnview was built without libansilove";
-  }
-  if (options.output == "-") options.output.reset();  // -o - is standard output
-  return parsed;
-}
 
 std::string helpText() {
   std::string text =
@@ -355,11 +189,12 @@ int runViewerNaming(const std::vector<std::string>& arguments, std::string& inpu
   }
   if (options.version) {
     const std::string error =
-        platform::writeAllToStandardOutput(std::string(kProgram) + " " + KSTN_VERSION + "\n");
+        platform::writeAllToStandardOutput(std::string(kProgram) + " " +
+                                           std::string(base::kVersion) + "\n");
     return error.empty() ? 0 : fail("standard output", error);
   }
 
-  if (options.form == Form::kPng &&
+  if (options.form == Form::png &&
       (options.output ? platform::namesTerminal(*options.output)
                       : platform::standardOutputIsTerminal())) {
     return fail("", "--png writes a picture, not to a terminal: give -o OUT.png or redirect "
@@ -407,19 +242,19 @@ int runViewerNaming(const std::vector<std::string>& arguments, std::string& inpu
 
   std::string bytes;
   switch (options.form) {
-    case Form::kTerminal:
+    case Form::terminal:
       bytes = terminalForm(file, colourWanted(options));
       break;
-    case Form::kText:
+    case Form::text:
       bytes = textForm(file);
       break;
-    case Form::kAnsi:
+    case Form::ansi:
       bytes = ansiForm(file, title, input.modified);
       break;
-    case Form::kHtml:
+    case Form::html:
       bytes = htmlForm(file, options.title ? *options.title : utf8FromCp437(title));
       break;
-    case Form::kPng: {
+    case Form::png: {
       if (!hasCharacters(file)) return fail(inputName, "no text to draw");
       const std::string tooLarge = pictureTooLarge(file);
       if (!tooLarge.empty()) return fail(inputName, tooLarge);

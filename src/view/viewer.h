@@ -10,50 +10,14 @@
 #include <string_view>
 #include <vector>
 
-namespace kstn::view {
+#include "view/options.h"
 
-enum class Form { kTerminal, kAnsi, kHtml, kPng, kText };
-enum class ColourChoice { kAuto, kAlways, kNever };
+namespace kstn::view {
 
 // The most input kstnview takes, in raw bytes (a SAUCE record included). The
 // largest listing kstnlist writes (65,535 accounts, every handle and
 // location 255 bytes long) is under 35 MiB.
 inline constexpr std::size_t kMostInputBytes = std::size_t{64} << 20;
-
-// The lines --lines selects, 1-based and inclusive.
-struct LineRange {
-  uint32_t first = 1;
-  std::optional<uint32_t> last;  // none: to the end
-  friend bool operator==(const LineRange&, const LineRange&) = default;
-};
-
-// The largest line number --lines takes; anything longer is refused, not
-// wrapped.
-inline constexpr uint32_t kLargestLineNumber = 999'999'999;
-
-struct ViewerOptions {
-  Form form = Form::kTerminal;
-  ColourChoice colour = ColourChoice::kAuto;
-  std::optional<std::string> output;  // -o OUT; none (or -o -): standard output
-  std::optional<std::string> title;   // --title, as typed (UTF-8)
-  std::optional<std::string> input;   // FILE; none or "-": standard input
-  bool noPager = false;               // --no-pager
-  std::optional<LineRange> lines;     // --lines; none: every line
-  bool help = false;
-  bool version = false;
-};
-
-struct ParsedArguments {
-  ViewerOptions options;
-  std::string error;  // empty when the command line is usable
-};
-
-// Reads the arguments after the program name. "--help" or "--version"
-// anywhere before "--" wins over everything else. Errors: an unknown
-// option, a missing value, a bad --colour value, two forms, two FILEs,
-// --png in a build without it, a --lines that is not FIRST-LAST or FIRST-
-// with FIRST from 1 and LAST not before FIRST.
-ParsedArguments parseArguments(const std::vector<std::string>& arguments);
 
 // The text of --help.
 std::string helpText();

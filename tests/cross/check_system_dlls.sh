@@ -17,6 +17,7 @@ for program in "$@"; do
         ;;
     esac
   done < <("$objdump" -p "$program" | sed -n 's/^[[:space:]]*DLL Name: //p')
-  echo "$(basename "$program"): $("$objdump" -p "$program" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr '\n' ' ')"
+  names=$("$objdump" -p "$program" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr '\n' ' ') || true
+  echo "$(basename "$program"): $names"
 done
 exit $status

@@ -31,7 +31,10 @@ check() {
     failures=$((failures + 1))
   fi
 }
-[ "$status" -eq 0 ] || { echo "kstnview.exe ended with status $status" >&2; failures=$((failures + 1)); }
+if [ "$status" -ne 0 ]; then
+  echo "kstnview.exe ended with status $status" >&2
+  failures=$((failures + 1))
+fi
 check '═══════' "the double rule as UTF-8 characters"
 check $'\e\\[0;9[0-7];40m' "a bright colour as an SGR sequence"
 check 'Harbor Master' "an account's handle"

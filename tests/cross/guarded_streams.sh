@@ -76,11 +76,13 @@ check() {
   got_status=$(cat "$work/$name.status")
   local before_failures=$failures
   [ "$got_status" = "$status" ] || fail "status $got_status, not $status"
-  if [ "$expected_stdout" != - ] && [ "$after" != message ] && ! cmp -s "$work/$name.stdout" <(printf '%s' "$expected_stdout"); then
+  if [ "$expected_stdout" != - ] && [ "$after" != message ] &&
+      ! cmp -s "$work/$name.stdout" <(printf '%s' "$expected_stdout"); then
     fail "standard output: $(od -An -c "$work/$name.stdout" | head -3 | tr -s ' \n' ' ')"
   fi
   if [ "$after" = message ]; then
-    cmp -s "$dir/USERS.DAT" <(printf '%s' "$expected_stdout"; tail -c +$((${#expected_stdout} + 1)) "$work/USERS.DAT") ||
+    cmp -s "$dir/USERS.DAT" <(printf '%s' "$expected_stdout"
+                              tail -c +$((${#expected_stdout} + 1)) "$work/USERS.DAT") ||
       fail "USERS.DAT is not the message over the start of the user file"
   else
     cmp -s "$dir/USERS.DAT" "$work/USERS.DAT" || fail "USERS.DAT was changed"
@@ -190,7 +192,8 @@ for row in "${refused_names[@]}"; do
   check "refused-name-colour-$index" "$number" "Runtime error 00$number at 0003:0079."$'\r\n' '' \
     present=P
   case_dir "refused-name-user-file-$index" "$path" P C.COL
-  check "refused-name-user-file-$index" "$number" "Runtime error 00$number at 0002:0031."$'\r\n' '' \
+  check "refused-name-user-file-$index" "$number" \
+    "Runtime error 00$number at 0002:0031."$'\r\n' '' \
     absent=P
 done
 

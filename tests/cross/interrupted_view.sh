@@ -53,7 +53,10 @@ for try in 1 2 3 4 5; do
   done
   [ -n "$pid" ] && kill -INT "$pid"
   waited=0
-  while kill -0 "$job" 2>/dev/null && [ "$waited" -lt 600 ]; do sleep 0.1; waited=$((waited + 1)); done
+  while kill -0 "$job" 2>/dev/null && [ "$waited" -lt 600 ]; do
+    sleep 0.1
+    waited=$((waited + 1))
+  done
   kill -0 "$job" 2>/dev/null && { echo "try $try: kstnview.exe did not end" >&2; exit 1; }
   wait "$job"
   left=$(ls -A run | grep -vx -e big.col -e interrupted.html)

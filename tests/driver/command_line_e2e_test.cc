@@ -130,7 +130,8 @@ TEST(CommandLineTest, AHelpOrVersionThatCannotBeWrittenFails) {
 }
 
 TEST(CommandLineTest, TheVersionIsThreeNumbers) {
-  EXPECT_TRUE(std::regex_match(driver::versionText(), std::regex("kstnlist [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+  EXPECT_TRUE(
+      std::regex_match(driver::versionText(), std::regex("kstnlist [0-9]+\\.[0-9]+\\.[0-9]+\n")))
       << driver::versionText();
 }
 

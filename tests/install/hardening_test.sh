@@ -35,7 +35,12 @@ for item in "$@"; do
       fail "$name calls no checked (fortified) function"
   fi
   sections=$("$readelf" -SW "$program")
-  if grep -q ' \.comment ' <<<"$sections"; then fail "$name keeps a .comment section"; fi
-  [ "$failures" -eq "$before" ] && echo "$name: PIE, full RELRO, stack protection$([ "$item" != "$program" ] && echo ", fortified"), no .comment"
+  if grep -q ' \.comment ' <<<"$sections"; then
+    fail "$name keeps a .comment section"
+  fi
+  fortified=""
+  [ "$item" != "$program" ] && fortified=", fortified"
+  [ "$failures" -eq "$before" ] &&
+    echo "$name: PIE, full RELRO, stack protection$fortified, no .comment"
 done
 [ "$failures" -eq 0 ]

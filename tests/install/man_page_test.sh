@@ -35,7 +35,8 @@ case "$tool" in
     messages=$(cat "$errors")
     rm -f "$errors"
     for section in "${sections[@]}"; do
-      grep -qx "$section" <<<"$rendered" || messages+=$'\n'"no section $section in the rendered page"
+      grep -qx "$section" <<<"$rendered" ||
+        messages+=$'\n'"no section $section in the rendered page"
     done
     ;;
   *)

@@ -69,8 +69,9 @@ void addCallerHead(Lines& lines, const std::string& validated, const std::string
       "                               Caller Stats                                 ";
   lines.add(title, "|14" + title);
   lines.doubleRule();
-  lines.add("     Users             Number              Percent           Average Age    ",
-            "     |03Users             |05Number              |02Percent           |01Average Age    ");
+  lines.add(
+      "     Users             Number              Percent           Average Age    ",
+      "     |03Users             |05Number              |02Percent           |01Average Age    ");
   lines.singleRule();
 }
 

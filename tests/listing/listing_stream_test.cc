@@ -73,14 +73,17 @@ TEST(ListingPairTest, CentreTitleCountsBlanksFromTheTitleAlone) {
   for (const Case& row : cases) {
     SCOPED_TRACE(row.length);
     std::string title = "The Complete User Listing For ";
-    for (std::size_t i = title.size(); i < row.length; ++i) title += static_cast<char>('a' + i % 26);
+    for (std::size_t i = title.size(); i < row.length; ++i) {
+      title += static_cast<char>('a' + i % 26);
+    }
     title.resize(row.length);
     MemoryListings listings;
     listings.pair.centreTitle(title);
     listings.close();
     const std::string blanks(row.blanks, ' ');
     EXPECT_SAME_BYTES(listings.plain, blanks + title + "\r\n");
-    EXPECT_SAME_BYTES(listings.colour, blanks + "|14" + title.substr(0, row.colourTitleKept) + "\r\n");
+    EXPECT_SAME_BYTES(listings.colour,
+                      blanks + "|14" + title.substr(0, row.colourTitleKept) + "\r\n");
   }
 }
 

@@ -1,4 +1,4 @@
-#include "listing/header_lines.h"
+#include "listing/user_line.h"
 
 #include <gtest/gtest.h>
 
@@ -29,41 +29,39 @@ TEST(UserLineTest, GoldenLines) {
   };
   fixture::RecordSpec sysop = fixture::account("SYSOP", "Anytown", "", 'M');
   sysop.lastCallDate = "12/21/96";
-  fixture::RecordSpec longNames = fixture::account(std::string(27, 'H'), std::string(26, 'L'), "", 'F');
+  fixture::RecordSpec longNames =
+      fixture::account(std::string(27, 'H'), std::string(26, 'L'), "", 'F');
   fixture::RecordSpec empty = fixture::account("", "", "", 'm');
   fixture::RecordSpec pipes = fixture::account("|15Red|04", "A|B", "", ' ');
   pipes.lastCallDate = "|09";
   const Case cases[] = {
-      {sysop, 7, 30, 0,
-       "    #   7  SYSOP" + blanks(20) + "Anytown" + blanks(19) + "Male, 30\r\n",
-       "|15    #|09   7  |10SYSOP|11" + blanks(20) + "Anytown|13" + blanks(19) + "Male|15, |1230\r\n",
+      {sysop, 7, 30, 0, "    #   7  SYSOP" + blanks(20) + "Anytown" + blanks(19) + "Male, 30\r\n",
+       "|15    #|09   7  |10SYSOP|11" + blanks(20) + "Anytown|13" + blanks(19) +
+           "Male|15, |1230\r\n",
        "the SYSOP line of a mode-0 listing"},
-      {sysop, 7, 30, 1,
-       "    #   7  SYSOP" + blanks(20) + "Anytown" + blanks(19) + "12/21/96\r\n",
+      {sysop, 7, 30, 1, "    #   7  SYSOP" + blanks(20) + "Anytown" + blanks(19) + "12/21/96\r\n",
        "|15    #|09   7  |10SYSOP|11" + blanks(20) + "Anytown|13" + blanks(19) + "|1312/21/96\r\n",
        "mode 1 shows the last call date"},
-      {sysop, -5, 30, 2,
-       "    #  -5  SYSOP" + blanks(20) + "Anytown" + blanks(19) + "12/21/96\r\n",
+      {sysop, -5, 30, 2, "    #  -5  SYSOP" + blanks(20) + "Anytown" + blanks(19) + "12/21/96\r\n",
        "|15    #|09  -5  |10SYSOP|11" + blanks(20) + "Anytown|13" + blanks(19) + "|1312/21/96\r\n",
        "any mode but 0 is mode 1; a wrapped record number keeps its sign"},
       {sysop, 10000, 30, 0,
        "    #10000  SYSOP" + blanks(20) + "Anytown" + blanks(19) + "Male, 30\r\n",
-       "|15    #|0910000  |10SYSOP|11" + blanks(20) + "Anytown|13" + blanks(19) + "Male|15, |1230\r\n",
+       "|15    #|0910000  |10SYSOP|11" + blanks(20) + "Anytown|13" + blanks(19) +
+           "Male|15, |1230\r\n",
        "a five-digit record number shifts the line one column"},
       {longNames, 12, -3, 0,
        "    #  12  " + std::string(27, 'H') + std::string(26, 'L') + "Female, -3\r\n",
        "|15    #|09  12  |10" + std::string(27, 'H') + "|11" + std::string(26, 'L') +
            "|13Female|15, |12-3\r\n",
        "long texts get no padding; a negative age keeps its sign"},
-      {empty, 1, 96, 0,
-       "    #   1  " + blanks(25) + blanks(26) + "Female, 96\r\n",
+      {empty, 1, 96, 0, "    #   1  " + blanks(25) + blanks(26) + "Female, 96\r\n",
        "|15    #|09   1  |10|11" + blanks(25) + "|13" + blanks(26) + "Female|15, |1296\r\n",
        "empty texts are padded in full; lower-case m is female"},
       {empty, 1, 96, 1, "    #   1  " + blanks(51) + "\r\n",
        "|15    #|09   1  |10|11" + blanks(25) + "|13" + blanks(26) + "|13\r\n",
        "an empty last call date ends the line"},
-      {pipes, 3, 0, 1,
-       "    #   3  |15Red|04" + blanks(16) + "A|B" + blanks(23) + "|09\r\n",
+      {pipes, 3, 0, 1, "    #   3  |15Red|04" + blanks(16) + "A|B" + blanks(23) + "|09\r\n",
        "|15    #|09   3  |10|15Red|04|11" + blanks(16) + "A|B|13" + blanks(23) + "|13|09\r\n",
        "pipe codes in the user's texts are written as they are and padded as text"},
   };
@@ -86,14 +84,6 @@ TEST(UserLineTest, ADeletedRecordGetsThePurgedLineInEveryMode) {
     EXPECT_SAME_BYTES(listings.colour,
                       "        |01\xC4|09\xC4|11\xC4|15 Purged User |11\xC4|09\xC4|01\xC4\r\n");
   }
-}
-
-TEST(ListingTitleTest, IsCutTo255Characters) {
-  EXPECT_EQ(listingTitle("Test Board"), "The Complete User Listing For Test Board");
-  const std::string name(240, 'n');
-  const std::string title = listingTitle(name);
-  EXPECT_EQ(title.size(), 255u);
-  EXPECT_EQ(title, "The Complete User Listing For " + std::string(225, 'n'));
 }
 
 }  // namespace

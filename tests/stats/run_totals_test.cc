@@ -135,8 +135,8 @@ TEST(AgeSumTest, IsTheFortyBitSumOnBothSidesOfTheExactRange) {
     AgeSum ages = AgeSum::fromExactSum(row.start);
     const bool negative = row.start < 0;
     Real40 real = Real40::fromParts(
-        negative, negative ? 0 - static_cast<uint64_t>(row.start) : static_cast<uint64_t>(row.start),
-        0);
+        negative,
+        negative ? 0 - static_cast<uint64_t>(row.start) : static_cast<uint64_t>(row.start), 0);
     for (int i = 0; i < row.count; ++i) {
       ages.add(row.age);
       real = real + Real40::fromInt(row.age);

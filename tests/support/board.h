@@ -29,8 +29,8 @@ class Board {
  public:
   // Writes kstn.cfg naming USERS.DAT, LIST.TXT and LIST.COL, and the user
   // file from `accounts` (the board record is added in front).
-  explicit Board(const std::vector<fixture::RecordSpec>& accounts, const std::string& listMode = "0",
-                 const std::string& bbsName = "Test Board");
+  explicit Board(const std::vector<fixture::RecordSpec>& accounts,
+                 const std::string& listMode = "0", const std::string& bbsName = "Test Board");
 
   TempDir& dir() { return dir_; }
   void setConfig(const std::string& bytes) { dir_.write("kstn.cfg", bytes); }

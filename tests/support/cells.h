@@ -14,7 +14,9 @@ namespace kstn::testing {
 // The characters of `text`, all in one foreground and background.
 inline view::Line run(std::string_view text, uint8_t foreground = 7, uint8_t background = 0) {
   view::Line line;
-  for (const char c : text) line.push_back(view::Cell{static_cast<uint8_t>(c), foreground, background});
+  for (const char c : text) {
+    line.push_back(view::Cell{static_cast<uint8_t>(c), foreground, background});
+  }
   return line;
 }
 

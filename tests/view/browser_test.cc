@@ -49,14 +49,16 @@ document.getElementById('page').addEventListener('load', function () {
                  encodeURIComponent(node.data));
     }
     lines.push('page|' + encodeURIComponent(doc.title) + '|' + doc.scripts.length + ' scripts|' +
-               doc.querySelectorAll('pre').length + ' pre|' + doc.querySelectorAll('img').length + ' img');
+               doc.querySelectorAll('pre').length + ' pre|' +
+               doc.querySelectorAll('img').length + ' img');
     // The frame is as wide as a phone: the page must fit it without
     // sideways scrolling, every line of the listing on one line.
     const pre = doc.querySelector('pre');
     const lineHeight = parseFloat(view.getComputedStyle(pre).lineHeight);
     const viewport = doc.querySelector('meta[name="viewport"]');
     lines.push('narrow|' + (doc.documentElement.scrollWidth <= view.innerWidth ? 'fits' :
-                            'scrolls ' + doc.documentElement.scrollWidth + 'px in ' + view.innerWidth) +
+                            'scrolls ' + doc.documentElement.scrollWidth + 'px in ' +
+                            view.innerWidth) +
                '|' + Math.round(pre.getBoundingClientRect().height / lineHeight) + ' lines|' +
                encodeURIComponent(viewport ? viewport.content : 'no viewport line'));
     result.textContent = lines.join('\n');
@@ -98,7 +100,9 @@ std::string dumpDom(const TempDir& dir) {
   if (pipe == nullptr) return {};
   std::string out;
   char buffer[4096];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, got);
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+    out.append(buffer, got);
+  }
   ::pclose(pipe);
   return out;
 }
@@ -125,7 +129,8 @@ uint32_t rgbOf(const std::string& css) {
 std::vector<std::string> split(std::string_view text, char separator) {
   std::vector<std::string> parts;
   std::size_t start = 0;
-  for (std::size_t at; (at = text.find(separator, start)) != std::string_view::npos; start = at + 1) {
+  for (std::size_t at; (at = text.find(separator, start)) != std::string_view::npos;
+       start = at + 1) {
     parts.emplace_back(text.substr(start, at - start));
   }
   parts.emplace_back(text.substr(start));
@@ -137,7 +142,9 @@ char32_t nextCodePoint(const std::string& text, std::size_t& at) {
   const auto lead = static_cast<uint8_t>(text[at]);
   const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
   char32_t value = length == 1 ? lead : static_cast<char32_t>(lead & (0x7F >> length));
-  for (std::size_t i = 1; i < length; ++i) value = value << 6 | (static_cast<uint8_t>(text[at + i]) & 0x3Fu);
+  for (std::size_t i = 1; i < length; ++i) {
+    value = value << 6 | (static_cast<uint8_t>(text[at + i]) & 0x3Fu);
+  }
   at += length;
   return value;
 }
@@ -155,9 +162,12 @@ void checkInBrowser(const std::string& listing, const std::string& expectedTitle
   const std::string dom = dumpDom(dir);
   const std::string open = "<pre id=\"result\">";
   const std::size_t start = dom.find(open);
-  ASSERT_NE(start, std::string::npos) << "no page from Chromium:\n" << dom << "\n"
-                                      << (dir.exists("chromium.log") ? dir.read("chromium.log") : "");
-  const std::string result = dom.substr(start + open.size(), dom.find("</pre>", start) - start - open.size());
+  ASSERT_NE(start, std::string::npos)
+      << "no page from Chromium:\n"
+      << dom << "\n"
+      << (dir.exists("chromium.log") ? dir.read("chromium.log") : "");
+  const std::string result =
+      dom.substr(start + open.size(), dom.find("</pre>", start) - start - open.size());
   std::vector<std::string> nodes = split(result, '\n');
   ASSERT_GE(nodes.size(), 2u) << result;
   const std::vector<std::string> narrow = split(nodes.back(), '|');

@@ -69,7 +69,8 @@ TEST(Cp437, ControlBytesShowTheirDosGlyphsAndNoByteIsAControl) {
 }
 
 TEST(Cp437, Utf8BothWays) {
-  EXPECT_EQ(view::utf8FromCp437("Qu\x82" "bec \xCD\x1B"), "Qu\xC3\xA9" "bec \xE2\x95\x90\xE2\x86\x90");
+  EXPECT_EQ(view::utf8FromCp437("Qu\x82" "bec \xCD\x1B"),
+            "Qu\xC3\xA9" "bec \xE2\x95\x90\xE2\x86\x90");
   struct TitleCase {
     std::string utf8;
     std::string cp437;

@@ -64,17 +64,20 @@ TEST(AnsiForm, ALineFillingTheWidthHasNoLineEnd) {
   };
   for (const WidthCase& row : cases) {
     SCOPED_TRACE(row.why);
-    const std::string ansi =
-        textOfAnsi(view::ansiForm(readDisplayFile(std::string(row.length, 'x') + "\r\nz\r\n"), "T", kDate));
+    const std::string ansi = textOfAnsi(
+        view::ansiForm(readDisplayFile(std::string(row.length, 'x') + "\r\nz\r\n"), "T", kDate));
     const std::string start = row.length == 0 ? "" : "\x1b[0;37;40m";
     const std::string rest = row.length == 0 ? "\x1b[0;37;40mz\r\n\x1b[0m" : "z\r\n\x1b[0m";
-    EXPECT_SAME_BYTES(ansi, start + std::string(row.length, 'x') + (row.lineEnd ? "\r\n" : "") + rest);
+    EXPECT_SAME_BYTES(ansi,
+                      start + std::string(row.length, 'x') + (row.lineEnd ? "\r\n" : "") + rest);
   }
 }
 
 uint32_t le(const std::string& bytes, std::size_t at, std::size_t width) {
   uint32_t value = 0;
-  for (std::size_t i = width; i > 0; --i) value = value << 8 | static_cast<uint8_t>(bytes[at + i - 1]);
+  for (std::size_t i = width; i > 0; --i) {
+    value = value << 8 | static_cast<uint8_t>(bytes[at + i - 1]);
+  }
   return value;
 }
 
@@ -126,8 +129,8 @@ TEST(TerminalForm, EveryByteIsItsGlyph) {
 }
 
 TEST(HtmlForm, SpansNameTheColoursAndTextIsEscaped) {
-  const std::string page =
-      view::htmlForm(readDisplayFile(kColours + "<b>&\"'|15\xCD\r\n\r\nplain\r\n"), "A <T> & \"q\"");
+  const std::string page = view::htmlForm(
+      readDisplayFile(kColours + "<b>&\"'|15\xCD\r\n\r\nplain\r\n"), "A <T> & \"q\"");
   EXPECT_NE(page.find("<title>A &lt;T&gt; &amp; &quot;q&quot;</title>"), std::string::npos);
   const std::size_t pre = page.find("<pre>\n");
   ASSERT_NE(pre, std::string::npos);
@@ -149,8 +152,9 @@ TEST(HtmlForm, TheTitleIsUtf8WithoutControlCharacters) {
   const view::DisplayFile file = readDisplayFile("x\r\n");
   const std::string page =
       view::htmlForm(file, "\xE2\x98\xBA<\x1b\xC2\x9B\x7F\xC2\xA0\xF0\x9F\x98\x80\xC0\xAF");
-  EXPECT_NE(page.find("<title>\xE2\x98\xBA&lt;\xC2\xA0\xF0\x9F\x98\x80\xEF\xBF\xBD\xEF\xBF\xBD</title>"),
-            std::string::npos)
+  EXPECT_NE(
+      page.find("<title>\xE2\x98\xBA&lt;\xC2\xA0\xF0\x9F\x98\x80\xEF\xBF\xBD\xEF\xBF\xBD</title>"),
+      std::string::npos)
       << escapeBytes(page.substr(0, page.find("</title>")));
 }
 

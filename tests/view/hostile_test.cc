@@ -70,7 +70,8 @@ TEST(Hostile, TerminalAndTextFormsShowEveryByte) {
     EXPECT_EQ(screen.lines.size(), lines);
     EXPECT_EQ(strayControls(result.standardOutput, "\n\x1b"), "");
     // The escape sequences of the handles are there to see.
-    EXPECT_NE(result.standardOutput.find("\xE2\x86\x90]0;pwned\xE2\x80\xA2Retitler"), std::string::npos);
+    EXPECT_NE(result.standardOutput.find("\xE2\x86\x90]0;pwned\xE2\x80\xA2Retitler"),
+              std::string::npos);
     EXPECT_NE(result.standardOutput.find("\xE2\x86\x90[2J"), std::string::npos);
   }
 }

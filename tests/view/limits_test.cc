@@ -54,7 +54,8 @@ std::vector<std::string> memoryLimited(unsigned kibibytes) {
 // kstnview with standard input from a file or device rather than a pipe.
 // Should it read past the limit after all, it runs out of 2 GiB of memory
 // long before it could take the test machine's.
-ProgramResult viewWithInputFrom(const std::string& path, const std::vector<std::string>& arguments) {
+ProgramResult viewWithInputFrom(const std::string& path,
+                                const std::vector<std::string>& arguments) {
   ProgramRun run;
   run.program = viewProgram();
   run.directory = ".";
@@ -108,7 +109,8 @@ TEST(InputLimit, SixtyFourMebibytesCountedInRawBytes) {
         EXPECT_EQ(result.standardError,
                   std::string("kstnview: ") + (fromFile ? "BIG.COL" : "standard input") + ": " +
                       kTooLarge);
-        EXPECT_TRUE(result.standardOutput.empty()) << result.standardOutput.size() << " bytes written";
+        EXPECT_TRUE(result.standardOutput.empty())
+            << result.standardOutput.size() << " bytes written";
       }
     }
   }
@@ -178,46 +180,6 @@ TEST(MemoryLimit, RunningOutIsOneLineAndLeavesNothing) {
 }
 
 
-TEST(LineRange, RefusedRanges) {
-  const std::string usage = "--lines takes FIRST-LAST or FIRST- (line numbers from 1, e.g. "
-                            "--lines 1-60), not ";
-  struct RefusedCase {
-    std::vector<std::string> arguments;
-    std::string error;
-    const char* why;
-  };
-  const RefusedCase cases[] = {
-      {{"--lines"}, "--lines needs a range: --lines FIRST-LAST or --lines FIRST-", "no range"},
-      {{"--lines", ""}, usage + "''", "an empty range"},
-      {{"--lines="}, usage + "''", "an empty range after ="},
-      {{"--lines", "5"}, usage + "'5'", "a lone number"},
-      {{"--lines", "-5"}, usage + "'-5'", "no FIRST"},
-      {{"--lines", "1-2-3"}, usage + "'1-2-3'", "two dashes"},
-      {{"--lines", " 1-2"}, usage + "' 1-2'", "a blank"},
-      {{"--lines", "+1-2"}, usage + "'+1-2'", "a sign"},
-      {{"--lines", "1-x"}, usage + "'1-x'", "not a number"},
-      {{"--lines", "0-5"}, "--lines '0-5': lines are numbered from 1", "line 0"},
-      {{"--lines", "0-"}, "--lines '0-': lines are numbered from 1", "line 0 to the end"},
-      {{"--lines", "1-0"}, "--lines '1-0': lines are numbered from 1", "a LAST of 0"},
-      {{"--lines", "9-3"}, "--lines '9-3': the last line comes before the first", "reversed"},
-      {{"--lines=5-4"}, "--lines '5-4': the last line comes before the first", "empty"},
-      {{"--lines", "1000000000-"}, "--lines '1000000000-': a line number is at most 999999999",
-       "one past the largest"},
-      {{"--lines", "1-18446744073709551617"},
-       "--lines '1-18446744073709551617': a line number is at most 999999999",
-       "past 64 bits, where a wrap would make it 1"},
-  };
-  for (const RefusedCase& row : cases) {
-    SCOPED_TRACE(row.why);
-    EXPECT_EQ(view::parseArguments(row.arguments).error, row.error);
-  }
-  using view::LineRange;
-  EXPECT_EQ(view::parseArguments({"--lines", "999999999-"}).options.lines,
-            (LineRange{999999999, std::nullopt}));
-  EXPECT_EQ(view::parseArguments({"--lines=007-0012"}).options.lines, (LineRange{7, 12}));
-  EXPECT_EQ(view::parseArguments({"--text"}).options.lines, std::nullopt);
-}
-
 const std::string kFiveLines = "  \r\n|14one\r\ntwo\r\n|12three\r\nfour\r\n";
 
 TEST(LineRange, ChoosesTheLinesOfEveryForm) {
@@ -272,7 +234,8 @@ TEST(LineRange, TheAnsiRecordCountsTheLinesChosen) {
   const std::string& ansi = result.standardOutput;
   ASSERT_GT(ansi.size(), 129u);
   const std::string record = ansi.substr(ansi.size() - 128);
-  EXPECT_EQ(ansi.substr(0, ansi.size() - 129), "\x1b[0;1;33;40mtwo\r\n\x1b[0;1;31;40mthree\r\n\x1b[0m");
+  EXPECT_EQ(ansi.substr(0, ansi.size() - 129),
+            "\x1b[0;1;33;40mtwo\r\n\x1b[0;1;31;40mthree\r\n\x1b[0m");
   EXPECT_EQ(littleEndian(record, 98, 2), 2u) << "TInfo2: the lines chosen";
   EXPECT_EQ(littleEndian(record, 90, 4), ansi.size() - 129) << "the size of the text written";
   EXPECT_EQ(record.substr(7, 4), "one ") << "the title line of the whole file";
@@ -286,9 +249,11 @@ TEST(LineRange, ARangeThatStartsPastTheEnd) {
     const char* why;
   };
   const PastCase cases[] = {
-      {kFiveLines, "6-", "kstnview: standard input: --lines 6- starts past the end: it has 5 lines\n",
+      {kFiveLines, "6-",
+       "kstnview: standard input: --lines 6- starts past the end: it has 5 lines\n",
        "one past the last line"},
-      {kFiveLines, "7-9", "kstnview: standard input: --lines 7-9 starts past the end: it has 5 lines\n",
+      {kFiveLines, "7-9",
+       "kstnview: standard input: --lines 7-9 starts past the end: it has 5 lines\n",
        "wholly past it"},
       {"", "1-", "kstnview: standard input: --lines 1- starts past the end: it has 0 lines\n",
        "an empty file has no line 1"},

@@ -27,8 +27,8 @@ const std::string kText = "  \n        The Title\n\xE2\x95\x90\xE2\x95\x90\n";
 
 // The ways a shell hands kstnview a file as a standard stream.
 enum class Opening {
-  kAppend,    // 2>> log.txt / >> log.txt: what the file held stays
-  kPosition,  // { echo A; kstnview ...; echo B; } > page.txt
+  append,    // 2>> log.txt / >> log.txt: what the file held stays
+  position,  // { echo A; kstnview ...; echo B; } > page.txt
 };
 
 // Run as root, a kstnview that takes /dev/stdout for a file to replace puts
@@ -63,19 +63,19 @@ TEST(OutputOnAStandardStream, IsWrittenThroughTheStreamAtItsPosition) {
       {"./page.txt", 2, "the very file standard error is on"},
   };
   for (const StreamCase& row : cases) {
-    for (const Opening opening : {Opening::kAppend, Opening::kPosition}) {
+    for (const Opening opening : {Opening::append, Opening::position}) {
       SCOPED_TRACE(std::string(row.why) +
-                   (opening == Opening::kAppend ? ", appended to" : ", at its position"));
+                   (opening == Opening::append ? ", appended to" : ", at its position"));
       TempDir dir;
       dir.write("LIST.COL", kListing);
       dir.write("page.txt", "earlier lines\n");
       std::filesystem::create_symlink("page.txt", dir.file("link.txt"));
-      const int fd = opening == Opening::kAppend
+      const int fd = opening == Opening::append
                          ? ::open(dir.file("page.txt").c_str(), O_WRONLY | O_APPEND)
                          : ::open(dir.file("page.txt").c_str(), O_WRONLY | O_TRUNC);
       ASSERT_GE(fd, 0);
-      std::string expected = opening == Opening::kAppend ? "earlier lines\n" : "A\n";
-      if (opening == Opening::kPosition) {
+      std::string expected = opening == Opening::append ? "earlier lines\n" : "A\n";
+      if (opening == Opening::position) {
         ASSERT_EQ(::write(fd, "A\n", 2), 2);
       }
 
@@ -85,13 +85,13 @@ TEST(OutputOnAStandardStream, IsWrittenThroughTheStreamAtItsPosition) {
       (row.stream == 1 ? run.outputDescriptor : run.errorDescriptor) = fd;
       const ViewResult result = runView(run);
       expectStreamLinksIntact();
-      if (opening == Opening::kPosition) {
+      if (opening == Opening::position) {
         ASSERT_EQ(::write(fd, "B\n", 2), 2);
       }
       ::close(fd);
       EXPECT_EQ(result.exitStatus, 0) << result.standardError;
       expected += kText;
-      if (opening == Opening::kPosition) expected += "B\n";
+      if (opening == Opening::position) expected += "B\n";
       EXPECT_EQ(dir.read("page.txt"), expected);
       EXPECT_EQ(result.standardOutput + result.standardError, "") << "nothing on the other stream";
       EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.txt")));

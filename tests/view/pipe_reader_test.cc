@@ -94,9 +94,11 @@ TEST(PipeReader, SauceEdges) {
        "only the Ctrl-Z before the record ends the text"},
       {join("a\r\n\x1A", join(comment, record("T", 1, 80, 1))), {run("a")}, 80,
        "a comment block goes with the record"},
-      {join("a\r\n", record("T", 1, 80)), {run("a")}, 80, "a record without Ctrl-Z is still no text"},
+      {join("a\r\n", record("T", 1, 80)), {run("a")}, 80,
+       "a record without Ctrl-Z is still no text"},
       {join("a\r\n\x1A", record("T", 1, 0)), {run("a")}, 80, "width 0 means the usual 80"},
-      {join("a\r\n\x1A", record("T", 5, 160)), {run("a")}, 80, "a width only counts for character art"},
+      {join("a\r\n\x1A", record("T", 5, 160)), {run("a")}, 80,
+       "a width only counts for character art"},
       {join("a\r\n\x1A", record("T", 1, 5000)), {run("a")}, 80, "an absurd width is not used"},
       {join("\x1A", record("T", 1, 40)), {}, 40, "a record with no text"},
   };

@@ -42,7 +42,8 @@ std::vector<ScreenLine> expectedTerminalLines(const DisplayFile& file) {
   for (const view::Line& line : file.lines) {
     ScreenLine shown;
     for (const view::Cell& cell : line) {
-      shown.push_back(ScreenCell{view::unicodeOf(cell.character), cell.foreground, cell.background});
+      shown.push_back(
+          ScreenCell{view::unicodeOf(cell.character), cell.foreground, cell.background});
     }
     lines.push_back(shown);
   }
@@ -50,7 +51,8 @@ std::vector<ScreenLine> expectedTerminalLines(const DisplayFile& file) {
 }
 
 // The first cell that differs, for a readable failure.
-::testing::AssertionResult sameCells(const Screen& screen, const std::vector<ScreenLine>& expected) {
+::testing::AssertionResult sameCells(const Screen& screen,
+                                     const std::vector<ScreenLine>& expected) {
   if (!screen.error.empty()) return ::testing::AssertionFailure() << "unreadable: " << screen.error;
   for (std::size_t row = 0; row < std::max(screen.lines.size(), expected.size()); ++row) {
     if (row >= screen.lines.size() || row >= expected.size()) {
@@ -123,7 +125,8 @@ TEST(RoundTrip, TheSampleListingFromTheRealProgram) {
     if (form == std::string("--ansi")) {
       EXPECT_TRUE(sameCells(readAnsiScreen(result.standardOutput, 80), expectedAnsiRows(file)));
     } else {
-      EXPECT_TRUE(sameCells(readTerminalScreen(result.standardOutput), expectedTerminalLines(file)));
+      EXPECT_TRUE(
+          sameCells(readTerminalScreen(result.standardOutput), expectedTerminalLines(file)));
     }
   }
 }

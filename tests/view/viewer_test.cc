@@ -22,52 +22,16 @@ namespace {
 
 const std::string kListing = "  \r\n        |14The Title\r\n|15\xCD\xCD\r\n";
 
-TEST(ViewerArguments, RefusedCommandLines) {
-  struct RefusedCase {
-    std::vector<std::string> arguments;
-    std::string error;
-    const char* why;
-  };
-  const RefusedCase cases[] = {
-      {{"--ansi", "--html"}, "choose one form: --ansi and --html were both given", "two forms"},
-      {{"a", "b"}, "only one FILE may be given ('a' and 'b')", "two files"},
-      {{"--bold"}, "unknown option '--bold' (see kstnview --help)", "unknown option"},
-      {{"-x"}, "unknown option '-x' (see kstnview --help)", "unknown short option"},
-      {{"-o"}, "-o needs a file name", "-o at the end"},
-      {{"-o", ""}, "-o needs a file name", "-o with an empty name"},
-      {{"--title"}, "--title needs a text", "--title at the end"},
-      {{"--colour=sometimes"}, "--colour takes auto, always or never, not 'sometimes'", "bad colour"},
-      {{"--colour"}, "--colour takes a value: --colour=auto, --colour=always or --colour=never",
-       "colour without a value"},
-  };
-  for (const RefusedCase& row : cases) {
-    SCOPED_TRACE(row.why);
-    EXPECT_EQ(view::parseArguments(row.arguments).error, row.error);
-  }
-}
-
-TEST(ViewerArguments, AcceptedCommandLines) {
-  const view::ParsedArguments parsed =
-      view::parseArguments({"--html", "-oweb.html", "--title=Board", "--color=never", "--", "-f"});
-  ASSERT_EQ(parsed.error, "");
-  EXPECT_EQ(parsed.options.form, view::Form::kHtml);
-  EXPECT_EQ(parsed.options.output, "web.html");
-  EXPECT_EQ(parsed.options.title, "Board");
-  EXPECT_EQ(parsed.options.colour, view::ColourChoice::kNever);
-  EXPECT_EQ(parsed.options.input, "-f") << "after -- a name is a FILE";
-  EXPECT_EQ(view::parseArguments({"--text", "--text", "-"}).options.input, "-");
-  EXPECT_TRUE(view::parseArguments({"--bogus", "--help"}).options.help) << "help wins";
-}
-
 TEST(Viewer, HelpAndVersion) {
   ViewRun run;
   run.arguments = {"--help"};
   ViewResult result = runView(run);
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(result.standardError, "");
-  EXPECT_EQ(result.standardOutput.rfind("Usage: kstnview [--ansi | --html | --png | --text]", 0), 0u);
-  for (const char* option :
-       {"--ansi", "--html", "--png", "--text", "-o OUT", "--colour=", "--title", "--lines", "64 MiB"}) {
+  EXPECT_EQ(result.standardOutput.rfind("Usage: kstnview [--ansi | --html | --png | --text]", 0),
+            0u);
+  for (const char* option : {"--ansi", "--html", "--png", "--text", "-o OUT",
+                             "--colour=", "--title", "--lines", "64 MiB"}) {
     EXPECT_NE(result.standardOutput.find(option), std::string::npos) << option;
   }
   EXPECT_EQ(result.standardOutput.find("built without libansilove") == std::string::npos,
@@ -94,14 +58,18 @@ TEST(Viewer, FailuresAreOneLineNamingTheFileAndStatusOne) {
       {{"adir"}, "kstnview: adir: Is a directory\n", "a directory as FILE"},
       {{"LIST.COL/x"}, "kstnview: LIST.COL/x: Not a directory\n", "a path through a file"},
       {{"--html", "-o", "nodir/page.html", "LIST.COL"},
-       "kstnview: nodir/page.html: No such file or directory\n", "-o in a missing directory"},
-      {{"--html", "-o", "adir", "LIST.COL"}, "kstnview: adir: Is a directory\n", "-o naming a directory"},
+       "kstnview: nodir/page.html: No such file or directory\n",
+       "-o in a missing directory"},
+      {{"--html", "-o", "adir", "LIST.COL"},
+       "kstnview: adir: Is a directory\n",
+       "-o naming a directory"},
       {{"--wide"}, "kstnview: unknown option '--wide' (see kstnview --help)\n", "a bad option"},
   };
   if (!KSTN_TEST_HAVE_PNG_FORM) {
-    cases.push_back({{"--png", "LIST.COL"},
-                     "kstnview: --png is not available: this kstnview was built without libansilove\n",
-                     "--png in a build without it"});
+    cases.push_back(
+        {{"--png", "LIST.COL"},
+         "kstnview: --png is not available: this kstnview was built without libansilove\n",
+         "--png in a build without it"});
   }
   for (const FailureCase& row : cases) {
     SCOPED_TRACE(row.why);
@@ -234,7 +202,8 @@ TEST(Viewer, AnsiDateIsTheFilesOrTodayForStandardInput) {
   const ViewResult fromFile = runView(run);
   ASSERT_EQ(fromFile.exitStatus, 0) << fromFile.standardError;
   EXPECT_EQ(sauceOf(fromFile.standardOutput).substr(82, 8), "20010704");
-  EXPECT_EQ(runView(run).standardOutput, fromFile.standardOutput) << "the same file, the same bytes";
+  EXPECT_EQ(runView(run).standardOutput, fromFile.standardOutput)
+      << "the same file, the same bytes";
 
   run.arguments = {"--ansi"};
   run.standardInput = kListing;

@@ -1,7 +1,6 @@
-#include "listing/header_lines.h"
+#include "listing/user_line.h"
 
-#include <string>
-
+#include "base/pc_colours.h"
 #include "numbers/int_field.h"
 #include "userfile/age_sex.h"
 
@@ -9,43 +8,22 @@ namespace kstn::listing {
 
 namespace {
 
-constexpr std::string_view kTitleStart = "The Complete User Listing For ";
-constexpr std::size_t kMaxTitle = 255;
+using base::pipeCode;
+using enum base::PcColour;
+
 constexpr std::size_t kHandleColumns = 25;
 constexpr std::size_t kLocationColumns = 26;
 
 }  // namespace
 
-std::string listingTitle(std::string_view bbsName) {
-  std::string title(kTitleStart);
-  title.append(bbsName);
-  if (title.size() > kMaxTitle) title.resize(kMaxTitle);
-  return title;
-}
-
-void writeHeader(ListingPair& listings, std::string_view title, int16_t listMode) {
-  listings.writeLine("  ");
-  listings.centreTitle(title);
-  listings.doubleRule();
-  if (listMode == 0) {
-    listings.writeLine(
-        "   Number   Handle                   Calling From             Sex   Age     ",
-        "   |01Number   |02Handle                   |03Calling From             |05Sex   "
-        "|04Age     ");
-  } else {
-    listings.writeLine(
-        "   Number   Handle                   Calling From          Last Call Date   ",
-        "   |01Number   |02Handle                   |03Calling From          |05Last Call "
-        "Date   ");
-  }
-  listings.singleRule();
-}
-
 void writeUserLine(ListingPair& listings, const userfile::UserRecord& record,
                    int16_t recordNumber, int16_t age, int16_t listMode) {
   if (userfile::isDeleted(record)) {
-    listings.writeLine("        --- Purged User ---",
-                       "        |01\xC4|09\xC4|11\xC4|15 Purged User |11\xC4|09\xC4|01\xC4");
+    listings.writeLine({"        --- Purged User ---"},
+                       {"        ", pipeCode(blue), "\xC4", pipeCode(lightBlue), "\xC4",
+                        pipeCode(lightCyan), "\xC4", pipeCode(white), " Purged User ",
+                        pipeCode(lightCyan), "\xC4", pipeCode(lightBlue), "\xC4", pipeCode(blue),
+                        "\xC4"});
     return;
   }
   // Piece after piece, each to the plain listing and then to the colour
@@ -53,16 +31,20 @@ void writeUserLine(ListingPair& listings, const userfile::UserRecord& record,
   // texts.
   ListingStream& plain = listings.plain();
   ListingStream& colour = listings.colour();
-  listings.write("    #", "|15    #|09");
+  plain.write("    #");
+  colour.write(pipeCode(white));
+  colour.write("    #");
+  colour.write(pipeCode(lightBlue));
   listings.write(numbers::intField(recordNumber, 4));
-  listings.write("  ", "  |10");
+  listings.write("  ");
+  colour.write(pipeCode(lightGreen));
   plain.write(record.handle);
   colour.write(record.handle);
-  colour.write("|11");
+  colour.write(pipeCode(lightCyan));
   listings.padTo(record.handle, kHandleColumns);
   plain.write(record.location);
   colour.write(record.location);
-  colour.write("|13");
+  colour.write(pipeCode(lightMagenta));
   listings.padTo(record.location, kLocationColumns);
   if (listMode == 0) {
     const std::string_view sex = userfile::sexText(record.sex);
@@ -72,13 +54,15 @@ void writeUserLine(ListingPair& listings, const userfile::UserRecord& record,
     plain.write(years);
     plain.endLine();
     colour.write(sex);
-    colour.write("|15, |12");
+    colour.write(pipeCode(white));
+    colour.write(", ");
+    colour.write(pipeCode(lightRed));
     colour.write(years);
     colour.endLine();
   } else {
     plain.write(record.lastCallDate);
     plain.endLine();
-    colour.write("|13");
+    colour.write(pipeCode(lightMagenta));
     colour.write(record.lastCallDate);
     colour.endLine();
   }

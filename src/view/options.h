@@ -1,0 +1,52 @@
+// kstnview's command line: the options it takes and what each one sets.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kstn::view {
+
+enum class Form { terminal, ansi, html, png, text };
+enum class ColourChoice { automatic, always, never };
+
+// The lines --lines selects, 1-based and inclusive.
+struct LineRange {
+  uint32_t first = 1;
+  std::optional<uint32_t> last;  // none: to the end
+  friend bool operator==(const LineRange&, const LineRange&) = default;
+};
+
+// The largest line number --lines takes; anything longer is refused, not
+// wrapped.
+inline constexpr uint32_t kLargestLineNumber = 999'999'999;
+
+// "FIRST-LAST", or "FIRST-" for a range to the end.
+std::string rangeText(const LineRange& range);
+
+struct ViewerOptions {
+  Form form = Form::terminal;
+  ColourChoice colour = ColourChoice::automatic;
+  std::optional<std::string> output;  // -o OUT; none (or -o -): standard output
+  std::optional<std::string> title;   // --title, as typed (UTF-8)
+  std::optional<std::string> input;   // FILE; none or "-": standard input
+  bool noPager = false;               // --no-pager
+  std::optional<LineRange> lines;     // --lines; none: every line
+  bool help = false;
+  bool version = false;
+};
+
+struct ParsedArguments {
+  ViewerOptions options;
+  std::string error;  // empty when the command line is usable
+};
+
+// Reads the arguments after the program name. "--help" or "--version"
+// anywhere before "--" wins over everything else. Errors: an unknown
+// option, a missing value, a bad --colour value, two forms, two FILEs,
+// --png in a build without it, a --lines that is not FIRST-LAST or FIRST-
+// with FIRST from 1 and LAST not before FIRST.
+ParsedArguments parseArguments(const std::vector<std::string>& arguments);
+
+}  // namespace kstn::view
