@@ -300,6 +300,12 @@ TEST(StopTableTest, EveryStepStopsWithItsMessageItsStatusAndTheFilesItLeaves) {
        },
        false, 100, "Runtime error 100 at 0002:0106.\r\n", "LIST.TXT", beforeUsers, "LIST.COL",
        beforeUsers},
+      {"the board's record and one byte: the byte begins a record that never ends",
+       [users](Board& b, ProgramRun&, const Complete&) {
+         b.setUserFile(userFileOf(users).substr(0, kRecord + 1));
+       },
+       false, 100, "Runtime error 100 at 0002:0106.\r\n", "LIST.TXT", beforeUsers, "LIST.COL",
+       beforeUsers},
       {"a trailing fragment after the first two users",
        [users](Board& b, ProgramRun&, const Complete&) {
          b.setUserFile(userFileOf(users).substr(0, 3 * kRecord + 100));
