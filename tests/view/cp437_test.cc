@@ -68,6 +68,8 @@ TEST(Cp437, Utf8BothWays) {
   };
   const TitleCase cases[] = {
       {"Starlight Harbor", "Starlight Harbor", "ASCII as it is"},
+      {" ~}", " ~}", "the blank and the tilde, the first and last printable ASCII"},
+      {"\x7F\x1F", "??", "DEL and the last control byte are not kept"},
       {"Qu\xC3\xA9" "bec \xE2\x95\x90", "Qu\x82" "bec \xCD", "letters and box drawing"},
       {"a\tb\x1B[2J", "a?b?[2J", "control characters are not kept"},
       {"\xE2\x98\xBA", "?", "a DOS glyph of a control byte is not a printable byte"},
