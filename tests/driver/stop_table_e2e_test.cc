@@ -271,6 +271,12 @@ TEST(StopTableTest, EveryStepStopsWithItsMessageItsStatusAndTheFilesItLeaves) {
          config(b, "0", "adir", "LIST.TXT", "LIST.COL");
        },
        false, 5, "Runtime error 005 at 0002:0031.\r\n", "LIST.TXT", old, "LIST.COL", old},
+      {"the user file's path is a link to itself",
+       [](Board& b, ProgramRun&, const Complete&) {
+         std::filesystem::create_symlink("loop", b.dir().file("loop"));
+         config(b, "0", "loop", "LIST.TXT", "LIST.COL");
+       },
+       false, 3, "Runtime error 003 at 0002:0031.\r\n", "LIST.TXT", old, "LIST.COL", old},
       {"a user file the sysop may not read",
        [](Board& b, ProgramRun& o, const Complete&) {
          asNobody(b, o);
@@ -350,6 +356,16 @@ TEST(StopTableTest, EveryStepStopsWithItsMessageItsStatusAndTheFilesItLeaves) {
          config(b, "0", "USERS.DAT", "adir", "LIST.COL");
        },
        false, 5, "Runtime error 005 at 0003:0042.\r\n", "LIST.TXT", old, "LIST.COL", old},
+      {"the plain listing's path names the user file",
+       [](Board& b, ProgramRun&, const Complete&) {
+         config(b, "0", "USERS.DAT", "./USERS.DAT", "LIST.COL");
+       },
+       false, 5, "Runtime error 005 at 0003:0042.\r\n", "LIST.TXT", old, "LIST.COL", old},
+      {"the colour listing's path names kstn.cfg: the plain one is emptied",
+       [](Board& b, ProgramRun&, const Complete&) {
+         config(b, "0", "USERS.DAT", "LIST.TXT", "kstn.cfg");
+       },
+       false, 5, "Runtime error 005 at 0003:0079.\r\n", "LIST.TXT", empty, "LIST.COL", old},
       {"an earlier plain listing the sysop may not write",
        [](Board& b, ProgramRun& o, const Complete&) {
          asNobody(b, o);
