@@ -9,6 +9,9 @@
 //   open (the program's own descriptors always are), an interrupt, or an
 //   I/O error of a network file system's deferred write. The last block of
 //   a listing, written at its close, is reached below (the file-size limit).
+// - the end test of a user file on disk: it asks the file's size (fstat of
+//   an open descriptor does not fail) and reads ahead, which on a local disk
+//   fails only with an I/O error. Its read fails below on a socket instead.
 // - too many open files in the whole system (ENFILE), a full quota (EDQUOT:
 //   there are no quotas here) and an I/O error of a disk (EIO) cannot be
 //   caused from a test; their numbers come from the same table as those of
