@@ -22,6 +22,7 @@
 //   read-only disks and the full disk (those need root to mount).
 #include <gtest/gtest.h>
 #include <grp.h>
+#include <sys/epoll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -193,6 +194,13 @@ struct ResetSocket {
   }
 };
 
+struct Descriptor {
+  int fd;
+  ~Descriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
 void config(Board& board, const std::string& listMode, const std::string& userPath,
             const std::string& plainPath, const std::string& colourPath) {
   board.setConfig(configBytes("Test Board", listMode, userPath, plainPath, colourPath));
@@ -224,6 +232,9 @@ TEST(StopTableTest, EveryStepStopsWithItsMessageItsStatusAndTheFilesItLeaves) {
   const Left empty{Left::empty};
   const Left notAFile{Left::notAFile};
   const Left beforeUsers{Left::blocksBefore, 0, "SYSOP"};
+  // A descriptor that cannot be read (EINVAL, 22).
+  Descriptor epoll{::epoll_create1(0)};
+  ASSERT_GE(epoll.fd, 0);
   ResetSocket resetAfterBoard;
   ResetSocket resetInJane;
 
@@ -261,6 +272,17 @@ TEST(StopTableTest, EveryStepStopsWithItsMessageItsStatusAndTheFilesItLeaves) {
       {"the user file does not exist",
        [](Board& b, ProgramRun&, const Complete&) {
          std::filesystem::remove(b.dir().file("USERS.DAT"));
+       },
+       false, 2, "Runtime error 002 at 0002:0031.\r\n", "LIST.TXT", old, "LIST.COL", old},
+      {"the user file is missing from a directory that exists",
+       [](Board& b, ProgramRun&, const Complete&) {
+         std::filesystem::create_directory(b.dir().file("adir"));
+         config(b, "0", "adir/USERS.DAT", "LIST.TXT", "LIST.COL");
+       },
+       false, 2, "Runtime error 002 at 0002:0031.\r\n", "LIST.TXT", old, "LIST.COL", old},
+      {"the user file is missing from the root directory",
+       [](Board& b, ProgramRun&, const Complete&) {
+         config(b, "0", "/KSTN-NO-SUCH-USERS.DAT", "LIST.TXT", "LIST.COL");
        },
        false, 2, "Runtime error 002 at 0002:0031.\r\n", "LIST.TXT", old, "LIST.COL", old},
       {"a directory of the user file's path does not exist",
@@ -328,6 +350,14 @@ TEST(StopTableTest, EveryStepStopsWithItsMessageItsStatusAndTheFilesItLeaves) {
          o.stdinFile = b.dir().file("adir");
        },
        false, 5, "Runtime error 005 at 0002:0106.\r\n", "LIST.TXT", beforeUsers, "LIST.COL",
+       beforeUsers},
+      {"the user file on standard input cannot be read at all: the system's number, in "
+       "three digits",
+       [&epoll](Board& b, ProgramRun& o, const Complete&) {
+         config(b, "0", "", "LIST.TXT", "LIST.COL");
+         o.stdinDescriptor = epoll.fd;
+       },
+       false, 22, "Runtime error 022 at 0002:0106.\r\n", "LIST.TXT", beforeUsers, "LIST.COL",
        beforeUsers},
       {"the user file on a socket reset in the middle of a record",
        [users, &resetInJane](Board& b, ProgramRun& o, const Complete&) {
