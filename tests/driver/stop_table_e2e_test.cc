@@ -8,7 +8,9 @@
 //   disk does not fail on Linux. It reports only a descriptor that is not
 //   open (the program's own descriptors always are), an interrupt, or an
 //   I/O error of a network file system's deferred write. The last block of
-//   a listing, written at its close, is reached below (the file-size limit).
+//   a listing, written at its close, is reached below (the file-size limit);
+//   user_file_close_test.cc fails the user file's close in-process, by
+//   taking its descriptor away under it.
 // - the end test of a user file on disk: it asks the file's size (fstat of
 //   an open descriptor does not fail) and reads ahead, which on a local disk
 //   fails only with an I/O error. Its read fails below on a socket instead.
