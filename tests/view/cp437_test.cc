@@ -78,6 +78,12 @@ TEST(Cp437, Utf8BothWays) {
       {"\xC0\xAF", "??", "an overlong form"},
       {"\xED\xA0\x80", "???", "a surrogate"},
       {"\xF0\x9F\x98\x80!", "?!", "four bytes"},
+      // Each well-formed character CP437 lacks is one "?"; each byte of a
+      // malformed one is one.
+      {"\xC2\x80|\xE0\xA0\x80|\xF0\x90\x80\x80", "?|?|?",
+       "the smallest character of each length"},
+      {"\xF4\x8F\xBF\xBF|\xF4\x90\x80\x80", "?|????", "the last character and one past it"},
+      {"\xED\x9F\xBF|\xED\xBF\xBF|\xEE\x80\x80", "?|???|?", "around the surrogates"},
   };
   for (const TitleCase& row : cases) {
     SCOPED_TRACE(row.why);
