@@ -33,6 +33,14 @@ TEST(ViewerClosedInput, TheFileReadAndTheFileWrittenMayGetDescriptorZero) {
   EXPECT_EQ(result.standardError, "");
   EXPECT_EQ(result.standardOutput, expected.standardOutput);
 
+  // A device or pipe named by -o is written in place, opened on descriptor 0
+  // once the listing's is closed again.
+  closed.arguments = {"--text", "-o", "/dev/stdout", "LIST.COL"};
+  result = runProgram(closed);
+  EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+  EXPECT_EQ(result.standardError, "");
+  EXPECT_EQ(result.standardOutput, expected.standardOutput);
+
   // Read through descriptor 0 and closed, then the page written through it.
   open.arguments = {"--html", "LIST.COL"};
   const ViewResult page = runView(open);
