@@ -99,6 +99,7 @@ TEST(PipeReader, SauceEdges) {
       {join("a\r\n\x1A", record("T", 5, 160)), {run("a")}, 80, "a width only counts for character art"},
       {join("a\r\n\x1A", record("T", 1, 5000)), {run("a")}, 80, "an absurd width is not used"},
       {join("\x1A", record("T", 1, 40)), {}, 40, "a record with no text"},
+      {join(comment, record("T", 1, 80, 1)), {}, 80, "a comment block and the record, no text"},
   };
   for (const SauceCase& row : cases) {
     SCOPED_TRACE(row.why);
