@@ -52,5 +52,25 @@ TEST(ViewerClosedInput, TheFileReadAndTheFileWrittenMayGetDescriptorZero) {
   EXPECT_EQ(dir.read("page.html"), page.standardOutput);
 }
 
+TEST(ViewerClosedInput, ATerminalNamedByTheOutputOptionIsShownInColourOnDescriptorZero) {
+  TempDir dir;
+  dir.write("LIST.COL", "|14Hi|20 there\r\n");
+  ProgramRun run;
+  run.program = viewProgram();
+  run.directory = dir.path();
+  run.fakeTime = "";
+  run.withTerminal = true;
+  run.rawTerminal = true;
+  run.arguments = {"-o", "/dev/tty", "LIST.COL"};
+  const ProgramResult open = runProgram(run);
+  ASSERT_EQ(open.exitStatus, 0) << open.standardError;
+  EXPECT_NE(open.terminal.find("\x1b["), std::string::npos) << "a terminal is shown in colour";
+
+  run.launcher = {"/bin/sh", "-c", "exec \"$0\" \"$@\" <&-"};
+  const ProgramResult closed = runProgram(run);
+  EXPECT_EQ(closed.exitStatus, 0) << closed.standardError;
+  EXPECT_EQ(closed.terminal, open.terminal);
+}
+
 }  // namespace
 }  // namespace kstn::testing
