@@ -98,6 +98,8 @@ TEST(PipeReader, SauceEdges) {
       {join("a\r\n\x1A", record("T", 1, 0)), {run("a")}, 80, "width 0 means the usual 80"},
       {join("a\r\n\x1A", record("T", 5, 160)), {run("a")}, 80, "a width only counts for character art"},
       {join("a\r\n\x1A", record("T", 1, 5000)), {run("a")}, 80, "an absurd width is not used"},
+      {join("a\r\n\x1A", record("T", 1, 1000)), {run("a")}, 1000, "the widest width used"},
+      {join("a\r\n\x1A", record("T", 1, 1001)), {run("a")}, 80, "one more is not used"},
       {join("\x1A", record("T", 1, 40)), {}, 40, "a record with no text"},
       {join(comment, record("T", 1, 80, 1)), {}, 80, "a comment block and the record, no text"},
   };
@@ -131,6 +133,7 @@ TEST(DisplayFile, TitleLineAndIceColours) {
       {"   \r\n\r\n", "", false, "only blanks"},
       {"|28x\r\n", "x", true, "a bright background"},
       {"|23x|12y\r\n", "xy", false, "bright foregrounds are not iCE"},
+      {"|24x\r\n", "x", true, "dark grey, the first bright background"},
   };
   for (const TitleCase& row : cases) {
     SCOPED_TRACE(row.why);
