@@ -36,6 +36,7 @@ TEST(PipeReader, CodesAndLineEnds) {
       {"a|1", {run("a|1")}, "| and one digit as the last bytes"},
       {"||12x\r\n", {run("|") + run("x", 12)}, "| before a code"},
       {"|-1|+2| 3\r\n", {run("|-1|+2| 3")}, "signs and blanks are not digits"},
+      {"|0A|1:|/9\r\n", {run("|0A|1:|/9")}, "letters and the bytes next to the digits are not digits"},
       {"a|12\r\nb\r\n", {run("a"), run("b", 12)}, "a code at a line end colours the next line"},
       {"|12\r\n", {{}}, "a code alone makes an empty line"},
       {"a\r\n|12", {run("a")}, "codes after the last line end make no line"},
