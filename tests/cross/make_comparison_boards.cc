@@ -123,5 +123,20 @@ int main(int argc, char** argv) {
   writeBytes(root / "stop-100-empty-user-file" / "USERS.DAT", "");
   board(root, "stop-106-bad-list-mode", config("B", "x", "USERS.DAT", "LIST.TXT", "LIST.COL"),
         ordinary);
+  // More of the stops a run on either system reaches alike.
+  board(root, "stop-106-number-on-the-path-line", "B\r\n\r\nUSERS.DAT\r\nLIST.TXT\r\nLIST.COL\r\n",
+        ordinary);
+  board(root, "stop-5-user-file-is-directory", config("B", "0", "UDIR", "LIST.TXT", "LIST.COL"),
+        "");
+  fs::create_directories(root / "stop-5-user-file-is-directory" / "UDIR");
+  board(root, "stop-100-short-board-record", standard, ordinary.substr(0, 1566));
+  board(root, "stop-100-board-record-and-one-byte", standard,
+        buildUserFile({}) + std::string(1, '\x01'));
+  board(root, "stop-3-plain-listing-no-directory",
+        config("B", "0", "USERS.DAT", "NODIR/LIST.TXT", "LIST.COL"), ordinary);
+  board(root, "stop-3-colour-listing-no-directory",
+        config("B", "0", "USERS.DAT", "LIST.TXT", "NODIR/LIST.COL"), ordinary);
+  board(root, "stop-3-plain-on-stdout-colour-no-directory",
+        config("B", "0", "USERS.DAT", "", "NODIR/LIST.COL"), ordinary);
   return 0;
 }

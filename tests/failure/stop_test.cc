@@ -39,7 +39,7 @@ TEST(StopTest, TheErrorNumberHasThreeDigits) {
     uint16_t error;
     const char* text;
   };
-  const Row rows[] = {{2, "002"}, {9, "009"}, {100, "100"}, {255, "255"}};
+  const Row rows[] = {{2, "002"}, {9, "009"}, {22, "022"}, {100, "100"}, {255, "255"}};
   for (const Row& row : rows) {
     EXPECT_EQ(failureMessage(row.error, Step::userRead),
               std::string("Runtime error ") + row.text + " at 0002:0106.\r\n");

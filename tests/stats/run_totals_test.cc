@@ -110,6 +110,20 @@ TEST(RunTotalsTest, MoreThan32767AccountsOfOneSexWrap) {
   EXPECT_EQ(validated(totals), -32767);
 }
 
+TEST(RunTotalsTest, ACountThatWrapsToZeroDividesByOne) {
+  RunTotals totals;
+  for (int i = 0; i < 65536; ++i) {
+    countRecord(totals);
+    addRecord(totals, user('F', 0, 0, 1), 1);
+  }
+  ASSERT_EQ(totals.female.users, 0);
+  ASSERT_EQ(totals.recordCount, 0);
+  normalise(totals);
+  const ClosingFigures figures = closingFigures(totals);
+  EXPECT_EQ(trimmed(fixField(figures.femaleActivity.uploadAverage, 8, 1)), "65536.0");
+  EXPECT_EQ(trimmed(fixField(figures.totalActivity.uploadAverage, 8, 1)), "65536.0");
+}
+
 // The age sum is kept as an integer while that is exact and in 40-bit reals
 // after. Either way it must be the value that adding every age to a 40-bit
 // real gives: checked here against that plain real sum, across the switch at

@@ -197,6 +197,8 @@ ProgramResult runProgram(const ProgramRun& run) {
     } else if (run.stdinPipeBytes) {
       input = in[0];
       ::close(in[1]);
+    } else if (run.stdinDescriptor) {
+      input = *run.stdinDescriptor;
     } else {
       input = ::open("/dev/null", O_RDONLY);
     }

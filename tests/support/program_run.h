@@ -30,6 +30,8 @@ struct ProgramRun {
   // a pipe; neither: /dev/null.
   std::optional<std::string> stdinFile;
   std::optional<std::string> stdinPipeBytes;
+  // Or this descriptor of the test's (one end of a socket pair, say).
+  std::optional<int> stdinDescriptor;
   // Run on a pseudo-terminal as the controlling terminal; without it the
   // program has no controlling terminal at all.
   bool withTerminal = false;

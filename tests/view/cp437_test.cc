@@ -78,6 +78,8 @@ TEST(Cp437, Utf8BothWays) {
   };
   const TitleCase cases[] = {
       {"Starlight Harbor", "Starlight Harbor", "ASCII as it is"},
+      {" ~}", " ~}", "the blank and the tilde, the first and last printable ASCII"},
+      {"\x7F\x1F", "??", "DEL and the last control byte are not kept"},
       {"Qu\xC3\xA9" "bec \xE2\x95\x90", "Qu\x82" "bec \xCD", "letters and box drawing"},
       {"a\tb\x1B[2J", "a?b?[2J", "control characters are not kept"},
       {"\xE2\x98\xBA", "?", "a DOS glyph of a control byte is not a printable byte"},
@@ -86,6 +88,12 @@ TEST(Cp437, Utf8BothWays) {
       {"\xC0\xAF", "??", "an overlong form"},
       {"\xED\xA0\x80", "???", "a surrogate"},
       {"\xF0\x9F\x98\x80!", "?!", "four bytes"},
+      // Each well-formed character CP437 lacks is one "?"; each byte of a
+      // malformed one is one.
+      {"\xC2\x80|\xE0\xA0\x80|\xF0\x90\x80\x80", "?|?|?",
+       "the smallest character of each length"},
+      {"\xF4\x8F\xBF\xBF|\xF4\x90\x80\x80", "?|????", "the last character and one past it"},
+      {"\xED\x9F\xBF|\xED\xBF\xBF|\xEE\x80\x80", "?|???|?", "around the surrogates"},
   };
   for (const TitleCase& row : cases) {
     SCOPED_TRACE(row.why);

@@ -36,6 +36,7 @@ TEST(PipeReader, CodesAndLineEnds) {
       {"a|1", {run("a|1")}, "| and one digit as the last bytes"},
       {"||12x\r\n", {run("|") + run("x", 12)}, "| before a code"},
       {"|-1|+2| 3\r\n", {run("|-1|+2| 3")}, "signs and blanks are not digits"},
+      {"|0A|1:|/9\r\n", {run("|0A|1:|/9")}, "letters and the bytes next to the digits are not digits"},
       {"a|12\r\nb\r\n", {run("a"), run("b", 12)}, "a code at a line end colours the next line"},
       {"|12\r\n", {{}}, "a code alone makes an empty line"},
       {"a\r\n|12", {run("a")}, "codes after the last line end make no line"},
@@ -100,7 +101,10 @@ TEST(PipeReader, SauceEdges) {
       {join("a\r\n\x1A", record("T", 5, 160)), {run("a")}, 80,
        "a width only counts for character art"},
       {join("a\r\n\x1A", record("T", 1, 5000)), {run("a")}, 80, "an absurd width is not used"},
+      {join("a\r\n\x1A", record("T", 1, 1000)), {run("a")}, 1000, "the widest width used"},
+      {join("a\r\n\x1A", record("T", 1, 1001)), {run("a")}, 80, "one more is not used"},
       {join("\x1A", record("T", 1, 40)), {}, 40, "a record with no text"},
+      {join(comment, record("T", 1, 80, 1)), {}, 80, "a comment block and the record, no text"},
   };
   for (const SauceCase& row : cases) {
     SCOPED_TRACE(row.why);
@@ -132,6 +136,7 @@ TEST(DisplayFile, TitleLineAndIceColours) {
       {"   \r\n\r\n", "", false, "only blanks"},
       {"|28x\r\n", "x", true, "a bright background"},
       {"|23x|12y\r\n", "xy", false, "bright foregrounds are not iCE"},
+      {"|24x\r\n", "x", true, "dark grey, the first bright background"},
   };
   for (const TitleCase& row : cases) {
     SCOPED_TRACE(row.why);

@@ -41,7 +41,10 @@ TEST(Viewer, HelpAndVersion) {
   result = runView(run);
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(result.standardOutput, std::string("kstnview ") + KSTN_VIEW_VERSION + "\n");
-  EXPECT_EQ(KSTN_VIEW_VERSION, std::string("1.0.0"));
+  // The version the package is built as is the changelog's newest entry.
+  const std::string changelog = readFile(std::string(KSTN_SOURCE_DIR) + "/docs/changelog");
+  EXPECT_EQ(changelog.substr(0, changelog.find(')') + 1),
+            std::string("kstnlist (") + KSTN_VIEW_VERSION + ")");
 }
 
 TEST(Viewer, FailuresAreOneLineNamingTheFileAndStatusOne) {
