@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "listing/user_line.h"
 #include "listing/listing_stream.h"
+#include "listing/user_line.h"
 #include "numbers/int_field.h"
 #include "numbers/number_field.h"
 #include "numbers/real40.h"

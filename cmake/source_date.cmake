@@ -24,8 +24,9 @@ endif()
 math(EXPR kstn_era "${kstn_year} / 400")
 math(EXPR kstn_year_of_era "${kstn_year} - ${kstn_era} * 400")
 math(EXPR kstn_day_of_year "(153 * ${kstn_month_index} + 2) / 5 + ${kstn_day} - 1")
+math(EXPR kstn_leap_days "${kstn_year_of_era} / 4 - ${kstn_year_of_era} / 100")
 math(EXPR kstn_day_of_era
-     "${kstn_year_of_era} * 365 + ${kstn_year_of_era} / 4 - ${kstn_year_of_era} / 100 + ${kstn_day_of_year}")
+     "${kstn_year_of_era} * 365 + ${kstn_leap_days} + ${kstn_day_of_year}")
 math(EXPR kstn_release_epoch
      "(${kstn_era} * 146097 + ${kstn_day_of_era} - 719468) * 86400 + 12 * 3600")
 
@@ -36,7 +37,8 @@ file(WRITE ${kstn_source_date_file}
   "if(NOT DEFINED ENV{SOURCE_DATE_EPOCH} OR \"\$ENV{SOURCE_DATE_EPOCH}\" STREQUAL \"\")\n"
   "  set(kstn_epoch ${kstn_release_epoch})\n"
   "  if(EXISTS \"${PROJECT_SOURCE_DIR}/.git\" AND NOT \"${GIT_EXECUTABLE}\" STREQUAL \"\")\n"
-  "    execute_process(COMMAND \"${GIT_EXECUTABLE}\" -C \"${PROJECT_SOURCE_DIR}\" log -1 --format=%ct\n"
+  "    execute_process(\n"
+  "      COMMAND \"${GIT_EXECUTABLE}\" -C \"${PROJECT_SOURCE_DIR}\" log -1 --format=%ct\n"
   "      OUTPUT_VARIABLE kstn_commit_time OUTPUT_STRIP_TRAILING_WHITESPACE\n"
   "      RESULT_VARIABLE kstn_git_result ERROR_QUIET)\n"
   "    if(kstn_git_result EQUAL 0 AND kstn_commit_time MATCHES \"^[0-9]+\$\")\n"

@@ -117,9 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (data[1] != 0xFF) {
     const Outcome failed = parse(bytes, mostPerRead, std::size_t{data[1]} * 2);
     // Either the reader was done before the failing read, or it stopped on it.
-    FUZZ_CHECK(failed == whole ||
-               (failed.stop && failed.stop->error == kInjectedError &&
-                failed.stop->step == kstn::failure::Step::configRead));
+    FUZZ_CHECK(failed == whole || (failed.stop && failed.stop->error == kInjectedError &&
+                                   failed.stop->step == kstn::failure::Step::configRead));
   }
   return 0;
 }

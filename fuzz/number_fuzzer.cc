@@ -246,10 +246,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   for (int step = 0; step < steps; ++step) {
     const Real40 operand = consumeValue(in);
     switch (in.ConsumeIntegralInRange(0, 3)) {
-      case 0: figure = figure + operand; break;
-      case 1: figure = figure - operand; break;
-      case 2: figure = figure * operand; break;
-      default: figure = figure / operand; break;
+      case 0:
+        figure = figure + operand;
+        break;
+      case 1:
+        figure = figure - operand;
+        break;
+      case 2:
+        figure = figure * operand;
+        break;
+      default:
+        figure = figure / operand;
+        break;
     }
     checkShape(figure);
   }

@@ -51,7 +51,8 @@ started=$(seconds)
 
 # The native programs the comparison runs against.
 [ -f "$native/CMakeCache.txt" ] || cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$native" -j"$jobs" --target kstnlist kstnview make_sample_board make_comparison_boards
+cmake --build "$native" -j"$jobs" \
+  --target kstnlist kstnview make_sample_board make_comparison_boards
 
 for preset in "${presets[@]}"; do
   step=$(seconds)
@@ -129,7 +130,8 @@ check_arm64_debs() {
     expected=$(printf '%s\n' "./usr/bin/$name" "./usr/share/doc/$name/changelog.gz" \
                               "./usr/share/doc/$name/copyright" "./usr/share/man/man1/$name.1.gz")
     if [ "$name" = kstnlist ]; then
-      expected+=$(printf '\n%s' ./usr/share/doc/kstnlist/README.md ./usr/share/doc/kstnlist/examples/kstn.cfg \
+      expected+=$(printf '\n%s' ./usr/share/doc/kstnlist/README.md \
+                              ./usr/share/doc/kstnlist/examples/kstn.cfg \
                                  ./usr/share/lintian/overrides/kstnlist)
     fi
     expected=$(LC_ALL=C sort <<<"$expected")
@@ -157,7 +159,8 @@ check_arm64_debs() {
       { echo "$name from the package says '$said'" >&2; failures=$((failures + 1)); }
     echo "$name from the package: $said"
   done
-  if grep -q 'libansilove1' <<<"$(dpkg-deb --field "$build/kstnview_${version}_arm64.deb" Depends)"; then
+  view_depends=$(dpkg-deb --field "$build/kstnview_${version}_arm64.deb" Depends)
+  if grep -q 'libansilove1' <<<"$view_depends"; then
     echo "kstnview_${version}_arm64.deb: with --png (libansilove1)"
   else
     echo "kstnview for arm64 was built without libansilove" >&2

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when missing:
 # those of every build, those of the groups named, and the packages named.
-# Usage: scripts/install_deps.sh [--print] [--fuzz] [--packages] [--bench] [--ci]
+# Usage: scripts/install_deps.sh [--print] [--fuzz] [--packages] [--bench] [--format] [--ci]
 #                                [extra packages...]
 #   --fuzz      the fuzzers' compiler and its runtime (scripts/run_fuzzers.sh)
 #   --packages  the tools that make and check the packages
 #               (scripts/package_round_trip.sh)
 #   --bench     Google Benchmark and what scripts/bench.sh measures with
+#   --format    clang-format 14, which scripts/check_format.sh checks the layout with
 #   --ci        every group: all that continuous integration (.ci/run) needs
 #               besides the cross builds' packages (scripts/cross_test.sh)
 #   --print     print the whole list, one package a line, and install nothing
@@ -21,6 +22,7 @@ packages=(cmake make g++ libgtest-dev faketime time groff-base mandoc man-db
 fuzz_packages=(clang libclang-rt-14-dev)
 package_tools=(lintian dpkg-dev file gzip man-db)
 bench_packages=(libbenchmark-dev time python3)
+format_packages=(clang-format-14)
 print=false
 for argument in "$@"; do
   case $argument in
@@ -28,7 +30,9 @@ for argument in "$@"; do
     --fuzz) packages+=("${fuzz_packages[@]}") ;;
     --packages) packages+=("${package_tools[@]}") ;;
     --bench) packages+=("${bench_packages[@]}") ;;
-    --ci) packages+=("${fuzz_packages[@]}" "${package_tools[@]}" "${bench_packages[@]}") ;;
+    --format) packages+=("${format_packages[@]}") ;;
+    --ci) packages+=("${fuzz_packages[@]}" "${package_tools[@]}" "${bench_packages[@]}"
+                     "${format_packages[@]}") ;;
     -*) echo "unknown option: $argument" >&2; exit 2 ;;
     *) packages+=("$argument") ;;
   esac

@@ -33,7 +33,8 @@ done
 
 # The same files in both, the tarball's under its top directory and the
 # package's under /usr.
-deb_files=$( (dpkg-deb --contents "$deb"; dpkg-deb --contents "$view_deb") | awk '$1 !~ /^d/ {print $NF}' | sed 's|^\./usr/||' | sort)
+deb_files=$( (dpkg-deb --contents "$deb"; dpkg-deb --contents "$view_deb") |
+  awk '$1 !~ /^d/ {print $NF}' | sed 's|^\./usr/||' | sort)
 tar_files=$(tar -tzvf "$tarball" | awk '$1 !~ /^d/ {print $NF}' | sed 's|^[^/]*/||' | sort)
 if [ "$deb_files" != "$tar_files" ]; then
   echo "The tarball and the Debian package differ:" >&2
@@ -71,7 +72,8 @@ if dpkg-deb --field "$deb" Depends | grep -q ansilove; then
 fi
 dpkg -i "$view_deb"
 view_first=$(/usr/bin/kstnview --version | head -n 1)
-[ "$view_first" = "kstnview $version" ] || { echo "kstnview --version says: $view_first" >&2; exit 1; }
+[ "$view_first" = "kstnview $version" ] ||
+  { echo "kstnview --version says: $view_first" >&2; exit 1; }
 echo "/usr/bin/kstnview --version: $view_first"
 first=$(/usr/bin/kstnlist --version | head -n 1)
 [ "$first" = "kstnlist $version" ] || { echo "--version says: $first" >&2; exit 1; }

@@ -19,7 +19,8 @@ trap 'rm -rf "$work"' EXIT
 # $work/NAME/build.
 package() {
   local build="$work/$1/build"
-  cmake -S "$work/$1/source" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKSTN_BUILD_TESTS=OFF >/dev/null
+  cmake -S "$work/$1/source" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKSTN_BUILD_TESTS=OFF \
+    >/dev/null
   cmake --build "$build" -j"$jobs" >/dev/null
   (cd "$build" && cpack -G DEB >/dev/null && cpack -G TGZ >/dev/null)
 }
@@ -45,18 +46,24 @@ for file in "$work"/first/build/*.deb "$work"/first/build/*.tar.gz; do
     failures=$((failures + 1))
   fi
 done
-[ "$(ls "$work"/first/build/*.deb | wc -l)" -eq 2 ] || { echo "FAIL: not two .debs" >&2; failures=$((failures + 1)); }
+if [ "$(ls "$work"/first/build/*.deb | wc -l)" -ne 2 ]; then
+  echo "FAIL: not two .debs" >&2
+  failures=$((failures + 1))
+fi
 
 echo "== a build from the source without its repository"
 mkdir -p "$work/unpacked/source"
 git archive "$commit" | tar -x -C "$work/unpacked/source"
 package unpacked
-release_date=$(sed -n 's/^set(KSTN_RELEASE_DATE \([0-9-]*\))$/\1/p' "$work/unpacked/source/CMakeLists.txt")
+release_date=$(sed -n 's/^set(KSTN_RELEASE_DATE \([0-9-]*\))$/\1/p' \
+  "$work/unpacked/source/CMakeLists.txt")
 expected=$(date -u -d "$release_date 12:00:00" +%s)
 for deb in "$work"/unpacked/build/*.deb; do
-  times=$(dpkg-deb --fsys-tarfile "$deb" | TZ=UTC tar -t --full-time -v | awk '{print $4 " " $5}' | sort -u)
+  times=$(dpkg-deb --fsys-tarfile "$deb" | TZ=UTC tar -t --full-time -v |
+    awk '{print $4 " " $5}' | sort -u)
   if [ "$times" != "$(date -u -d "@$expected" '+%Y-%m-%d %H:%M:%S')" ]; then
-    echo "FAIL: $(basename "$deb") from the source tarball is not dated $release_date 12:00 UTC: $times" >&2
+    echo "FAIL: $(basename "$deb") from the source tarball is not dated" \
+         "$release_date 12:00 UTC: $times" >&2
     failures=$((failures + 1))
   fi
 done

@@ -1,7 +1,7 @@
 #include "console/console_summary.h"
 
-#include "console/console.h"
 #include "base/product_text.h"
+#include "console/console.h"
 #include "numbers/int_field.h"
 
 namespace kstn::console {

@@ -21,8 +21,8 @@ using failure::stopRun;
 
 namespace {
 
-void passOverRecords(userfile::UserFile& userFile, listing::ListingPair& listings,
-                     int16_t listMode, stats::RunTotals& totals) {
+void passOverRecords(userfile::UserFile& userFile, listing::ListingPair& listings, int16_t listMode,
+                     stats::RunTotals& totals) {
   const platform::Today today = platform::today();
   // Record 0 belongs to the board itself; it is read and never listed.
   (void)userFile.readRecord();

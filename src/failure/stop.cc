@@ -14,6 +14,7 @@ StopHandler stopHandler = nullptr;
 
 const char* location(Step step) {
   switch (step) {
+    // clang-format off
     case Step::configOpen: return "0001:0024";
     case Step::configRead: return "0001:0061";
     case Step::configNumber: return "0001:0097";
@@ -28,6 +29,7 @@ const char* location(Step step) {
     case Step::colourWrite: return "0004:0172";
     case Step::plainClose: return "0004:01E4";
     case Step::colourClose: return "0004:021B";
+      // clang-format on
   }
   return "0000:0000";
 }

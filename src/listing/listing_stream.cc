@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "base/error_numbers.h"
-#include "base/system_path.h"
 #include "base/pc_colours.h"
+#include "base/system_path.h"
 
 namespace kstn::listing {
 
@@ -37,9 +37,7 @@ std::string_view view(const auto& bytes) { return std::string_view(bytes.data(),
 FileSink::FileSink(platform::File file)
     : file_(std::move(file)), device_(platform::isCharacterDevice(file_)) {}
 
-uint16_t FileSink::put(std::string_view bytes) {
-  return platform::writeAll(file_, bytes).error;
-}
+uint16_t FileSink::put(std::string_view bytes) { return platform::writeAll(file_, bytes).error; }
 
 uint16_t FileSink::finish() { return platform::close(file_).error; }
 

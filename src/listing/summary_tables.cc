@@ -11,9 +11,9 @@ namespace kstn::listing {
 
 namespace {
 
+using base::pipeCode;
 using numbers::fixField;
 using numbers::intField;
-using base::pipeCode;
 using enum base::PcColour;
 using stats::ActivityRow;
 using stats::CallerRow;
@@ -55,6 +55,8 @@ void writeActivityRow(ListingPair& listings, const RowLabel& label, const Activi
   const std::string downloadAverage = fixField(row.downloadAverage, 8, 1);
   const numbers::FieldText posts = intField(row.posts, 6);
   const std::string postsAverage = fixField(row.postsAverage, 6, 1);
+  // The pieces of the two forms, in the order they are written.
+  // clang-format off
   listings.writeLine({label.lead, label.name, label.colon, calls, " ", callsAverage, " ", upload,
                       " ", uploadAverage, " ", download, " ", downloadAverage, " ", posts, " ",
                       postsAverage},
@@ -63,6 +65,7 @@ void writeActivityRow(ListingPair& listings, const RowLabel& label, const Activi
                       pipeCode(lightGreen), upload, " ", pipeCode(lightMagenta), uploadAverage, " ",
                       pipeCode(lightBlue), download, " ", pipeCode(lightMagenta), downloadAverage,
                       " ", pipeCode(yellow), posts, " ", pipeCode(lightMagenta), postsAverage});
+  // clang-format on
 }
 
 // The title lines of the two tables: the colour form is the same 76
@@ -122,10 +125,12 @@ void writeSummary(ListingPair& listings, const stats::ClosingFigures& figures) {
   listings.doubleRule();
   listings.writeLine(
       {"  Users    Calls    Avg     ULk      Avg      DLk       Avg    Posts   Avg  "},
-      {"  ", pipeCode(cyan), "Users    ", pipeCode(red), "Calls    ", pipeCode(magenta),
-       "Avg     ", pipeCode(green), "UL", pipeCode(lightGreen), "k      ", pipeCode(magenta),
-       "Avg      ", pipeCode(blue), "DL", pipeCode(lightBlue), "k       ", pipeCode(magenta),
-       "Avg    ", pipeCode(brown), "Posts   ", pipeCode(magenta), "Avg  "});
+      {"  ",        pipeCode(cyan),       "Users    ", pipeCode(red),
+       "Calls    ", pipeCode(magenta),    "Avg     ",  pipeCode(green),
+       "UL",        pipeCode(lightGreen), "k      ",   pipeCode(magenta),
+       "Avg      ", pipeCode(blue),       "DL",        pipeCode(lightBlue),
+       "k       ",  pipeCode(magenta),    "Avg    ",   pipeCode(brown),
+       "Posts   ",  pipeCode(magenta),    "Avg  "});
   listings.singleRule();
 
   writeActivityRow(listings, {" ", "Males", ":   "}, figures.maleActivity);

@@ -16,14 +16,14 @@ constexpr std::size_t kLocationColumns = 26;
 
 }  // namespace
 
-void writeUserLine(ListingPair& listings, const userfile::UserRecord& record,
-                   int16_t recordNumber, int16_t age, int16_t listMode) {
+void writeUserLine(ListingPair& listings, const userfile::UserRecord& record, int16_t recordNumber,
+                   int16_t age, int16_t listMode) {
   if (userfile::isDeleted(record)) {
-    listings.writeLine({"        --- Purged User ---"},
-                       {"        ", pipeCode(blue), "\xC4", pipeCode(lightBlue), "\xC4",
-                        pipeCode(lightCyan), "\xC4", pipeCode(white), " Purged User ",
-                        pipeCode(lightCyan), "\xC4", pipeCode(lightBlue), "\xC4", pipeCode(blue),
-                        "\xC4"});
+    listings.writeLine(
+        {"        --- Purged User ---"},
+        {"        ", pipeCode(blue), "\xC4", pipeCode(lightBlue), "\xC4", pipeCode(lightCyan),
+         "\xC4", pipeCode(white), " Purged User ", pipeCode(lightCyan), "\xC4", pipeCode(lightBlue),
+         "\xC4", pipeCode(blue), "\xC4"});
     return;
   }
   // Piece after piece, each to the plain listing and then to the colour

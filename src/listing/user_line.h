@@ -12,7 +12,7 @@ namespace kstn::listing {
 // number, handle, location and either sex and age or the last call date.
 // Handle and location are padded to 25 and 26 columns by their own length;
 // longer texts push the rest of the line right.
-void writeUserLine(ListingPair& listings, const userfile::UserRecord& record,
-                   int16_t recordNumber, int16_t age, int16_t listMode);
+void writeUserLine(ListingPair& listings, const userfile::UserRecord& record, int16_t recordNumber,
+                   int16_t age, int16_t listMode);
 
 }  // namespace kstn::listing

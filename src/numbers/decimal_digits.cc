@@ -106,8 +106,7 @@ Real40 realFrom(BigUint n, int64_t exp) {
   // +-2^30 even where the estimate misses by many decades; the clamp only
   // guards the narrowing.
   const int64_t limit = int64_t{1} << 30;
-  return Real40::fromParts(false, magnitude,
-                           static_cast<int32_t>(std::clamp(exp, -limit, limit)));
+  return Real40::fromParts(false, magnitude, static_cast<int32_t>(std::clamp(exp, -limit, limit)));
 }
 
 // |x| / 10^k, or |x| * 10^-k, from the exact power, rounded once.
@@ -144,9 +143,8 @@ int64_t floorDiv(int64_t numerator, int64_t denominator) {
   return (numerator % denominator != 0 && (numerator < 0) != (denominator < 0)) ? q - 1 : q;
 }
 
-constexpr uint64_t kTwelveDigitsMin = 100'000'000'000;     // 10^11
+constexpr uint64_t kTwelveDigitsMin = 100'000'000'000;      // 10^11
 constexpr uint64_t kTwelveDigitsLimit = 1'000'000'000'000;  // 10^12
-
 
 // The first twelve significant digits of s's exact decimal expansion, cut,
 // not rounded, and the power of ten of the first. After scaling s is in
@@ -167,8 +165,7 @@ DigitString leadingDigits(Real40 s) {
     for (const uint64_t precision : kPrecisions) {
       // floor(s * 10^(11 - power)): the twelve digits D1..D12 when `power` is
       // s's decimal exponent.
-      const ScaledBounds bounds =
-          scaleBounds(s.significand(), s.exponent(), 11 - power, precision);
+      const ScaledBounds bounds = scaleBounds(s.significand(), s.exponent(), 11 - power, precision);
       const uint64_t low = floorTimesPowerOfTwo(bounds.lo, bounds.exp);
       const uint64_t high = bounds.exact ? low : floorTimesPowerOfTwo(bounds.hi, bounds.exp);
       // Thirteen digits or more even at the lower bound: s reaches the next

@@ -20,7 +20,8 @@ FieldText intField(int32_t value, int width) {
   if (value < 0) digits[digits.size() - 1 - count++] = '-';
 
   FieldText field;
-  const std::size_t wanted = static_cast<std::size_t>(std::clamp(width, 0, static_cast<int>(FieldText::kCapacity)));
+  const std::size_t wanted =
+      static_cast<std::size_t>(std::clamp(width, 0, static_cast<int>(FieldText::kCapacity)));
   const std::size_t blanks = wanted > count ? wanted - count : 0;
   std::fill_n(field.bytes_.data(), blanks, ' ');
   std::copy_n(digits.data() + digits.size() - count, count, field.bytes_.data() + blanks);

@@ -9,8 +9,6 @@
 namespace kstn::numbers {
 namespace {
 
-
-
 int bitLength(Uint128 value) {
   int length = 0;
   while (value != 0) {
@@ -98,8 +96,7 @@ namespace {
 Real40 makeRounded(bool negative, Uint128 magnitude, int64_t exponent) {
   const Rounded rounded = roundTo40(magnitude, exponent);
   // A 40-bit significand passes through fromParts unchanged.
-  return Real40::fromParts(negative, rounded.significand,
-                           saturateExponent(rounded.exponent));
+  return Real40::fromParts(negative, rounded.significand, saturateExponent(rounded.exponent));
 }
 
 }  // namespace
@@ -135,8 +132,7 @@ Real40 operator-(Real40 a, Real40 b) { return a + (-b); }
 Real40 operator*(Real40 a, Real40 b) {
   if (a.isZero() || b.isZero()) return Real40();
   const Uint128 product = Uint128{a.significand_} * b.significand_;
-  return makeRounded(a.negative_ != b.negative_, product,
-                     int64_t{a.exponent_} + b.exponent_);
+  return makeRounded(a.negative_ != b.negative_, product, int64_t{a.exponent_} + b.exponent_);
 }
 
 Real40 operator/(Real40 a, Real40 b) {

@@ -1,9 +1,9 @@
 // The POSIX calls of the file layer, and the board's numbers for errno.
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 #include "base/error_numbers.h"
 #include "platform/file_system.h"

@@ -80,7 +80,7 @@ bool isMissing(HANDLE handle) {
 FileIdentity identifyHandle(HANDLE handle) {
   if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return FileIdentity{};
   if (::GetFileType(handle) != FILE_TYPE_DISK) return FileIdentity{};
-  FILE_ID_INFO id {};
+  FILE_ID_INFO id{};
   if (::GetFileInformationByHandleEx(handle, FileIdInfo, &id, sizeof id)) {
     uint64_t low = 0;
     uint64_t high = 0;
@@ -88,10 +88,10 @@ FileIdentity identifyHandle(HANDLE handle) {
       low = (low << 8) | id.FileId.Identifier[i];
       high = (high << 8) | id.FileId.Identifier[i + 8];
     }
-    return FileIdentity{FileIdentity::Kind::known,
-                        static_cast<uint32_t>(id.VolumeSerialNumber), high, low};
+    return FileIdentity{FileIdentity::Kind::known, static_cast<uint32_t>(id.VolumeSerialNumber),
+                        high, low};
   }
-  BY_HANDLE_FILE_INFORMATION information {};
+  BY_HANDLE_FILE_INFORMATION information{};
   if (::GetFileInformationByHandle(handle, &information)) {
     return FileIdentity{FileIdentity::Kind::known, information.dwVolumeSerialNumber, 0,
                         (uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow};
@@ -158,7 +158,8 @@ WriteResult writeSome(const File& file, const uint8_t* bytes, std::size_t size) 
   if (!file.isOpen()) return WriteResult{0, badFile()};
   const DWORD offer = static_cast<DWORD>(std::min<std::size_t>(size, 1U << 30));
   DWORD put = 0;
-  if (!::WriteFile(handleOf(file), bytes, offer, &put, nullptr)) return WriteResult{0, lastFailure()};
+  if (!::WriteFile(handleOf(file), bytes, offer, &put, nullptr))
+    return WriteResult{0, lastFailure()};
   return WriteResult{put, Failure{}};
 }
 
@@ -176,7 +177,7 @@ FileKind kindOf(const File& file) {
 
 SizeResult sizeOf(const File& file) {
   if (!file.isOpen()) return SizeResult{0, base::kBadFile};
-  LARGE_INTEGER size {};
+  LARGE_INTEGER size{};
   if (!::GetFileSizeEx(handleOf(file), &size)) return SizeResult{0, lastFailure().error};
   return SizeResult{size.QuadPart > 0 ? static_cast<uint64_t>(size.QuadPart) : 0, 0};
 }
@@ -195,9 +196,9 @@ FileIdentity identifyPath(std::string_view path) {
   // Opened for no access at all, only to be identified; a directory needs
   // the backup flag to be opened.
   const std::string name(path);
-  const HANDLE named = ::CreateFileA(name.c_str(), 0,
-                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE named =
+      ::CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (named == INVALID_HANDLE_VALUE) return FileIdentity{};
   const FileIdentity identity = identifyHandle(named);
   ::CloseHandle(named);
@@ -214,9 +215,8 @@ std::string reasonText(uint32_t system) {
   std::string message;
   if (length > 0 && text != nullptr) message.assign(text, length);
   if (text != nullptr) ::LocalFree(text);
-  while (!message.empty() &&
-         (message.back() == '\r' || message.back() == '\n' || message.back() == ' ' ||
-          message.back() == '.')) {
+  while (!message.empty() && (message.back() == '\r' || message.back() == '\n' ||
+                              message.back() == ' ' || message.back() == '.')) {
     message.pop_back();
   }
   if (message.empty()) message = "Windows error " + std::to_string(system);

@@ -24,8 +24,8 @@ void setEnvironmentDefault(const std::string& name, const std::string& value);
 bool startPager(const std::string& command);
 
 enum class PagerEnd {
-  shown,       // the pager ran, however it ended (quitting early included)
-  notStarted   // the command interpreter could not find or start it
+  shown,      // the pager ran, however it ended (quitting early included)
+  notStarted  // the command interpreter could not find or start it
 };
 
 // Gives standard output back, closes the pipe so that the pager sees the

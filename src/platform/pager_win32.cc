@@ -23,7 +23,7 @@ void ignoreWhilePaging() { ::SetConsoleCtrlHandler(nullptr, TRUE); }
 void restoreSignals() { ::SetConsoleCtrlHandler(nullptr, FALSE); }
 
 HANDLE spawnShell(const std::string& command, HANDLE input) {
-  STARTUPINFOA startup {};
+  STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = input;
@@ -31,9 +31,9 @@ HANDLE spawnShell(const std::string& command, HANDLE input) {
   startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
   // /s: the outer quotes are removed and the rest is the command as typed.
   std::string line = "cmd.exe /d /s /c \"" + command + "\"";
-  PROCESS_INFORMATION started {};
-  if (!::CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                        &startup, &started)) {
+  PROCESS_INFORMATION started{};
+  if (!::CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                        &started)) {
     return nullptr;
   }
   ::CloseHandle(started.hThread);
@@ -52,7 +52,7 @@ void setEnvironmentDefault(const std::string& name, const std::string& value) {
 }
 
 bool startPager(const std::string& command) {
-  SECURITY_ATTRIBUTES inherited {};
+  SECURITY_ATTRIBUTES inherited{};
   inherited.nLength = sizeof inherited;
   inherited.bInheritHandle = TRUE;
   HANDLE ends[2] = {nullptr, nullptr};

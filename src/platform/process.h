@@ -14,9 +14,9 @@ struct Today {
 Today today();
 
 // Sets up the process once at the start of a run, before anything is
-// opened (the closed standard streams are already held): Ctrl-C (SIGINT) becomes a held break request instead of killing the run; a
-// write past a file-size limit or to a closed pipe fails with an error number
-// instead of a signal.
+// opened (the closed standard streams are already held): Ctrl-C (SIGINT) becomes a held break
+// request instead of killing the run; a write past a file-size limit or to a closed pipe fails with
+// an error number instead of a signal.
 void prepareProcess();
 
 // True once the operator has pressed Ctrl-C.

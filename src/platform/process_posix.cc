@@ -1,7 +1,7 @@
 // POSIX implementation of the process services.
+#include <unistd.h>
 #include <csignal>
 #include <ctime>
-#include <unistd.h>
 
 #include "platform/process.h"
 
@@ -17,7 +17,7 @@ extern "C" void holdBreak(int) { breakFlag = 1; }
 
 Today today() {
   const std::time_t now = std::time(nullptr);
-  std::tm local {};
+  std::tm local{};
   if (::localtime_r(&now, &local) == nullptr) return Today{};
   return Today{static_cast<uint16_t>(local.tm_year), static_cast<uint16_t>(local.tm_mon + 1)};
 }

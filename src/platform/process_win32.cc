@@ -27,7 +27,7 @@ BOOL WINAPI holdBreak(DWORD event) {
 }  // namespace
 
 Today today() {
-  SYSTEMTIME local {};
+  SYSTEMTIME local{};
   ::GetLocalTime(&local);
   if (local.wYear < 1900) return Today{};
   return Today{static_cast<uint16_t>(local.wYear - 1900), local.wMonth};

@@ -21,7 +21,7 @@ struct Console {
   bool sequences = false;  // the console takes SGR sequences
   bool modeChanged = false;
   bool sequencesRefused = false;  // asked for once, and refused
-  bool plain = false;  // the sysop asked for no colour
+  bool plain = false;             // the sysop asked for no colour
 };
 
 Console console;
@@ -39,9 +39,9 @@ void Terminal::open() {
   tried_ = true;
   // The console itself, whatever standard output is; a process without a
   // console (a service, a scheduled task without a window) has none to open.
-  const HANDLE handle = ::CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                      0, nullptr);
+  const HANDLE handle =
+      ::CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return;
   DWORD mode = 0;
   if (!::GetConsoleMode(handle, &mode)) {
@@ -50,7 +50,7 @@ void Terminal::open() {
   }
   handle_ = reinterpret_cast<std::intptr_t>(handle);
   console.originalMode = mode;
-  CONSOLE_SCREEN_BUFFER_INFO information {};
+  CONSOLE_SCREEN_BUFFER_INFO information{};
   if (::GetConsoleScreenBufferInfo(handle, &information)) {
     console.originalAttributes = information.wAttributes;
   }

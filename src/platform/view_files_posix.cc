@@ -96,7 +96,7 @@ std::string temporaryName(const std::string& name) {
     // No random bytes to be had: the clock and the process, which the
     // exclusive creation makes do with.
     static uint64_t state = static_cast<uint64_t>(::getpid()) << 32;
-    timespec now {};
+    timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     state = state * 6364136223846793005U + static_cast<uint64_t>(now.tv_nsec);
     for (std::size_t i = 0; i < kRandomLength; ++i) {
@@ -335,7 +335,8 @@ std::string replaceFile(const std::string& path, std::string_view bytes) {
   }
   holdEndingSignals();
   const std::size_t slash = target.find_last_of('/');
-  const std::string directory = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  const std::string directory =
+      slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
   Replacement replacement{target, directory, name, mode, exists ? &info : nullptr};
   int error = replaceThroughUnnamed(replacement, bytes);

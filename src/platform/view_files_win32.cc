@@ -32,8 +32,8 @@ CalendarDate dateOf(const SYSTEMTIME& time) {
 // A file time (UTC) as a day of the local calendar, the time zone's rules
 // for that day applied.
 CalendarDate localDate(const FILETIME& written) {
-  SYSTEMTIME universal {};
-  SYSTEMTIME local {};
+  SYSTEMTIME universal{};
+  SYSTEMTIME local{};
   if (!::FileTimeToSystemTime(&written, &universal) ||
       !::SystemTimeToTzSpecificLocalTime(nullptr, &universal, &local)) {
     return {};
@@ -58,8 +58,8 @@ bool isConsole(HANDLE handle) {
 DWORD writeConsole(HANDLE console, std::string_view bytes) {
   if (bytes.empty()) return 0;
   if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) return ERROR_NOT_ENOUGH_MEMORY;
-  const int units = ::MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()),
-                                          nullptr, 0);
+  const int units =
+      ::MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
   if (units <= 0) return ::GetLastError();
   std::wstring text(static_cast<std::size_t>(units), L'\0');
   ::MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(),
@@ -90,14 +90,13 @@ DWORD writeConsole(HANDLE console, std::string_view bytes) {
   return error;
 }
 
-
 // Named pipes (\\.\pipe\NAME) are written directly. They are told by name:
 // opening one merely to look at it would take up one of its instances.
 bool namesPipe(const std::string& path) {
   if (path.size() < 9) return false;
   const auto slash = [](char c) { return c == '\\' || c == '/'; };
-  if (!slash(path[0]) || !slash(path[1]) || (path[2] != '.' && path[2] != '?') ||
-      !slash(path[3]) || !slash(path[8])) {
+  if (!slash(path[0]) || !slash(path[1]) || (path[2] != '.' && path[2] != '?') || !slash(path[3]) ||
+      !slash(path[8])) {
     return false;
   }
   std::string word = path.substr(4, 4);
@@ -115,9 +114,9 @@ HANDLE openToLook(const std::string& path) {
 // Writes a device (CON, NUL, a printer port) or a pipe named by the user in
 // place.
 std::string writeInPlace(const std::string& path, std::string_view bytes) {
-  const HANDLE handle = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE handle =
+      ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   HANDLE target = handle;
   if (target == INVALID_HANDLE_VALUE) {
     // Some devices and pipe ends are for writing only.
@@ -140,8 +139,8 @@ std::string finalTarget(const std::string& path, HANDLE looked) {
     return path;
   }
   char name[MAX_PATH * 4];
-  const DWORD length =
-      ::GetFinalPathNameByHandleA(looked, name, sizeof name, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  const DWORD length = ::GetFinalPathNameByHandleA(looked, name, sizeof name,
+                                                   FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
   if (length == 0 || length >= sizeof name) return path;
   return std::string(name, length);
 }
@@ -158,9 +157,8 @@ constexpr std::size_t kRandomLength = 6;
 std::string temporaryName(std::size_t directoryLength, const std::string& name) {
   std::size_t length = kShortestTemporary;
   if (directoryLength + length > MAX_PATH - 1) {
-    length = directoryLength < MAX_PATH - 1 - (kRandomLength + 2)
-                 ? MAX_PATH - 1 - directoryLength
-                 : kRandomLength + 2;
+    length = directoryLength < MAX_PATH - 1 - (kRandomLength + 2) ? MAX_PATH - 1 - directoryLength
+                                                                  : kRandomLength + 2;
   }
   length = std::max(length, name.size());
   const std::size_t room = length - kRandomLength - 2;
@@ -176,7 +174,7 @@ std::string temporaryName(std::size_t directoryLength, const std::string& name) 
   // Letters of one case: the file system does not tell the cases apart.
   static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   static std::atomic<uint64_t> counter{0};
-  LARGE_INTEGER now {};
+  LARGE_INTEGER now{};
   ::QueryPerformanceCounter(&now);
   uint64_t mixed = static_cast<uint64_t>(now.QuadPart) ^
                    (static_cast<uint64_t>(::GetCurrentProcessId()) << 32) ^
@@ -257,8 +255,9 @@ OpenedToView openToView(const std::string& path) {
     }
     return opened;
   }
-  FILETIME written {};
-  if (::GetFileType(handle) == FILE_TYPE_DISK && ::GetFileTime(handle, nullptr, nullptr, &written)) {
+  FILETIME written{};
+  if (::GetFileType(handle) == FILE_TYPE_DISK &&
+      ::GetFileTime(handle, nullptr, nullptr, &written)) {
     opened.modified = localDate(written);
   } else {
     opened.modified = todaysDate();  // a device or a pipe has no date of its own
@@ -278,7 +277,7 @@ Failure writeShown(const File& file, std::string_view bytes) {
 }
 
 CalendarDate todaysDate() {
-  SYSTEMTIME local {};
+  SYSTEMTIME local{};
   ::GetLocalTime(&local);
   return dateOf(local);
 }
@@ -288,9 +287,9 @@ bool standardOutputIsTerminal() { return isConsole(::GetStdHandle(STD_OUTPUT_HAN
 bool namesTerminal(const std::string& path) {
   if (namesPipe(path)) return false;
   // GetConsoleMode needs a handle with read access; a console opens with it.
-  const HANDLE handle = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE handle =
+      ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return false;
   const bool terminal = ::GetFileType(handle) == FILE_TYPE_CHAR && isConsole(handle);
   ::CloseHandle(handle);
@@ -307,7 +306,7 @@ std::string replaceFile(const std::string& path, std::string_view bytes) {
   const HANDLE looked = openToLook(path);
   if (looked != INVALID_HANDLE_VALUE) {
     const DWORD type = ::GetFileType(looked);
-    BY_HANDLE_FILE_INFORMATION information {};
+    BY_HANDLE_FILE_INFORMATION information{};
     const bool described =
         type == FILE_TYPE_DISK && ::GetFileInformationByHandle(looked, &information);
     if (described) target = finalTarget(path, looked);
@@ -335,14 +334,13 @@ std::string replaceFile(const std::string& path, std::string_view bytes) {
   // The old file's own attributes (hidden, not indexed ...) go to the new
   // one; its access rights are those the directory gives new files.
   if (error == 0 && attributes != INVALID_FILE_ATTRIBUTES) {
-    constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
-                            FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
     const DWORD kept = attributes & kKept;
     (void)::SetFileAttributesA(temporary.c_str(), kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL);
   }
-  if (error == 0 &&
-      !::MoveFileExA(temporary.c_str(), target.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  if (error == 0 && !::MoveFileExA(temporary.c_str(), target.c_str(),
+                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     error = ::GetLastError();
   }
   if (error != 0) ::DeleteFileA(temporary.c_str());

@@ -69,8 +69,8 @@ struct SexTotals {
 struct RunTotals {
   int16_t recordCount = 0;  // records read after the first, deleted included
   int16_t purgedCount = 0;
-  SexTotals male;           // sex byte 'M'
-  SexTotals female;         // every other account not deleted
+  SexTotals male;    // sex byte 'M'
+  SexTotals female;  // every other account not deleted
 };
 
 // Counts the record about to be read: recordCount is then its position in

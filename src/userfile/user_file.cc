@@ -22,8 +22,7 @@ bool UserFile::fill(failure::Step step) {
     filled_ -= next_;
     next_ = 0;
   }
-  const platform::ReadResult got =
-      platform::readSome(file_, buffer + filled_, capacity_ - filled_);
+  const platform::ReadResult got = platform::readSome(file_, buffer + filled_, capacity_ - filled_);
   if (got.error != 0) failure::stopRun(got.error, step);
   if (got.count == 0) {
     exhausted_ = true;

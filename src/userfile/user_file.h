@@ -65,10 +65,10 @@ class UserFile {
   // The read-ahead block, left uninitialised: only bytes read are looked at.
   std::unique_ptr<uint8_t[]> buffer_;
   std::size_t capacity_ = 0;
-  std::size_t next_ = 0;     // first unread byte in buffer_
-  std::size_t filled_ = 0;   // bytes in buffer_
-  uint64_t position_ = 0;    // bytes of the records read so far
-  bool exhausted_ = false;   // a read has returned no more bytes
+  std::size_t next_ = 0;    // first unread byte in buffer_
+  std::size_t filled_ = 0;  // bytes in buffer_
+  uint64_t position_ = 0;   // bytes of the records read so far
+  bool exhausted_ = false;  // a read has returned no more bytes
 };
 
 }  // namespace kstn::userfile

@@ -16,10 +16,9 @@ uint16_t word(std::span<const uint8_t, kRecordBytes> bytes, std::size_t at) {
 }
 
 int32_t longInt(std::span<const uint8_t, kRecordBytes> bytes, std::size_t at) {
-  const uint32_t value = static_cast<uint32_t>(bytes[at]) |
-                         (static_cast<uint32_t>(bytes[at + 1]) << 8) |
-                         (static_cast<uint32_t>(bytes[at + 2]) << 16) |
-                         (static_cast<uint32_t>(bytes[at + 3]) << 24);
+  const uint32_t value =
+      static_cast<uint32_t>(bytes[at]) | (static_cast<uint32_t>(bytes[at + 1]) << 8) |
+      (static_cast<uint32_t>(bytes[at + 2]) << 16) | (static_cast<uint32_t>(bytes[at + 3]) << 24);
   return numbers::wrap32(value);  // two's complement, as stored
 }
 

@@ -38,11 +38,11 @@ inline constexpr uint8_t kDeletedBit = 0x02;  // in the byte at statusFlags
 // run is until the next record is read. Decoding allocates nothing.
 struct UserRecord {
   std::string_view handle;
-  std::string_view birthDate;     // "MM/DD/YY"
+  std::string_view birthDate;  // "MM/DD/YY"
   std::string_view lastCallDate;
   std::string_view location;
   uint16_t statusFlags = 0;
-  uint8_t sex = 0;           // 'M' is male, any other byte female
+  uint8_t sex = 0;  // 'M' is male, any other byte female
   int32_t uploadK = 0;
   int32_t downloadK = 0;
   uint16_t calls = 0;
@@ -54,9 +54,7 @@ UserRecord decodeUserRecord(std::span<const uint8_t, kRecordBytes> bytes);
 
 // Only the bit 0x02 of the byte at offset 373, the low byte of statusFlags,
 // marks a deleted ("purged") account.
-inline bool isDeleted(const UserRecord& record) {
-  return (record.statusFlags & kDeletedBit) != 0;
-}
+inline bool isDeleted(const UserRecord& record) { return (record.statusFlags & kDeletedBit) != 0; }
 
 // The byte 'M' means male; every other byte, 'm' and 'F' among them, female.
 inline bool isMale(uint8_t sex) { return sex == 'M'; }

@@ -76,8 +76,8 @@ void appendStyle(std::string& out, uint16_t columns) {
   out += "pre{margin:0;width:" + number(columns) +
          "ch;color:" + hexColour(kVgaColours[kPlainForeground]) +
          ";background:#000000;font-family:\"DejaVu Sans Mono\",Consolas,\"Courier New\",monospace;"
-         "font-size:" + fittingFontSize(columns) +
-         ";line-height:1.2;white-space:pre-wrap;word-break:break-all}\n";
+         "font-size:" +
+         fittingFontSize(columns) + ";line-height:1.2;white-space:pre-wrap;word-break:break-all}\n";
   for (unsigned colour = 0; colour < kVgaColours.size(); ++colour) {
     out.append(".f").append(number(colour)).append("{color:");
     out.append(hexColour(kVgaColours[colour])).append("}\n");

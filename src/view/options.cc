@@ -137,10 +137,10 @@ std::string setLines(Parse& parse, std::string_view value) {
 
 // How an option is given its value.
 enum class Value : uint8_t {
-  none,           // --ansi
-  nextOrEquals,   // --title TEXT or --title=TEXT
-  nextOrJoined,   // -o OUT or -oOUT
-  equalsOnly,     // --colour=WHEN
+  none,          // --ansi
+  nextOrEquals,  // --title TEXT or --title=TEXT
+  nextOrJoined,  // -o OUT or -oOUT
+  equalsOnly,    // --colour=WHEN
 };
 
 struct Option {
@@ -158,11 +158,15 @@ constexpr std::array<Option, 9> kOptions = {{
     {{"--png", ""}, Value::none, setFormOf<Form::png>, ""},
     {{"--text", ""}, Value::none, setFormOf<Form::text>, ""},
     {{"-o", ""}, Value::nextOrJoined, setOutput, "-o needs a file name"},
-    {{"--colour", "--color"}, Value::equalsOnly, setColour,
+    {{"--colour", "--color"},
+     Value::equalsOnly,
+     setColour,
      "--colour takes a value: --colour=auto, --colour=always or --colour=never"},
     {{"--no-pager", ""}, Value::none, setNoPager, ""},
     {{"--title", ""}, Value::nextOrEquals, setTitle, "--title needs a text"},
-    {{"--lines", ""}, Value::nextOrEquals, setLines,
+    {{"--lines", ""},
+     Value::nextOrEquals,
+     setLines,
      "--lines needs a range: --lines FIRST-LAST or --lines FIRST-"},
 }};
 

@@ -135,12 +135,14 @@ std::string helpText() {
       "  --ansi        an ANSI display file (.ANS) in CP437 with a SAUCE record\n"
       "  --html        a self-contained HTML page for the board's web site\n";
   if (pngAvailable()) {
-    text += "  --png         a PNG picture of the screen (to -o OUT or a redirected\n"
-            "                standard output, never to a terminal), at most 160\n"
-            "                columns wide and 62500 rows of text tall\n";
+    text +=
+        "  --png         a PNG picture of the screen (to -o OUT or a redirected\n"
+        "                standard output, never to a terminal), at most 160\n"
+        "                columns wide and 62500 rows of text tall\n";
   } else {
-    text += "  --png         a PNG picture of the screen: not available, this\n"
-            "                kstnview was built without libansilove\n";
+    text +=
+        "  --png         a PNG picture of the screen: not available, this\n"
+        "                kstnview was built without libansilove\n";
   }
   text +=
       "  --text        UTF-8 text without colour\n"
@@ -188,17 +190,16 @@ int runViewerNaming(const std::vector<std::string>& arguments, std::string& inpu
     return error.empty() ? 0 : fail("standard output", error);
   }
   if (options.version) {
-    const std::string error =
-        platform::writeAllToStandardOutput(std::string(kProgram) + " " +
-                                           std::string(base::kVersion) + "\n");
+    const std::string error = platform::writeAllToStandardOutput(
+        std::string(kProgram) + " " + std::string(base::kVersion) + "\n");
     return error.empty() ? 0 : fail("standard output", error);
   }
 
-  if (options.form == Form::png &&
-      (options.output ? platform::namesTerminal(*options.output)
-                      : platform::standardOutputIsTerminal())) {
-    return fail("", "--png writes a picture, not to a terminal: give -o OUT.png or redirect "
-                    "standard output");
+  if (options.form == Form::png && (options.output ? platform::namesTerminal(*options.output)
+                                                   : platform::standardOutputIsTerminal())) {
+    return fail("",
+                "--png writes a picture, not to a terminal: give -o OUT.png or redirect "
+                "standard output");
   }
 
   const bool fromStandardInput = !options.input || *options.input == "-";

@@ -40,8 +40,8 @@ std::vector<RecordSpec> oddAccounts() {
   std::vector<RecordSpec> accounts;
   accounts.push_back(account("", "", "", 'M'));
   accounts.push_back(account(std::string(255, 'H'), "Runs over", "03/15/66", 'M'));
-  RecordSpec controls = account(std::string("\x1b[2J|04\x1a\xff\0\x7f", 10), "\r\n\tTab",
-                                "ab/cd/ef", 'f');
+  RecordSpec controls =
+      account(std::string("\x1b[2J|04\x1a\xff\0\x7f", 10), "\r\n\tTab", "ab/cd/ef", 'f');
   controls.lastCallDate = std::string(255, 'D');
   accounts.push_back(controls);
   RecordSpec biggest = account("Biggest", "Max", "12/31/99", 'M');
@@ -64,8 +64,8 @@ std::vector<RecordSpec> oddAccounts() {
   alsoPurged.statusByte = 0x03;
   accounts.push_back(alsoPurged);
   accounts.push_back(account("Born this month", "Today", "03/15/96", 'm'));
-  accounts.push_back(account(std::string(24, 'h') + "\r", "\nLoc", "12" + std::string(40, '9'),
-                             'M'));
+  accounts.push_back(
+      account(std::string(24, 'h') + "\r", "\nLoc", "12" + std::string(40, '9'), 'M'));
   return accounts;
 }
 
@@ -110,8 +110,8 @@ int main(int argc, char** argv) {
   board(root, "only-board-record", standard, buildUserFile({}));
   board(root, "stop-2-no-kstn-cfg", "", ordinary);
   board(root, "stop-2-no-user-file", config("B", "0", "MISSING.DAT", "LIST.TXT", "LIST.COL"), "");
-  board(root, "stop-3-no-directory",
-        config("B", "0", "NODIR/USERS.DAT", "LIST.TXT", "LIST.COL"), ordinary);
+  board(root, "stop-3-no-directory", config("B", "0", "NODIR/USERS.DAT", "LIST.TXT", "LIST.COL"),
+        ordinary);
   board(root, "stop-5-listing-is-directory", config("B", "0", "USERS.DAT", "ADIR", "LIST.COL"),
         ordinary);
   fs::create_directories(root / "stop-5-listing-is-directory" / "ADIR");

@@ -162,8 +162,7 @@ TEST(CommandLineTest, HelpTellsWhatIsReadAndWrittenTheStatusesAndTheTwoMistakes)
     EXPECT_NE(help.find(row.text), std::string::npos) << row.text;
   }
   // The whole table of exit statuses, one number per line.
-  for (const char* status :
-       {"0", "2", "3", "4", "5", "100", "101", "106", "150", "162", "255"}) {
+  for (const char* status : {"0", "2", "3", "4", "5", "100", "101", "106", "150", "162", "255"}) {
     SCOPED_TRACE(status);
     EXPECT_NE(help.find(std::string("\n  ") + status + " "), std::string::npos);
   }

@@ -64,7 +64,9 @@ TEST(ConfigTest, ReadsTheFiveValuesByTheLineAndNumberRules) {
       {"B\r\n", "B", 0, "", "", "", "no number at all is 0"},
       {"Line one\nline two\n1\n", "Line one\nline two\n1\n", 0, "", "", "",
        "LF-only: one line, LF bytes kept"},
-      {"B\r\n1\r\nUS\x1A" "ERS\r\nP\r\nC\r\n", "B", 1, "US", "", "", "0x1A ends the data"},
+      {"B\r\n1\r\nUS\x1A"
+       "ERS\r\nP\r\nC\r\n",
+       "B", 1, "US", "", "", "0x1A ends the data"},
       {"B\x1A\r\n1\r\n", "B", 0, "", "", "", "0x1A in line 1"},
       {line300 + "\r\n5\r\nu\r\n", std::string(255, 'N'), 5, "u", "", "",
        "line 1 of 300 bytes keeps 255, line 2 still read"},

@@ -8,10 +8,10 @@
 // an ordinary user gets inside a user namespace; a file the sysop may not
 // write is tried as an ordinary user: uid 65534 when the tests run as root,
 // else the user running them.
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
-#include <grp.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -163,8 +163,7 @@ class Mounted {
   std::string tmpfs(const std::string& target, std::size_t pages, bool readOnly) {
     std::filesystem::create_directories(target);
     const std::string options = "size=" + std::to_string(pages * kPage) + ",mode=0777";
-    if (::mount("tmpfs", target.c_str(), "tmpfs", readOnly ? MS_RDONLY : 0, options.c_str()) !=
-        0) {
+    if (::mount("tmpfs", target.c_str(), "tmpfs", readOnly ? MS_RDONLY : 0, options.c_str()) != 0) {
       return std::string("cannot mount a tmpfs: ") + std::strerror(errno);
     }
     target_ = target;
@@ -177,8 +176,7 @@ class Mounted {
       return std::string("cannot bind-mount: ") + std::strerror(errno);
     }
     target_ = target;
-    if (::mount(nullptr, target.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) !=
-        0) {
+    if (::mount(nullptr, target.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
       return std::string("cannot remount read-only: ") + std::strerror(errno);
     }
     return "";
@@ -340,8 +338,9 @@ void aLastBlockThatDoesNotFitAtTheClose(std::string& whyNot) {
     const ProgramResult result = board.run(options);
 
     EXPECT_EQ(result.exitStatus, 101);
-    EXPECT_EQ(result.standardOutput,
-              failure::failureMessage(101, plainOnSmallDisk ? Step::plainClose : Step::colourClose));
+    EXPECT_EQ(
+        result.standardOutput,
+        failure::failureMessage(101, plainOnSmallDisk ? Step::plainClose : Step::colourClose));
     EXPECT_NE(result.terminal.find("Wrote"), std::string::npos)
         << "the closes come after the summary";
 
@@ -418,7 +417,7 @@ struct OpenCase {
   Prepare prepare;
   std::optional<long> openFileLimit;
   bool asNobody;  // as an ordinary user, for whom permissions count: uid
-                 // 65534 when the tests run as root, else their own user
+                  // 65534 when the tests run as root, else their own user
   int status;
   Step step;
   std::string plainAfter;
@@ -468,10 +467,12 @@ std::string expectEachStopsThere(const std::vector<OpenCase>& cases) {
 TEST(FaultTest, AUserFilePathThroughAMissingDirectory) {
   // Stopped before any listing is reached: both keep the previous run's text.
   const std::vector<OpenCase> cases = {
+      // clang-format off
       {"nodir/USERS.DAT", "LIST.TXT", "LIST.COL", nothing, {}, false, 3, Step::userOpen,
        kOldPlain, kOldColour, "a directory of the path does not exist"},
       {"USERS.DAT/USERS.DAT", "LIST.TXT", "LIST.COL", nothing, {}, false, 3, Step::userOpen,
        kOldPlain, kOldColour, "a file stands where the path needs a directory"},
+      // clang-format on
   };
   EXPECT_EQ(expectEachStopsThere(cases), "");
 }
@@ -486,12 +487,14 @@ TEST(FaultTest, NoFileHandleLeft) {
   // handle for kstn.cfg, cannot be tried: the loader needs that handle to
   // bring in the C++ runtime before the program starts.)
   const std::vector<OpenCase> cases = {
+      // clang-format off
       {"USERS.DAT", "LIST.TXT", "LIST.COL", nothing, 4, false, 4, Step::userOpen, kOldPlain,
        kOldColour, "none for the user file"},
       {"USERS.DAT", "LIST.TXT", "LIST.COL", nothing, 5, false, 4, Step::plainCreate, kOldPlain,
        kOldColour, "none for the plain listing"},
       {"USERS.DAT", "LIST.TXT", "LIST.COL", nothing, 6, false, 4, Step::colourCreate, "",
        kOldColour, "none for the colour listing: the plain one is already emptied"},
+      // clang-format on
   };
   EXPECT_EQ(expectEachStopsThere(cases), "");
 
@@ -508,6 +511,7 @@ TEST(FaultTest, NoFileHandleLeft) {
 
 TEST(FaultTest, AReadOnlyDiskOrAFileTheSysopMayNotWrite) {
   const std::vector<OpenCase> readOnly = {
+      // clang-format off
       {"USERS.DAT", "ro/LIST.TXT", "LIST.COL", emptyReadOnlyDisk, {}, false, 150,
        Step::plainCreate, "<missing>", kOldColour, "the plain listing on a read-only disk"},
       {"USERS.DAT", "LIST.TXT", "ro/LIST.COL", emptyReadOnlyDisk, {}, false, 150,
@@ -515,11 +519,13 @@ TEST(FaultTest, AReadOnlyDiskOrAFileTheSysopMayNotWrite) {
       {"USERS.DAT", "ro/LIST.TXT", "LIST.COL", readOnlyDirectoryWithOldPlain, {}, false, 150,
        Step::plainCreate, kOldPlain, kOldColour,
        "an earlier plain listing on a disk now read-only is not emptied"},
+      // clang-format on
   };
   const std::string mountProblem =
       inPrivateMounts([&](std::string& whyNot) { whyNot = expectEachStopsThere(readOnly); });
   // Not in the namespace: there its root may write any file.
   const std::vector<OpenCase> notWritable = {
+      // clang-format off
       {"USERS.DAT", "LIST.TXT", "LIST.COL", readOnlyUserFile, {}, true, 5, Step::userOpen,
        kOldPlain, kOldColour, "a user file the sysop may not open for writing"},
       {"USERS.DAT", "LIST.TXT", "LIST.COL", othersMayNotWritePlain, {}, true, 5,
@@ -527,6 +533,7 @@ TEST(FaultTest, AReadOnlyDiskOrAFileTheSysopMayNotWrite) {
        "an earlier plain listing the sysop may not write"},
       {"USERS.DAT", "LIST.TXT", "LIST.COL", othersMayNotWriteColour, {}, true, 5,
        Step::colourCreate, "", kOldColour, "an earlier colour listing the sysop may not write"},
+      // clang-format on
   };
   const std::string userProblem = expectEachStopsThere(notWritable);
   if (!mountProblem.empty() || !userProblem.empty()) {

@@ -58,9 +58,12 @@ TEST(LargeBoardTest, TheRecordNumberWrapsPast32767AndTheRunCompletes) {
     const char* why;
   };
   const Case cases[] = {
-      {32767, {{1, "   1"}, {9999, "9999"}, {10000, "10000"}, {32767, "32767"}}, "32767",
+      {32767,
+       {{1, "   1"}, {9999, "9999"}, {10000, "10000"}, {32767, "32767"}},
+       "32767",
        "the largest board the counter numbers without a wrap"},
-      {40000, {{32767, "32767"}, {32768, "-32768"}, {32769, "-32767"}, {40000, "-25536"}},
+      {40000,
+       {{32767, "32767"}, {32768, "-32768"}, {32769, "-32767"}, {40000, "-25536"}},
        "25536",
        "past the wrap: 40000 male accounts count as -25536 users, made positive after the pass"},
   };
@@ -93,8 +96,8 @@ TEST(LargeBoardTest, TheRecordNumberWrapsPast32767AndTheRunCompletes) {
                                             "Male|15, |1230"));
     }
     const std::size_t countsLine = kHeaderLines + static_cast<std::size_t>(row.accounts) + 1;
-    EXPECT_TRUE(sameBytes(plain[countsLine], blanks(16) + row.validated +
-                                                 " Validated Users,     0 Purged Users"));
+    EXPECT_TRUE(sameBytes(plain[countsLine],
+                          blanks(16) + row.validated + " Validated Users,     0 Purged Users"));
   }
 }
 

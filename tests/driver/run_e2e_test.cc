@@ -37,8 +37,11 @@ std::string programBytes(std::string terminal) {
 std::string expectedSummary(const std::string& validated, const std::string& purgedCount) {
   return "\x1b[94m\r\n    Kestalon\x1b[96m User Lister v2.0\r\n"
          "\x1b[93mFreeware for BBS sysops.\x1b[92m Share it freely.\r\n\r\n"
-         "\x1b[97mWrote \x1b[91m" + validated + "\x1b[97m Validated Users.\r\n"
-         "Wrote \x1b[91m" + purgedCount + "\x1b[97m Purged Users.\r\n\r\n\x1b[0m";
+         "\x1b[97mWrote \x1b[91m" +
+         validated +
+         "\x1b[97m Validated Users.\r\n"
+         "Wrote \x1b[91m" +
+         purgedCount + "\x1b[97m Purged Users.\r\n\r\n\x1b[0m";
 }
 
 TEST(RunTest, TheSummaryGoesToTheTerminalInColourAndNotToStandardOutput) {

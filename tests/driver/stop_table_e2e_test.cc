@@ -22,8 +22,8 @@
 //   in the C++ runtime before the program starts. The other opens and
 //   creates with no handle left are run in fault_e2e_test.cc, with the
 //   read-only disks and the full disk (those need root to mount).
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sys/epoll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -69,14 +69,14 @@ std::size_t lineHolding(const std::string& text, const std::string& needle) {
 // What a listing's path holds after the stop.
 struct Left {
   enum Kind {
-    old,          // the earlier run's text, untouched
-    missing,      // nothing of that name
-    empty,        // created, nothing handed over
-    first,        // the first `bytes` bytes of the complete listing
-    blocksBefore, // the whole blocks of the text before the line holding `line`
-    someBlocks,   // some whole blocks of the complete listing, at least one
-    whole,        // the complete listing
-    notAFile,     // a device or standard output
+    old,           // the earlier run's text, untouched
+    missing,       // nothing of that name
+    empty,         // created, nothing handed over
+    first,         // the first `bytes` bytes of the complete listing
+    blocksBefore,  // the whole blocks of the text before the line holding `line`
+    someBlocks,    // some whole blocks of the complete listing, at least one
+    whole,         // the complete listing
+    notAFile,      // a device or standard output
   };
   Kind kind;
   std::size_t bytes = 0;
@@ -320,13 +320,11 @@ TEST(StopTableTest, EveryStepStopsWithItsMessageItsStatusAndTheFilesItLeaves) {
       // The user file: its reads and its end test. The header has been
       // written by then; only its whole blocks reached the disk.
       {"an empty user file: the board's record cannot be read",
-       [](Board& b, ProgramRun&, const Complete&) { b.setUserFile(""); },
-       false, 100, "Runtime error 100 at 0002:0106.\r\n", "LIST.TXT", beforeUsers, "LIST.COL",
-       beforeUsers},
+       [](Board& b, ProgramRun&, const Complete&) { b.setUserFile(""); }, false, 100,
+       "Runtime error 100 at 0002:0106.\r\n", "LIST.TXT", beforeUsers, "LIST.COL", beforeUsers},
       {"a user file of one byte",
-       [](Board& b, ProgramRun&, const Complete&) { b.setUserFile("\x05"); },
-       false, 100, "Runtime error 100 at 0002:0106.\r\n", "LIST.TXT", beforeUsers, "LIST.COL",
-       beforeUsers},
+       [](Board& b, ProgramRun&, const Complete&) { b.setUserFile("\x05"); }, false, 100,
+       "Runtime error 100 at 0002:0106.\r\n", "LIST.TXT", beforeUsers, "LIST.COL", beforeUsers},
       {"a byte short of the board's record",
        [users](Board& b, ProgramRun&, const Complete&) {
          b.setUserFile(userFileOf(users).substr(0, kRecord - 1));
@@ -383,8 +381,7 @@ TEST(StopTableTest, EveryStepStopsWithItsMessageItsStatusAndTheFilesItLeaves) {
        [](Board& b, ProgramRun&, const Complete&) {
          config(b, "0", "USERS.DAT", "nodir/LIST.TXT", "LIST.COL");
        },
-       false, 3, "Runtime error 003 at 0003:0042.\r\n", "nodir/LIST.TXT", missing, "LIST.COL",
-       old},
+       false, 3, "Runtime error 003 at 0003:0042.\r\n", "nodir/LIST.TXT", missing, "LIST.COL", old},
       {"the plain listing's path is a directory",
        [](Board& b, ProgramRun&, const Complete&) {
          std::filesystem::create_directory(b.dir().file("adir"));
@@ -435,18 +432,16 @@ TEST(StopTableTest, EveryStepStopsWithItsMessageItsStatusAndTheFilesItLeaves) {
        [](Board& b, ProgramRun&, const Complete&) {
          config(b, "0", "USERS.DAT", "/dev/full", "LIST.COL");
        },
-       false, 101, "Runtime error 101 at 0004:0135.\r\n", "/dev/full", notAFile, "LIST.COL",
-       empty},
+       false, 101, "Runtime error 101 at 0004:0135.\r\n", "/dev/full", notAFile, "LIST.COL", empty},
       {"the colour listing's block does not fit under the file-size limit",
-       [](Board&, ProgramRun& o, const Complete&) { o.fileSizeLimit = 300; },
-       false, 101, "Runtime error 101 at 0004:0172.\r\n", "LIST.TXT", Left{Left::someBlocks},
-       "LIST.COL", Left{Left::first, 300}},
+       [](Board&, ProgramRun& o, const Complete&) { o.fileSizeLimit = 300; }, false, 101,
+       "Runtime error 101 at 0004:0172.\r\n", "LIST.TXT", Left{Left::someBlocks}, "LIST.COL",
+       Left{Left::first, 300}},
       {"the colour listing on a full device",
        [](Board& b, ProgramRun&, const Complete&) {
          config(b, "0", "USERS.DAT", "LIST.TXT", "/dev/full");
        },
-       false, 101, "Runtime error 101 at 0004:0172.\r\n", "LIST.TXT", empty, "/dev/full",
-       notAFile},
+       false, 101, "Runtime error 101 at 0004:0172.\r\n", "LIST.TXT", empty, "/dev/full", notAFile},
 
       // The writes at the closes, after the summary: each listing's whole
       // blocks fit under the limit and the rest does not.
@@ -461,8 +456,8 @@ TEST(StopTableTest, EveryStepStopsWithItsMessageItsStatusAndTheFilesItLeaves) {
        [](Board&, ProgramRun& o, const Complete& c) {
          o.fileSizeLimit = static_cast<long>(wholeBlocks(c.colour.size()));
        },
-       false, 101, "Runtime error 101 at 0004:021B.\r\n", "LIST.TXT", Left{Left::whole},
-       "LIST.COL", Left{Left::first, wholeBlocks(complete.colour.size())}, true},
+       false, 101, "Runtime error 101 at 0004:021B.\r\n", "LIST.TXT", Left{Left::whole}, "LIST.COL",
+       Left{Left::first, wholeBlocks(complete.colour.size())}, true},
 
       // A listing on standard output, and the failure message there too.
       {"the plain listing on standard output, the colour listing cannot be created: "
@@ -470,8 +465,7 @@ TEST(StopTableTest, EveryStepStopsWithItsMessageItsStatusAndTheFilesItLeaves) {
        [](Board& b, ProgramRun&, const Complete&) {
          config(b, "0", "USERS.DAT", "", "nodir/LIST.COL");
        },
-       false, 3, "Runtime error 003 at 0003:0079.\r\n", "LIST.TXT", old, "nodir/LIST.COL",
-       missing},
+       false, 3, "Runtime error 003 at 0003:0079.\r\n", "LIST.TXT", old, "nodir/LIST.COL", missing},
       {"the plain listing on a standard output that is a full device: the message cannot "
        "be written either, the status tells",
        [](Board& b, ProgramRun& o, const Complete&) {

@@ -3,8 +3,8 @@
 // the user file, a user file that changes while it is read. Whatever
 // happens, kstn.cfg and the user file stay byte-identical (Board::run checks
 // that after every run) and no run goes on for ever.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,8 +30,8 @@ using fixture::RecordSpec;
 std::vector<RecordSpec> numberedBoard(int count) {
   std::vector<RecordSpec> users;
   for (int i = 1; i <= count; ++i) {
-    users.push_back(account("Caller " + std::to_string(i), "Town " + std::to_string(i),
-                            "05/05/70", i % 2 == 0 ? 'F' : 'M'));
+    users.push_back(account("Caller " + std::to_string(i), "Town " + std::to_string(i), "05/05/70",
+                            i % 2 == 0 ? 'F' : 'M'));
   }
   return users;
 }
@@ -65,8 +65,8 @@ TEST(SurroundingsTest, ClosedStandardDescriptorsNeverLetAFileOfTheRunTakeTheirPl
       {"the user file from a closed standard input fails at its first read; kstn.cfg is not "
        "read in its place",
        "<&-", "", "LIST.TXT", "LIST.COL", 9, "Runtime error 009 at 0002:0106.\r\n"},
-      {"all three closed, nothing on them: a complete run", "<&- >&- 2>&-", "USERS.DAT",
-       "LIST.TXT", "LIST.COL", 0, ""},
+      {"all three closed, nothing on them: a complete run", "<&- >&- 2>&-", "USERS.DAT", "LIST.TXT",
+       "LIST.COL", 0, ""},
       {"standard input closed, not used", "<&-", "USERS.DAT", "LIST.TXT", "LIST.COL", 0, ""},
       {"standard output and error closed, not used", ">&- 2>&-", "USERS.DAT", "LIST.TXT",
        "LIST.COL", 0, ""},
@@ -96,12 +96,11 @@ TEST(SurroundingsTest, AStandardOutputOpenedOnTheUserFileOrKstnCfgIsNeverWritten
     int status;
   };
   const Row rows[] = {
-      {"the plain listing to a standard output that is the user file is refused",
-       "1<>USERS.DAT", "", 5},
-      {"the plain listing to a standard output appending to kstn.cfg is refused",
-       ">>kstn.cfg", "", 5},
-      {"a failure message is not written over the user file", "1<>USERS.DAT",
-       "nodir/LIST.TXT", 3},
+      {"the plain listing to a standard output that is the user file is refused", "1<>USERS.DAT",
+       "", 5},
+      {"the plain listing to a standard output appending to kstn.cfg is refused", ">>kstn.cfg", "",
+       5},
+      {"a failure message is not written over the user file", "1<>USERS.DAT", "nodir/LIST.TXT", 3},
       {"nor appended to kstn.cfg", ">>kstn.cfg", "nodir/LIST.TXT", 3},
   };
   for (const Row& row : rows) {

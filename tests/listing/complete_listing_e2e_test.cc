@@ -129,16 +129,16 @@ void addSmallBoardSummary(Lines& lines) {
   addCallerRow(lines, "    Total:   ", "    |11Total|15:   |13", blanks(14) + "3",
                blanks(14) + "100.00", blanks(13) + "23.67");
   addActivityHead(lines);
-  addActivityRow(lines, " Males:   ", " |11Males|15:   |12",
-                 {"    40", "  20.0", "     100", "    50.0", "      200", "   100.0", "    10",
-                  "   5.0"});
-  addActivityRow(lines, " Females: ", " |11Females|15: |12",
-                 {"    20", "  20.0", "       0", "     0.0", "       50", "    50.0", "     5",
-                  "   5.0"});
+  addActivityRow(
+      lines, " Males:   ", " |11Males|15:   |12",
+      {"    40", "  20.0", "     100", "    50.0", "      200", "   100.0", "    10", "   5.0"});
+  addActivityRow(
+      lines, " Females: ", " |11Females|15: |12",
+      {"    20", "  20.0", "       0", "     0.0", "       50", "    50.0", "     5", "   5.0"});
   // The Total row divides by all four records read, the purged one included.
-  addActivityRow(lines, " Total:   ", " |11Total|15:   |12",
-                 {"    60", "  15.0", "     100", "    25.0", "      250", "    62.5", "    15",
-                  "   3.8"});
+  addActivityRow(
+      lines, " Total:   ", " |11Total|15:   |12",
+      {"    60", "  15.0", "     100", "    25.0", "      250", "    62.5", "    15", "   3.8"});
   lines.doubleRule();
   addTrailer(lines);
 }
@@ -151,16 +151,16 @@ TEST(CompleteListingTest, SexAndAgeMode) {
 
   Lines expected;
   addHeader(expected, true);
-  expected.add("    #   1  SYSOP" + blanks(20) + "Anytown" + blanks(19) + "Male, 30",
-               "|15    #|09   1  |10SYSOP|11" + blanks(20) + "Anytown|13" + blanks(19) +
-                   "Male|15, |1230");
+  expected.add(
+      "    #   1  SYSOP" + blanks(20) + "Anytown" + blanks(19) + "Male, 30",
+      "|15    #|09   1  |10SYSOP|11" + blanks(20) + "Anytown|13" + blanks(19) + "Male|15, |1230");
   addPurged(expected);
   expected.add("    #   3  Jane" + blanks(21) + "Springfield" + blanks(15) + "Female, 25",
                "|15    #|09   3  |10Jane|11" + blanks(21) + "Springfield|13" + blanks(15) +
                    "Female|15, |1225");
-  expected.add("    #   4  Bob" + blanks(22) + "Shelbyville" + blanks(15) + "Male, 16",
-               "|15    #|09   4  |10Bob|11" + blanks(22) + "Shelbyville|13" + blanks(15) +
-                   "Male|15, |1216");
+  expected.add(
+      "    #   4  Bob" + blanks(22) + "Shelbyville" + blanks(15) + "Male, 16",
+      "|15    #|09   4  |10Bob|11" + blanks(22) + "Shelbyville|13" + blanks(15) + "Male|15, |1216");
   addSmallBoardSummary(expected);
   EXPECT_SAME_BYTES(board.plain(), expected.plain);
   EXPECT_SAME_BYTES(board.colour(), expected.colour);
@@ -172,17 +172,16 @@ TEST(CompleteListingTest, LastCallDateMode) {
 
   Lines expected;
   addHeader(expected, false);
-  expected.add("    #   1  SYSOP" + blanks(20) + "Anytown" + blanks(19) + "03/14/96",
-               "|15    #|09   1  |10SYSOP|11" + blanks(20) + "Anytown|13" + blanks(19) +
-                   "|1303/14/96");
+  expected.add(
+      "    #   1  SYSOP" + blanks(20) + "Anytown" + blanks(19) + "03/14/96",
+      "|15    #|09   1  |10SYSOP|11" + blanks(20) + "Anytown|13" + blanks(19) + "|1303/14/96");
   addPurged(expected);
   // An empty last-call date: the plain line ends in the location's padding.
   expected.add("    #   3  Jane" + blanks(21) + "Springfield" + blanks(15),
-               "|15    #|09   3  |10Jane|11" + blanks(21) + "Springfield|13" + blanks(15) +
-                   "|13");
-  expected.add("    #   4  Bob" + blanks(22) + "Shelbyville" + blanks(15) + "01/02/96",
-               "|15    #|09   4  |10Bob|11" + blanks(22) + "Shelbyville|13" + blanks(15) +
-                   "|1301/02/96");
+               "|15    #|09   3  |10Jane|11" + blanks(21) + "Springfield|13" + blanks(15) + "|13");
+  expected.add(
+      "    #   4  Bob" + blanks(22) + "Shelbyville" + blanks(15) + "01/02/96",
+      "|15    #|09   4  |10Bob|11" + blanks(22) + "Shelbyville|13" + blanks(15) + "|1301/02/96");
   addSmallBoardSummary(expected);
   EXPECT_SAME_BYTES(board.plain(), expected.plain);
   EXPECT_SAME_BYTES(board.colour(), expected.colour);
@@ -200,8 +199,8 @@ void addEmptySummary(Lines& lines, const std::string& purged) {
                  blanks(14) + "0.00");
   }
   addActivityHead(lines);
-  const std::vector<std::string> zeros = {"     0", "   0.0", "       0", "     0.0",
-                                          "        0", "     0.0", "     0", "   0.0"};
+  const std::vector<std::string> zeros = {"     0",    "   0.0",   "       0", "     0.0",
+                                          "        0", "     0.0", "     0",   "   0.0"};
   addActivityRow(lines, " Males:   ", " |11Males|15:   |12", zeros);
   addActivityRow(lines, " Females: ", " |11Females|15: |12", zeros);
   addActivityRow(lines, " Total:   ", " |11Total|15:   |12", zeros);

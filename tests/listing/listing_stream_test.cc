@@ -67,7 +67,7 @@ TEST(ListingPairTest, CentreTitleCountsBlanksFromTheTitleAlone) {
     std::size_t colourTitleKept;
   };
   const Case cases[] = {
-      {30, 23, 30}, {73, 1, 73}, {74, 1, 74}, {75, 0, 75}, {76, 0, 76},
+      {30, 23, 30}, {73, 1, 73},   {74, 1, 74},   {75, 0, 75},   {76, 0, 76},
       {77, 0, 77},  {252, 0, 252}, {253, 0, 252}, {255, 0, 252},
   };
   for (const Case& row : cases) {
@@ -93,8 +93,8 @@ TEST(ListingPairTest, RulesAre76CharactersWide) {
   listings.pair.singleRule();
   listings.close();
   EXPECT_SAME_BYTES(listings.plain, std::string(76, '=') + "\r\n" + std::string(76, '-') + "\r\n");
-  EXPECT_SAME_BYTES(listings.colour, "|15" + std::string(76, '\xCD') + "\r\n|15" +
-                                         std::string(76, '\xC4') + "\r\n");
+  EXPECT_SAME_BYTES(listings.colour,
+                    "|15" + std::string(76, '\xCD') + "\r\n|15" + std::string(76, '\xC4') + "\r\n");
 }
 
 }  // namespace

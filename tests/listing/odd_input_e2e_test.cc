@@ -106,41 +106,59 @@ TEST(OddInputTest, TextsAreWrittenByteForByteWhateverTheyHold) {
   RecordSpec splitLineEnd = male(std::string(24, 'h') + "\r", "\nLoc", "03/15/66");
 
   const Case cases[] = {
-      {empty, "0", "",
+      {empty,
+       "0",
+       "",
        {"    #   1  " + blanks(25) + blanks(26) + "Male, 96",
         "|15    #|09   1  |10|11" + blanks(25) + "|13" + blanks(26) + "Male|15, |1296"},
        "every text empty: full padding; an empty birth date is year 0, month 0"},
-      {empty, "1", "",
+      {empty,
+       "1",
+       "",
        {"    #   1  " + blanks(25) + blanks(26),
         "|15    #|09   1  |10|11" + blanks(25) + "|13" + blanks(26) + "|13"},
        "every text empty, last call date shown"},
-      {longHandle, "0", "03/15/66",
+      {longHandle,
+       "0",
+       "03/15/66",
        {"    #   1  " + handle255 + "Here" + blanks(22) + "Male, 30",
         "|15    #|09   1  |10" + handle255 + "|11Here|13" + blanks(22) + "Male|15, |1230"},
        "a handle of 255 bytes runs over the birth date, the last call date and the location"},
-      {longLocation, "0", "03/15/66",
+      {longLocation,
+       "0",
+       "03/15/66",
        {"    #   1  SYSOP" + blanks(20) + location255 + "Male, 30",
         "|15    #|09   1  |10SYSOP|11" + blanks(20) + location255 + "|13Male|15, |1230"},
        "a location of 255 bytes runs over the flags, the sex byte and the numbers"},
-      {longLastCall, "1", "03/15/66",
+      {longLastCall,
+       "1",
+       "03/15/66",
        {"    #   1  SYSOP" + blanks(20) + "Here" + blanks(22) + lastCall255,
         "|15    #|09   1  |10SYSOP|11" + blanks(20) + "Here|13" + blanks(22) + "|13" + lastCall255},
        "a last call date of 255 bytes runs over the location"},
-      {longBirthDate, "0", "99/99/99",
+      {longBirthDate,
+       "0",
+       "99/99/99",
        {"    #   1  SYSOP" + blanks(20) + "Here" + blanks(22) + "Male, -4",
         "|15    #|09   1  |10SYSOP|11" + blanks(20) + "Here|13" + blanks(22) + "Male|15, |12-4"},
        "a birth date of 255 bytes: month from its first two bytes, year from its last two"},
-      {oddBytes, "0", "03/15/66",
+      {oddBytes,
+       "0",
+       "03/15/66",
        {"    #   1  " + oddHandle + blanks(15) + oddLocation + blanks(18) + "Male, 30",
-        "|15    #|09   1  |10" + oddHandle + "|11" + blanks(15) + oddLocation + "|13" +
-            blanks(18) + "Male|15, |1230"},
+        "|15    #|09   1  |10" + oddHandle + "|11" + blanks(15) + oddLocation + "|13" + blanks(18) +
+            "Male|15, |1230"},
        "NUL, pipe codes, CR, LF, Ctrl-Z and 0xFF in a handle and a location"},
-      {oddLastCall, "1", "03/15/66",
+      {oddLastCall,
+       "1",
+       "03/15/66",
        {"    #   1  SYSOP" + blanks(20) + "Here" + blanks(22) + oddLastCall.lastCallDate,
         "|15    #|09   1  |10SYSOP|11" + blanks(20) + "Here|13" + blanks(22) + "|13" +
             oddLastCall.lastCallDate},
        "the same bytes in a last call date"},
-      {splitLineEnd, "0", "03/15/66",
+      {splitLineEnd,
+       "0",
+       "03/15/66",
        {"    #   1  " + splitLineEnd.handle + "\nLoc" + blanks(22) + "Male, 30",
         "|15    #|09   1  |10" + splitLineEnd.handle + "|11\nLoc|13" + blanks(22) +
             "Male|15, |1230"},
@@ -175,8 +193,8 @@ LinePair callerRow(const std::string& plainLabel, const std::string& colourLabel
 // The eight fields of an activity row, already right-aligned.
 LinePair activityRow(const std::string& plainLabel, const std::string& colourLabel,
                      const std::vector<std::string>& f) {
-  return {plainLabel + f[0] + " " + f[1] + " " + f[2] + " " + f[3] + " " + f[4] + " " + f[5] +
-              " " + f[6] + " " + f[7],
+  return {plainLabel + f[0] + " " + f[1] + " " + f[2] + " " + f[3] + " " + f[4] + " " + f[5] + " " +
+              f[6] + " " + f[7],
           colourLabel + f[0] + " |13" + f[1] + " |10" + f[2] + " |13" + f[3] + " |09" + f[4] +
               " |13" + f[5] + " |14" + f[6] + " |13" + f[7]};
 }
@@ -186,20 +204,20 @@ LinePair countsLine(const std::string& validated) {
           blanks(15) + "|12 " + validated + " |09Validated Users,    |12 0 |09Purged Users"};
 }
 
-LinePair modeZeroLine(const std::string& number, const std::string& handle,
-                      std::size_t handlePad, const std::string& location, std::size_t locationPad,
-                      const std::string& tail, const std::string& colourTail) {
-  return {"    #" + number + "  " + handle + blanks(handlePad) + location + blanks(locationPad) +
-              tail,
-          "|15    #|09" + number + "  |10" + handle + "|11" + blanks(handlePad) + location +
-              "|13" + blanks(locationPad) + colourTail};
+LinePair modeZeroLine(const std::string& number, const std::string& handle, std::size_t handlePad,
+                      const std::string& location, std::size_t locationPad, const std::string& tail,
+                      const std::string& colourTail) {
+  return {
+      "    #" + number + "  " + handle + blanks(handlePad) + location + blanks(locationPad) + tail,
+      "|15    #|09" + number + "  |10" + handle + "|11" + blanks(handlePad) + location + "|13" +
+          blanks(locationPad) + colourTail};
 }
 
 TEST(OddInputTest, NumbersAtTheEndsOfTheirWidths) {
   constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
   constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
-  const std::vector<std::string> zeros = {"     0", "   0.0", "       0", "     0.0",
-                                          "        0", "     0.0", "     0", "   0.0"};
+  const std::vector<std::string> zeros = {"     0",    "   0.0",   "       0", "     0.0",
+                                          "        0", "     0.0", "     0",   "   0.0"};
   struct Case {
     std::vector<RecordSpec> accounts;
     std::vector<LinePair> userLines;
@@ -241,11 +259,11 @@ TEST(OddInputTest, NumbersAtTheEndsOfTheirWidths) {
        {blanks(14) + "1", blanks(14) + "100.00", blanks(13) + "30.00"},
        {blanks(14) + "0", blanks(16) + "0.00", blanks(14) + "0.00"},
        {blanks(14) + "1", blanks(14) + "100.00", blanks(13) + "30.00"},
-       {" 65535", "65535.0", "2147483647", "2147483647.0", "-2147483648", "-2147483648.0",
-        " 65535", "65535.0"},
+       {" 65535", "65535.0", "2147483647", "2147483647.0", "-2147483648", "-2147483648.0", " 65535",
+        "65535.0"},
        zeros,
-       {" 65535", "65535.0", "2147483647", "2147483647.0", "-2147483648", "-2147483648.0",
-        " 65535", "65535.0"},
+       {" 65535", "65535.0", "2147483647", "2147483647.0", "-2147483648", "-2147483648.0", " 65535",
+        "65535.0"},
        "the largest upload, the smallest download (its negation wraps to itself), 65535 calls "
        "and posts: wide numbers push the row right"},
       {{negative},

@@ -39,8 +39,9 @@ TEST(SummaryTablesTest, WideFiguresPushTheRestOfTheirRowRight) {
   writeSummary(listings.pair, stats::closingFigures(totals));
   listings.close();
   const std::string& plain = listings.plain;
-  EXPECT_NE(plain.find("\r\n" + std::string(18, ' ') + "120 Validated Users,     7 Purged Users\r\n"),
-            std::string::npos);
+  EXPECT_NE(
+      plain.find("\r\n" + std::string(18, ' ') + "120 Validated Users,     7 Purged Users\r\n"),
+      std::string::npos);
   // 123456789 is nine characters in a field of eight.
   EXPECT_NE(plain.find("\r\n Males:      120    1.0 123456789 1028806.6 "), std::string::npos);
 }
@@ -54,7 +55,8 @@ TEST(SummaryTablesTest, APurgedCountOf100WidensItsField) {
   testing::MemoryListings listings;
   writeSummary(listings.pair, stats::closingFigures(totals));
   listings.close();
-  EXPECT_NE(listings.plain.find("    0 Validated Users,    100 Purged Users\r\n"), std::string::npos);
+  EXPECT_NE(listings.plain.find("    0 Validated Users,    100 Purged Users\r\n"),
+            std::string::npos);
   EXPECT_NE(listings.colour.find("    0 |09Validated Users,    |12100 |09Purged Users\r\n"),
             std::string::npos);
 }

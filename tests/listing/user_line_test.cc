@@ -50,9 +50,9 @@ TEST(UserLineTest, GoldenLines) {
        "|15    #|0910000  |10SYSOP|11" + blanks(20) + "Anytown|13" + blanks(19) +
            "Male|15, |1230\r\n",
        "a five-digit record number shifts the line one column"},
-      {sysop, 7, 7, 0,
-       "    #   7  SYSOP" + blanks(20) + "Anytown" + blanks(19) + "Male, 7\r\n",
-       "|15    #|09   7  |10SYSOP|11" + blanks(20) + "Anytown|13" + blanks(19) + "Male|15, |127\r\n",
+      {sysop, 7, 7, 0, "    #   7  SYSOP" + blanks(20) + "Anytown" + blanks(19) + "Male, 7\r\n",
+       "|15    #|09   7  |10SYSOP|11" + blanks(20) + "Anytown|13" + blanks(19) +
+           "Male|15, |127\r\n",
        "a one-digit age gets no blank in front"},
       {longNames, 12, -3, 0,
        "    #  12  " + std::string(27, 'H') + std::string(26, 'L') + "Female, -3\r\n",

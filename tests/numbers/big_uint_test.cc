@@ -54,7 +54,9 @@ TEST(BigUintTest, ProductsCarryAcrossLimbs) {
       {big({}), big({9}), {}, "zero times anything"},
       {big({3}), big({5}), {15}, "one limb"},
       {big({kAllOnes}), big({kAllOnes}), {1, kAllOnes - 1}, "(2^64-1)^2 fills two limbs"},
-      {big({kAllOnes, kAllOnes}), big({kAllOnes}), {1, kAllOnes, kAllOnes - 1},
+      {big({kAllOnes, kAllOnes}),
+       big({kAllOnes}),
+       {1, kAllOnes, kAllOnes - 1},
        "the carry runs through the middle limb"},
       {big({0, 1}), big({0, 1}), {0, 0, 1}, "2^64 * 2^64"},
       {big({2}), big({0x8000'0000'0000'0000}), {0, 1}, "a carry out of the only limb"},
@@ -147,8 +149,8 @@ TEST(BigUintTest, QuotientsAreFloors) {
   EXPECT_EQ(third.limbs, (std::vector<uint64_t>{0x5555'5555'5555'5555, 0x5555'5555'5555'5555,
                                                 0x5555'5555'5555'5555, 0x55}));
   const BigUint third2 = quotient(1, 200, big128(Uint128{3} << 64));
-  EXPECT_EQ(third2.limbs, (std::vector<uint64_t>{0x5555'5555'5555'5555, 0x5555'5555'5555'5555,
-                                                 0x55}));
+  EXPECT_EQ(third2.limbs,
+            (std::vector<uint64_t>{0x5555'5555'5555'5555, 0x5555'5555'5555'5555, 0x55}));
 }
 
 }  // namespace

@@ -15,8 +15,8 @@
 namespace kstn::numbers {
 namespace {
 
-constexpr uint64_t kMin = Real40::kSignificandMin;          // 2^39
-constexpr uint64_t kLimit = Real40::kSignificandLimit;      // 2^40
+constexpr uint64_t kMin = Real40::kSignificandMin;      // 2^39
+constexpr uint64_t kLimit = Real40::kSignificandLimit;  // 2^40
 constexpr int32_t kInt32Max = std::numeric_limits<int32_t>::max();
 constexpr int32_t kInt32Min = std::numeric_limits<int32_t>::min();
 
@@ -124,7 +124,7 @@ TEST(Real40Test, FromPartsRoundsToFortyBitsHalfUp) {
 }
 
 TEST(Real40Test, FromIntIsExact) {
-  const int32_t values[] = {0,     1,     -1,     32767,      -32768,   65535,
+  const int32_t values[] = {0,     1,     -1,     32767,      -32768,    65535,
                             65536, 99999, -99999, 2147483646, kInt32Max, kInt32Min};
   for (const int32_t v : values) {
     SCOPED_TRACE(v);
@@ -135,12 +135,12 @@ TEST(Real40Test, FromIntIsExact) {
 // The figures of a listing are quotients: age sums and 32-bit kilobyte sums
 // over 16-bit counts. Each must be the exact quotient rounded once.
 TEST(Real40Test, QuotientsOfBoardFiguresAreCorrectlyRounded) {
-  const std::vector<int32_t> counts = {1, 2, 3, 6, 7, 10, 12, 13, 100, 200, 999, 1000,
-                                       4095, 4097, 9999, 32767, 65535};
-  const std::vector<int32_t> ageSums = {0, 1, 17, 35, 99, 1999, 2001, 12345, 32766, 32767,
-                                        -32768, 65534, 65535, 3276700};
-  const std::vector<int32_t> kilobytes = {kInt32Max, kInt32Min, kInt32Max - 1, 2000000001,
-                                          -500, 1073741823, 1099511, 123456789};
+  const std::vector<int32_t> counts = {1,   2,   3,    6,    7,    10,   12,    13,   100,
+                                       200, 999, 1000, 4095, 4097, 9999, 32767, 65535};
+  const std::vector<int32_t> ageSums = {0,     1,     17,    35,     99,    1999,  2001,
+                                        12345, 32766, 32767, -32768, 65534, 65535, 3276700};
+  const std::vector<int32_t> kilobytes = {kInt32Max, kInt32Min,  kInt32Max - 1, 2000000001,
+                                          -500,      1073741823, 1099511,       123456789};
   struct Row {
     const std::vector<int32_t>& numerators;
     const std::vector<int32_t>& denominators;
@@ -208,7 +208,8 @@ TEST(Real40Test, PercentagesRoundAfterDivisionAndAfterProduct) {
   EXPECT_EQ(percentage(1, 3), twoRoundings(1, 3));
   EXPECT_EQ(percentage(1999, 2000), twoRoundings(1999, 2000));
   for (int32_t y = 1; y <= 300; ++y) {
-    for (int32_t x = 0; x <= y; ++x) ASSERT_EQ(percentage(x, y), twoRoundings(x, y)) << x << "/" << y;
+    for (int32_t x = 0; x <= y; ++x)
+      ASSERT_EQ(percentage(x, y), twoRoundings(x, y)) << x << "/" << y;
   }
   std::mt19937_64 rng(7);
   std::uniform_int_distribution<int32_t> count(1, 32767);
@@ -231,9 +232,12 @@ TEST(Real40Test, ArithmeticMatchesExactRounding) {
   // halves common instead of rare.
   auto pickSignificand = [&]() {
     switch (rng() % 4) {
-      case 0: return kLimit - 1 - (rng() % 4);
-      case 1: return kMin + (rng() % 4);
-      default: return significand(rng);
+      case 0:
+        return kLimit - 1 - (rng() % 4);
+      case 1:
+        return kMin + (rng() % 4);
+      default:
+        return significand(rng);
     }
   };
   for (int i = 0; i < 200000; ++i) {
@@ -262,8 +266,7 @@ TEST(Real40Test, ArithmeticMatchesExactRounding) {
         correctlyRounded(negA != negB, Uint128{sigA} * sigB, 1, int64_t{expA} + expB);
     ASSERT_EQ(partsOf(a * b), wantProduct) << partsOf(a) << " * " << partsOf(b);
 
-    const Parts wantQuotient =
-        correctlyRounded(negA != negB, sigA, sigB, int64_t{expA} - expB);
+    const Parts wantQuotient = correctlyRounded(negA != negB, sigA, sigB, int64_t{expA} - expB);
     ASSERT_EQ(partsOf(a / b), wantQuotient) << partsOf(a) << " / " << partsOf(b);
   }
 }
@@ -279,29 +282,53 @@ TEST(Real40Test, SumsRoundOnTheRightSideOfTheBoundary) {
     const char* why;
   };
   const Row rows[] = {
-      {real(false, kMin, 0), real(false, kMin, -40), {false, kMin + 1, 0},
+      {real(false, kMin, 0),
+       real(false, kMin, -40),
+       {false, kMin + 1, 0},
        "2^39 + 1/2 is a half and goes up"},
-      {real(false, kLimit - 1, 0), real(false, kMin, -40), {false, kMin, 1},
+      {real(false, kLimit - 1, 0),
+       real(false, kMin, -40),
+       {false, kMin, 1},
        "the half above forty ones carries"},
-      {real(false, kMin, 0), real(false, kLimit - 1, -41), {false, kMin, 0},
+      {real(false, kMin, 0),
+       real(false, kLimit - 1, -41),
+       {false, kMin, 0},
        "just under a half goes down"},
-      {real(false, kMin, 0), real(true, kMin, -41), {false, kMin, 0},
+      {real(false, kMin, 0),
+       real(true, kMin, -41),
+       {false, kMin, 0},
        "2^39 - 1/4 is the half below 2^39 and goes up to it"},
-      {real(false, kMin, 0), real(true, kMin + 1, -41), {false, kLimit - 1, -1},
+      {real(false, kMin, 0),
+       real(true, kMin + 1, -41),
+       {false, kLimit - 1, -1},
        "2^39 - 1/4 - 2^-41 falls just under that half"},
-      {real(false, kMin, 0), real(true, kLimit - 1, -42), {false, kMin, 0},
+      {real(false, kMin, 0),
+       real(true, kLimit - 1, -42),
+       {false, kMin, 0},
        "a subtrahend just under 1/4 still leaves 2^39"},
-      {real(false, kMin, 0), real(true, kLimit - 1, -41), {false, kLimit - 1, -1},
+      {real(false, kMin, 0),
+       real(true, kLimit - 1, -41),
+       {false, kLimit - 1, -1},
        "a subtrahend just under 1/2 lands on 2^39 - 1/2"},
-      {real(false, kMin, 0), real(true, kMin, -100), {false, kMin, 0},
+      {real(false, kMin, 0),
+       real(true, kMin, -100),
+       {false, kMin, 0},
        "far below the last place a subtrahend changes nothing"},
-      {real(true, kLimit - 1, 0), real(true, kLimit - 1, -200), {true, kLimit - 1, 0},
+      {real(true, kLimit - 1, 0),
+       real(true, kLimit - 1, -200),
+       {true, kLimit - 1, 0},
        "far below the last place an addend changes nothing"},
-      {real(false, kMin, kInt32Max), real(true, kMin, kInt32Min), {false, kMin, kInt32Max},
+      {real(false, kMin, kInt32Max),
+       real(true, kMin, kInt32Min),
+       {false, kMin, kInt32Max},
        "exponents a whole 32-bit range apart"},
-      {real(false, kLimit - 1, 0), real(true, kLimit - 1, 0), {false, 0, 0},
+      {real(false, kLimit - 1, 0),
+       real(true, kLimit - 1, 0),
+       {false, 0, 0},
        "equal magnitudes cancel to an unsigned zero"},
-      {real(true, kMin, 5), real(false, kMin + 1, 5), {false, kMin, -34},
+      {real(true, kMin, 5),
+       real(false, kMin + 1, 5),
+       {false, kMin, -34},
        "equal exponents, the second larger, its sign wins"},
   };
   for (const Row& row : rows) {
@@ -326,7 +353,8 @@ TEST(Real40Test, ExponentsSaturateAtTheEndsOfTheRange) {
       {tiny * tiny, {false, kMin, kInt32Min}, "a product below the range"},
       {tiny / huge, {false, kMin + 1, kInt32Min}, "a quotient below the range"},
       {huge + huge, {false, kLimit - 1, kInt32Max}, "a sum that would carry out of the range"},
-      {real(true, std::numeric_limits<uint64_t>::max(), kInt32Max), {true, kMin, kInt32Max},
+      {real(true, std::numeric_limits<uint64_t>::max(), kInt32Max),
+       {true, kMin, kInt32Max},
        "fromParts shifting past the top"},
   };
   for (const Row& row : rows) {

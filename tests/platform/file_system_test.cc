@@ -24,15 +24,17 @@ TEST(FileSystemCommonTest, SameFileComparesVolumeAndFileAndFailsClosed) {
       {"the same volume and file", {Kind::known, 0x5A000000, 0, 0xA72B6C}, true},
       {"another file on the volume", {Kind::known, 0x5A000000, 0, 0xA72B6E}, false},
       {"the same file number on another volume", {Kind::known, 0x5A000001, 0, 0xA72B6C}, false},
-      {"the high half of a 128-bit file ID differs", {Kind::known, 0x5A000000, 1, 0xA72B6C},
-       false},
+      {"the high half of a 128-bit file ID differs", {Kind::known, 0x5A000000, 1, 0xA72B6C}, false},
       {"an inherited handle without its volume: the file ID alone decides",
-       {Kind::known, 0, 0, 0xA72B6C}, true},
-      {"an inherited handle without its volume on another file", {Kind::known, 0, 0, 0xA72B6E},
+       {Kind::known, 0, 0, 0xA72B6C},
+       true},
+      {"an inherited handle without its volume on another file",
+       {Kind::known, 0, 0, 0xA72B6E},
        false},
       {"a disk file the system will not identify may be any file", {Kind::unknown}, true},
-      {"a device, a pipe, nothing at all is never a board file", {Kind::none, 0x5A000000, 0,
-       0xA72B6C}, false},
+      {"a device, a pipe, nothing at all is never a board file",
+       {Kind::none, 0x5A000000, 0, 0xA72B6C},
+       false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.why);

@@ -10,8 +10,8 @@ namespace {
 using numbers::fixField;
 using numbers::Real40;
 
-userfile::UserRecord user(uint8_t sex, uint16_t calls = 0, uint16_t posts = 0,
-                          int32_t uploadK = 0, int32_t downloadK = 0) {
+userfile::UserRecord user(uint8_t sex, uint16_t calls = 0, uint16_t posts = 0, int32_t uploadK = 0,
+                          int32_t downloadK = 0) {
   userfile::UserRecord record;
   record.sex = sex;
   record.calls = calls;

@@ -34,7 +34,6 @@ Board::Board(const std::vector<fixture::RecordSpec>& accounts, const std::string
   setUserFile(fixture::buildUserFile(accounts));
 }
 
-
 ProgramResult Board::run(ProgramRun options) {
   options.directory = dir_.path();
   const std::string config = contentOrMissing(dir_.file("kstn.cfg"));

@@ -43,8 +43,7 @@ std::vector<std::string_view> splitLines(std::string_view text) {
   auto result = ::testing::AssertionFailure();
   result << "bytes differ (" << actual.size() << " bytes, expected " << expected.size()
          << "); first difference in line " << line + 1 << ":\n  actual:   "
-         << (line < got.size() ? escapeBytes(got[line]) : std::string("<none>"))
-         << "\n  expected: "
+         << (line < got.size() ? escapeBytes(got[line]) : std::string("<none>")) << "\n  expected: "
          << (line < want.size() ? escapeBytes(want[line]) : std::string("<none>"));
   return result;
 }

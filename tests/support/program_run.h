@@ -83,11 +83,11 @@ struct ProgramTimedOut : std::runtime_error {
 };
 
 struct ProgramResult {
-  int exitStatus = -1;   // -1 when ended by a signal
+  int exitStatus = -1;  // -1 when ended by a signal
   int signal = 0;
   std::string standardOutput;
   std::string standardError;  // the program writes none; a sanitizer might
-  std::string terminal;  // bytes read from the pty master
+  std::string terminal;       // bytes read from the pty master
   double elapsedSeconds = 0;  // wall time from start to exit
   bool timedOut = false;      // killed at the end of timeoutSeconds
 };

@@ -19,10 +19,10 @@ inline constexpr bool kRequireAllTests = KSTN_REQUIRE_ALL_TESTS != 0;
 }  // namespace kstn::testing
 
 // Ends the test for want of a tool: `reason` says which.
-#define KSTN_SKIP_WITHOUT_TOOL(reason)                                                   \
-  do {                                                                                   \
-    if (::kstn::testing::kRequireAllTests) {                                             \
+#define KSTN_SKIP_WITHOUT_TOOL(reason)                                                       \
+  do {                                                                                       \
+    if (::kstn::testing::kRequireAllTests) {                                                 \
       GTEST_FAIL() << reason << ", and this build runs every test (KSTN_REQUIRE_ALL_TESTS)"; \
-    }                                                                                    \
-    GTEST_SKIP() << reason;                                                              \
+    }                                                                                        \
+    GTEST_SKIP() << reason;                                                                  \
   } while (false)

@@ -51,9 +51,7 @@ void TempDir::write(const std::string& name, const std::string& bytes) const {
 
 std::string TempDir::read(const std::string& name) const { return readFile(file(name)); }
 
-bool TempDir::exists(const std::string& name) const {
-  return std::filesystem::exists(file(name));
-}
+bool TempDir::exists(const std::string& name) const { return std::filesystem::exists(file(name)); }
 
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -12,11 +12,12 @@
 // Ends a test of the --png form on a kstnview without it: a skip where the
 // form was left out by choice (KSTN_VIEW_PNG=OFF), else a missing
 // libansilove.
-#define KSTN_SKIP_WITHOUT_PNG_FORM()                                               \
-  do {                                                                             \
-    if (KSTN_TEST_PNG_LEFT_OUT) GTEST_SKIP() << "kstnview is built without --png " \
-                                                "(KSTN_VIEW_PNG is OFF)";          \
-    KSTN_SKIP_WITHOUT_TOOL("kstnview was built without libansilove");              \
+#define KSTN_SKIP_WITHOUT_PNG_FORM()                                  \
+  do {                                                                \
+    if (KSTN_TEST_PNG_LEFT_OUT)                                       \
+      GTEST_SKIP() << "kstnview is built without --png "              \
+                      "(KSTN_VIEW_PNG is OFF)";                       \
+    KSTN_SKIP_WITHOUT_TOOL("kstnview was built without libansilove"); \
   } while (false)
 
 namespace kstn::testing {

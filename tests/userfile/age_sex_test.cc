@@ -8,7 +8,7 @@ namespace {
 TEST(DeriveAgeTest, YearsFromTheTwoDigitYearAndTheMonth) {
   struct Case {
     std::string_view birthDate;
-    uint16_t year;   // since 1900
+    uint16_t year;  // since 1900
     uint16_t month;
     int16_t age;
     const char* why;

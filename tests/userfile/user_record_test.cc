@@ -39,7 +39,7 @@ TEST(UserRecordTest, OnlyBit2OfByte373MarksADeletedAccount) {
     uint8_t high;
     bool deleted;
   };
-  const Case cases[] = {{0x02, 0, true}, {0x03, 0, true}, {0xFD, 0, false},
+  const Case cases[] = {{0x02, 0, true},     {0x03, 0, true},     {0xFD, 0, false},
                         {0x00, 0x02, false}, {0x00, 0xFF, false}, {0xFF, 0xFF, true}};
   for (const Case& row : cases) {
     SCOPED_TRACE(int{row.low} * 256 + row.high);

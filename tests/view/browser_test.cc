@@ -92,7 +92,8 @@ std::string dumpDom(const TempDir& dir) {
                         " --headless --disable-gpu --disable-quic --no-first-run"
                         " --disable-background-networking --disable-component-update --disable-sync"
                         " --allow-file-access-from-files --virtual-time-budget=10000"
-                        " --user-data-dir=" + shellQuoted(dir.file("profile"));
+                        " --user-data-dir=" +
+                        shellQuoted(dir.file("profile"));
   if (::geteuid() == 0) command += " --no-sandbox";  // the sandbox refuses to run as root
   command += " --dump-dom " + shellQuoted("file://" + dir.file("reader.html")) + " 2>" +
              shellQuoted(dir.file("chromium.log"));

@@ -52,7 +52,7 @@ TEST(Cp437, ControlBytesShowTheirDosGlyphsAndNoByteIsAControl) {
     const char* why;
   };
   const GlyphCase cases[] = {
-      {0x00, U' ', "NUL shows nothing"},      {0x01, U'\u263A', "white smiling face"},
+      {0x00, U' ', "NUL shows nothing"},        {0x01, U'\u263A', "white smiling face"},
       {0x07, U'\u2022', "BEL is a bullet"},     {0x0A, U'\u25D9', "LF"},
       {0x0D, U'\u266A', "CR is a note"},        {0x1A, U'\u2192', "Ctrl-Z"},
       {0x1B, U'\u2190', "ESC is a left arrow"}, {0x1F, U'\u25BC', "the last control byte"},
@@ -69,8 +69,10 @@ TEST(Cp437, ControlBytesShowTheirDosGlyphsAndNoByteIsAControl) {
 }
 
 TEST(Cp437, Utf8BothWays) {
-  EXPECT_EQ(view::utf8FromCp437("Qu\x82" "bec \xCD\x1B"),
-            "Qu\xC3\xA9" "bec \xE2\x95\x90\xE2\x86\x90");
+  EXPECT_EQ(view::utf8FromCp437("Qu\x82"
+                                "bec \xCD\x1B"),
+            "Qu\xC3\xA9"
+            "bec \xE2\x95\x90\xE2\x86\x90");
   struct TitleCase {
     std::string utf8;
     std::string cp437;
@@ -80,7 +82,11 @@ TEST(Cp437, Utf8BothWays) {
       {"Starlight Harbor", "Starlight Harbor", "ASCII as it is"},
       {" ~}", " ~}", "the blank and the tilde, the first and last printable ASCII"},
       {"\x7F\x1F", "??", "DEL and the last control byte are not kept"},
-      {"Qu\xC3\xA9" "bec \xE2\x95\x90", "Qu\x82" "bec \xCD", "letters and box drawing"},
+      {"Qu\xC3\xA9"
+       "bec \xE2\x95\x90",
+       "Qu\x82"
+       "bec \xCD",
+       "letters and box drawing"},
       {"a\tb\x1B[2J", "a?b?[2J", "control characters are not kept"},
       {"\xE2\x98\xBA", "?", "a DOS glyph of a control byte is not a printable byte"},
       {"\xE6\x97\xA5", "?", "a character CP437 lacks"},
@@ -90,8 +96,7 @@ TEST(Cp437, Utf8BothWays) {
       {"\xF0\x9F\x98\x80!", "?!", "four bytes"},
       // Each well-formed character CP437 lacks is one "?"; each byte of a
       // malformed one is one.
-      {"\xC2\x80|\xE0\xA0\x80|\xF0\x90\x80\x80", "?|?|?",
-       "the smallest character of each length"},
+      {"\xC2\x80|\xE0\xA0\x80|\xF0\x90\x80\x80", "?|?|?", "the smallest character of each length"},
       {"\xF4\x8F\xBF\xBF|\xF4\x90\x80\x80", "?|????", "the last character and one past it"},
       {"\xED\x9F\xBF|\xED\xBF\xBF|\xEE\x80\x80", "?|???|?", "around the surrogates"},
   };

@@ -21,9 +21,7 @@ const base::CalendarDate kDate{1996, 12, 22};
 // Light blue on black, light blue on red, then light blue on bright red.
 const std::string kColours = "|09A|20B\r\n|28C\r\n";
 
-std::string textOfAnsi(const std::string& ansi) {
-  return ansi.substr(0, ansi.size() - 129);
-}
+std::string textOfAnsi(const std::string& ansi) { return ansi.substr(0, ansi.size() - 129); }
 
 TEST(AnsiForm, OneSgrPerChangeSettingTheWholeState) {
   const std::string ansi = view::ansiForm(readDisplayFile(kColours), "T", kDate);
@@ -56,10 +54,8 @@ TEST(AnsiForm, ALineFillingTheWidthHasNoLineEnd) {
     const char* why;
   };
   const WidthCase cases[] = {
-      {79, true, "one short of the width"},
-      {80, false, "the cursor has wrapped already"},
-      {81, true, "wraps once, then ends"},
-      {160, false, "two whole rows"},
+      {79, true, "one short of the width"}, {80, false, "the cursor has wrapped already"},
+      {81, true, "wraps once, then ends"},  {160, false, "two whole rows"},
       {0, true, "an empty line"},
   };
   for (const WidthCase& row : cases) {

@@ -57,10 +57,8 @@ TEST(Golden, EveryFormByteForByte) {
     std::string golden;
   };
   const FormCase cases[] = {
-      {{"--ansi"}, "USERLIST.ANS"},
-      {{"--html"}, "USERLIST.html"},
-      {{"--text"}, "USERLIST.txt"},
-      {{"--colour=always"}, "USERLIST.term"},
+      {{"--ansi"}, "USERLIST.ANS"}, {{"--html"}, "USERLIST.html"},
+      {{"--text"}, "USERLIST.txt"}, {{"--colour=always"}, "USERLIST.term"},
       {{}, "USERLIST.txt"},  // not a terminal: no colour
   };
   SampleListing listing;

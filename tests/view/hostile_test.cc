@@ -28,7 +28,10 @@ const std::vector<fixture::RecordSpec> kHostileAccounts = {
     account("\x1b]0;pwned\x07Retitler", "\x1b[2J\x1b[HClear City", "01/01/70", 'M'),
     account("<script>alert(1)</script>", "Tom & Jerry's \"Place\"", "01/01/70", 'F'),
     account(allControlBytes(), "</pre><img src=x onerror=alert(1)>", "01/01/70", 'M'),
-    account("|12Red|20 Back|99", "\x1b[6n\x9b" "31m", "01/01/70", 'M'),
+    account("|12Red|20 Back|99",
+            "\x1b[6n\x9b"
+            "31m",
+            "01/01/70", 'M'),
 };
 
 // The listing kstnlist writes for the hostile board.
@@ -179,10 +182,11 @@ TEST(Hostile, NamesInMessagesCarryNoControlCodes) {
     std::string standardError;
   };
   const MessageCase cases[] = {
-      {{"--text", "\x1b]0;PWNED\x07.col"},
-       "kstnview: ?]0;PWNED?.col: No such file or directory\n"},
+      {{"--text", "\x1b]0;PWNED\x07.col"}, "kstnview: ?]0;PWNED?.col: No such file or directory\n"},
       {{"--\x1b[2J"}, "kstnview: unknown option '--?[2J' (see kstnview --help)\n"},
-      {{"--text", "\xc2\x9b" "2J\xe2\x98\xba.col"},
+      {{"--text",
+        "\xc2\x9b"
+        "2J\xe2\x98\xba.col"},
        "kstnview: ?2J\xe2\x98\xba.col: No such file or directory\n"},
       {{"--text", "-o", "no/such/\r\x08\x7f", "-"},
        "kstnview: no/such/???: No such file or directory\n"},

@@ -102,13 +102,13 @@ TEST(InputLimit, SixtyFourMebibytesCountedInRawBytes) {
       if (row.taken) {
         EXPECT_EQ(result.exitStatus, 0) << result.standardError;
         EXPECT_EQ(result.standardError, "");
-        EXPECT_TRUE(result.standardOutput == row.text) << "the whole text, " << row.text.size()
-                                                       << " bytes";
+        EXPECT_TRUE(result.standardOutput == row.text)
+            << "the whole text, " << row.text.size() << " bytes";
       } else {
         EXPECT_EQ(result.exitStatus, 1);
-        EXPECT_EQ(result.standardError,
-                  std::string("kstnview: ") + (fromFile ? "BIG.COL" : "standard input") + ": " +
-                      kTooLarge);
+        EXPECT_EQ(result.standardError, std::string("kstnview: ") +
+                                            (fromFile ? "BIG.COL" : "standard input") + ": " +
+                                            kTooLarge);
         EXPECT_TRUE(result.standardOutput.empty())
             << result.standardOutput.size() << " bytes written";
       }
@@ -157,7 +157,9 @@ TEST(MemoryLimit, RunningOutIsOneLineAndLeavesNothing) {
   };
   const MemoryCase cases[] = {
       {{"--text", "-o", "out.txt", "SMALL.COL"}, 0, "", "a small file runs within the limit"},
-      {{"--html", "-o", "out.txt", "BIG.COL"}, 1, "kstnview: BIG.COL: out of memory\n",
+      {{"--html", "-o", "out.txt", "BIG.COL"},
+       1,
+       "kstnview: BIG.COL: out of memory\n",
        "too many lines for the memory"},
   };
   for (const MemoryCase& row : cases) {
@@ -179,7 +181,6 @@ TEST(MemoryLimit, RunningOutIsOneLineAndLeavesNothing) {
   }
 }
 
-
 const std::string kFiveLines = "  \r\n|14one\r\ntwo\r\n|12three\r\nfour\r\n";
 
 TEST(LineRange, ChoosesTheLinesOfEveryForm) {
@@ -195,9 +196,11 @@ TEST(LineRange, ChoosesTheLinesOfEveryForm) {
       {{"--text", "--lines=4-"}, "three\nfour\n", "to the end, after ="},
       {{"--text", "--lines", "5-5"}, "four\n", "the last alone"},
       {{"--text", "--lines", "4-999999999"}, "three\nfour\n", "a LAST past the end stops there"},
-      {{"--colour=always", "--lines", "5-"}, "\x1b[0;91;40mfour\x1b[0m\n",
+      {{"--colour=always", "--lines", "5-"},
+       "\x1b[0;91;40mfour\x1b[0m\n",
        "the colour of the lines before is kept"},
-      {{"--html", "--lines", "3-3"}, "<pre>\n<span class=\"f14\">two</span>\n</pre>",
+      {{"--html", "--lines", "3-3"},
+       "<pre>\n<span class=\"f14\">two</span>\n</pre>",
        "the page holds only the lines chosen"},
   };
   for (const ChosenCase& row : cases) {
@@ -306,8 +309,9 @@ class PictureLimit : public ::testing::Test {
 // The picture library is never asked for a picture it cannot make, so
 // standard error holds kstnview's own line and nothing from the library.
 TEST_F(PictureLimit, TooLargeIsRefusedBeforeDrawing) {
-  const std::string tall = "rows tall: a picture is at most 62500 rows of text; draw a part of it "
-                           "with --lines FIRST-LAST\n";
+  const std::string tall =
+      "rows tall: a picture is at most 62500 rows of text; draw a part of it "
+      "with --lines FIRST-LAST\n";
   struct LargeCase {
     std::string input;
     std::string message;
@@ -346,8 +350,10 @@ TEST_F(PictureLimit, TheLargestAndAPartOfATallOne) {
   const DrawnCase cases[] = {
       // 62,498 rows, one line of two rows, and empty lines after the last
       // character, which are not drawn.
-      {{}, repeated("|14x\r\n", 62498) + std::string(160, 'y') + "\r\n" + repeated("\r\n", 5),
-       {640, 1'000'000}, "the tallest picture"},
+      {{},
+       repeated("|14x\r\n", 62498) + std::string(160, 'y') + "\r\n" + repeated("\r\n", 5),
+       {640, 1'000'000},
+       "the tallest picture"},
       {{"--lines", "1-60"}, repeated("|14x\r\n", 65600), {640, 960}, "the first screenfuls"},
       {{"--lines", "65591-"}, repeated("|14x\r\n", 65600), {640, 160}, "the last ten lines"},
       {{}, "|14x\r\n" + sauceEnd(160), {1280, 16}, "the widest picture"},

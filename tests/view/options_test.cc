@@ -86,10 +86,14 @@ TEST(ViewerArguments, EveryOptionInEverySpelling) {
       {{"--title", "A B"}, [](const ViewerOptions& o) { return o.title == "A B"; }, "--title TEXT"},
       {{"--title="}, [](const ViewerOptions& o) { return o.title == ""; }, "an empty --title="},
       {{"--lines", "2-3"},
-       [](const ViewerOptions& o) { return o.lines == (LineRange{2, 3}); },
+       [](const ViewerOptions& o) {
+         return o.lines == (LineRange{2, 3});
+       },
        "--lines FIRST-LAST"},
       {{"--lines=4-"},
-       [](const ViewerOptions& o) { return o.lines == (LineRange{4, std::nullopt}); },
+       [](const ViewerOptions& o) {
+         return o.lines == (LineRange{4, std::nullopt});
+       },
        "--lines=FIRST-"},
       {{"-", "--ansi"}, [](const ViewerOptions& o) { return o.input == "-"; }, "- is a FILE"},
       {{"--", "--help"},
@@ -118,8 +122,9 @@ TEST(ViewerArguments, EveryOptionInEverySpelling) {
 }
 
 TEST(LineRange, RefusedRanges) {
-  const std::string usage = "--lines takes FIRST-LAST or FIRST- (line numbers from 1, e.g. "
-                            "--lines 1-60), not ";
+  const std::string usage =
+      "--lines takes FIRST-LAST or FIRST- (line numbers from 1, e.g. "
+      "--lines 1-60), not ";
   struct RefusedCase {
     std::vector<std::string> arguments;
     std::string error;
@@ -140,7 +145,8 @@ TEST(LineRange, RefusedRanges) {
       {{"--lines", "1-0"}, "--lines '1-0': lines are numbered from 1", "a LAST of 0"},
       {{"--lines", "9-3"}, "--lines '9-3': the last line comes before the first", "reversed"},
       {{"--lines=5-4"}, "--lines '5-4': the last line comes before the first", "empty"},
-      {{"--lines", "1000000000-"}, "--lines '1000000000-': a line number is at most 999999999",
+      {{"--lines", "1000000000-"},
+       "--lines '1000000000-': a line number is at most 999999999",
        "one past the largest"},
       {{"--lines", "1-18446744073709551617"},
        "--lines '1-18446744073709551617': a line number is at most 999999999",

@@ -121,9 +121,9 @@ TEST(OutputOnAStandardStream, PictureGoesAnywhereButATerminal) {
   if (!KSTN_TEST_HAVE_PNG_FORM) GTEST_SKIP() << "kstnview was built without libansilove";
   TempDir dir;
   dir.write("LIST.COL", kListing);
-  for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{"--png", "LIST.COL"}, {"--png", "-o", "-", "LIST.COL"},
-        {"--png", "-o", "/dev/stdout", "LIST.COL"}}) {
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--png", "LIST.COL"},
+                                                    {"--png", "-o", "-", "LIST.COL"},
+                                                    {"--png", "-o", "/dev/stdout", "LIST.COL"}}) {
     SCOPED_TRACE(arguments.size());
     ViewRun run;
     run.directory = dir.path();
@@ -158,14 +158,20 @@ TEST(OutputThroughLinks, AMissingTargetIsCreatedAndALoopRefused) {
   };
   const LinkCase cases[] = {
       {{{"d.html", "nowhere.html"}}, "d.html", "nowhere.html", "a link made before its target"},
-      {{{"sub/d.html", "nowhere.html"}}, "sub/d.html", "sub/nowhere.html",
+      {{{"sub/d.html", "nowhere.html"}},
+       "sub/d.html",
+       "sub/nowhere.html",
        "relative to the link's own directory"},
       {{{"sub/d.html", "../top.html"}}, "sub/d.html", "top.html", "up from the link's directory"},
-      {{{"a.html", "sub/b.html"}, {"sub/b.html", "c.html"}}, "a.html", "sub/c.html",
+      {{{"a.html", "sub/b.html"}, {"sub/b.html", "c.html"}},
+       "a.html",
+       "sub/c.html",
        "a chain of links"},
       {{{"loop1", "loop2"}, {"loop2", "loop1"}}, "loop1", "", "a loop of two links"},
       {{{"self", "self"}}, "self", "", "a link to itself"},
-      {{{"x.html", "loop1"}, {"loop1", "loop2"}, {"loop2", "loop1"}}, "x.html", "",
+      {{{"x.html", "loop1"}, {"loop1", "loop2"}, {"loop2", "loop1"}},
+       "x.html",
+       "",
        "a link into a loop"},
   };
   for (const LinkCase& row : cases) {
@@ -317,8 +323,7 @@ TEST(OutputAndSignals, NothingIsLeftAndOutStaysAsItWas) {
             EXPECT_TRUE(page == newPage || page == (existing ? "the old page" : "<missing>"))
                 << page.substr(0, 40);
           }
-          const std::string expected =
-              page == "<missing>" ? "LIST.COL\n" : "LIST.COL\npage.html\n";
+          const std::string expected = page == "<missing>" ? "LIST.COL\n" : "LIST.COL\npage.html\n";
           EXPECT_EQ(directoryListing(dir.path()), expected) << "no temporary left";
         }
       }
@@ -364,7 +369,10 @@ TEST(ClosedStandardStreams, AreNeitherUsedNorTakenOver) {
       {"2>&-", {"--text", "-o", "page.txt", "LIST.COL"}, 0, "", true},
       {">&- 2>&-", {"--text", "-o", "page.txt", "LIST.COL"}, 0, "", true},
       {">&-", {"--text", "LIST.COL"}, 1, "kstnview: standard output: Bad file descriptor", false},
-      {"<&-", {"--text", "-o", "page.txt"}, 1, "kstnview: standard input: Bad file descriptor",
+      {"<&-",
+       {"--text", "-o", "page.txt"},
+       1,
+       "kstnview: standard input: Bad file descriptor",
        false},
   };
   for (const ClosedCase& row : cases) {

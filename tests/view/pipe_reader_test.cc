@@ -36,7 +36,9 @@ TEST(PipeReader, CodesAndLineEnds) {
       {"a|1", {run("a|1")}, "| and one digit as the last bytes"},
       {"||12x\r\n", {run("|") + run("x", 12)}, "| before a code"},
       {"|-1|+2| 3\r\n", {run("|-1|+2| 3")}, "signs and blanks are not digits"},
-      {"|0A|1:|/9\r\n", {run("|0A|1:|/9")}, "letters and the bytes next to the digits are not digits"},
+      {"|0A|1:|/9\r\n",
+       {run("|0A|1:|/9")},
+       "letters and the bytes next to the digits are not digits"},
       {"a|12\r\nb\r\n", {run("a"), run("b", 12)}, "a code at a line end colours the next line"},
       {"|12\r\n", {{}}, "a code alone makes an empty line"},
       {"a\r\n|12", {run("a")}, "codes after the last line end make no line"},
@@ -44,7 +46,11 @@ TEST(PipeReader, CodesAndLineEnds) {
       {"\r\n\r\n", {{}, {}}, "empty lines"},
       {"a\rb\nc\n\r\r\n", {run("a\rb\nc\n\r")}, "lone CR and LF are characters"},
       {"\r\r\n", {run("\r")}, "CR before CR LF"},
-      {"a\x1A" "b\r\n", {run("a\x1A" "b")}, "a Ctrl-Z without SAUCE is a character"},
+      {"a\x1A"
+       "b\r\n",
+       {run("a\x1A"
+            "b")},
+       "a Ctrl-Z without SAUCE is a character"},
       {std::string("\0\x1B\x7F\xFF", 4), {run(std::string("\0\x1B\x7F\xFF", 4))}, "any byte"},
       {"|1\r\n2x", {run("|1"), run("2x")}, "a line end between | and digits"},
   };
@@ -73,8 +79,7 @@ std::string record(const std::string& title, uint8_t dataType, uint16_t columns,
 }
 
 TEST(PipeReader, SauceRecordEndsTheTextAndGivesTitleAndWidth) {
-  const view::DisplayFile file =
-      readDisplayFile("|14Hi\r\n\x1A" + record("Board News", 1, 132));
+  const view::DisplayFile file = readDisplayFile("|14Hi\r\n\x1A" + record("Board News", 1, 132));
   EXPECT_EQ(file.lines, std::vector<Line>{run("Hi", 14)});
   EXPECT_EQ(file.sauceTitle, "Board News");
   EXPECT_EQ(file.columns, 132);
@@ -91,14 +96,25 @@ TEST(PipeReader, SauceEdges) {
   auto join = [](std::string text, const std::string& more) { return text.append(more); };
   const std::string comment = join("COMNT", std::string(64, 'c'));
   const SauceCase cases[] = {
-      {join("a\x1A" "b\r\n\x1A", record("T", 1, 80)), {run("a\x1A" "b")}, 80,
+      {join("a\x1A"
+            "b\r\n\x1A",
+            record("T", 1, 80)),
+       {run("a\x1A"
+            "b")},
+       80,
        "only the Ctrl-Z before the record ends the text"},
-      {join("a\r\n\x1A", join(comment, record("T", 1, 80, 1))), {run("a")}, 80,
+      {join("a\r\n\x1A", join(comment, record("T", 1, 80, 1))),
+       {run("a")},
+       80,
        "a comment block goes with the record"},
-      {join("a\r\n", record("T", 1, 80)), {run("a")}, 80,
+      {join("a\r\n", record("T", 1, 80)),
+       {run("a")},
+       80,
        "a record without Ctrl-Z is still no text"},
       {join("a\r\n\x1A", record("T", 1, 0)), {run("a")}, 80, "width 0 means the usual 80"},
-      {join("a\r\n\x1A", record("T", 5, 160)), {run("a")}, 80,
+      {join("a\r\n\x1A", record("T", 5, 160)),
+       {run("a")},
+       80,
        "a width only counts for character art"},
       {join("a\r\n\x1A", record("T", 1, 5000)), {run("a")}, 80, "an absurd width is not used"},
       {join("a\r\n\x1A", record("T", 1, 1000)), {run("a")}, 1000, "the widest width used"},

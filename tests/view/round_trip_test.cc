@@ -27,7 +27,8 @@ std::vector<ScreenLine> expectedAnsiRows(const DisplayFile& file,
   for (const view::Line& line : file.lines) {
     for (const view::Cell& cell : line) {
       const bool control = cell.character < 0x20 || cell.character == 0x7F;
-      cells.push_back(ScreenCell{control ? U'?' : cell.character, cell.foreground, cell.background});
+      cells.push_back(
+          ScreenCell{control ? U'?' : cell.character, cell.foreground, cell.background});
     }
   }
   std::vector<ScreenLine> rows;
@@ -62,15 +63,15 @@ std::vector<ScreenLine> expectedTerminalLines(const DisplayFile& file) {
   if (!screen.error.empty()) return ::testing::AssertionFailure() << "unreadable: " << screen.error;
   for (std::size_t row = 0; row < std::max(screen.lines.size(), expected.size()); ++row) {
     if (row >= screen.lines.size() || row >= expected.size()) {
-      return ::testing::AssertionFailure() << screen.lines.size() << " lines, expected "
-                                           << expected.size();
+      return ::testing::AssertionFailure()
+             << screen.lines.size() << " lines, expected " << expected.size();
     }
     const ScreenLine& got = screen.lines[row];
     const ScreenLine& want = expected[row];
     for (std::size_t column = 0; column < std::max(got.size(), want.size()); ++column) {
       if (column >= got.size() || column >= want.size()) {
-        return ::testing::AssertionFailure() << "line " << row + 1 << " has " << got.size()
-                                             << " cells, expected " << want.size();
+        return ::testing::AssertionFailure()
+               << "line " << row + 1 << " has " << got.size() << " cells, expected " << want.size();
       }
       if (!(got[column] == want[column])) {
         return ::testing::AssertionFailure()
@@ -100,12 +101,12 @@ const TrickyCase kTricky[] = {
     {"|99 and |32\r\n", {11}, "codes past |31"},
     {"|20|14yellow on red|09 light blue\r\n", {24}, "background then foreground"},
     {"|14|20x|07|16y\r\n", {2}, "back to the defaults"},
-    {std::string("\x1b]0;owned\x07\x1b[2J\0\x7F\xFF\r\x0A\x1A|\r\n", 23), {17, 2},
-     "control bytes"},
+    {std::string("\x1b]0;owned\x07\x1b[2J\0\x7F\xFF\r\x0A\x1A|\r\n", 23), {17, 2}, "control bytes"},
     // A line of exactly 80 leaves the cursor at the next row's start: no
     // empty row after it.
     {std::string(80, '=') + "\r\n" + std::string(81, '-') + "\r\n" + std::string(160, '#') + "\r\n",
-     {80, 80, 1, 80, 80}, "lines of 80, 81 and 160 characters"},
+     {80, 80, 1, 80, 80},
+     "lines of 80, 81 and 160 characters"},
     {"\r\n\r\n|12\r\n\r\nend", {0, 0, 0, 0, 3}, "empty lines and no last line end"},
 };
 
@@ -116,8 +117,8 @@ TEST(RoundTrip, TrickyInputsCellByCell) {
     const std::string ansi = view::ansiForm(file, "T", {1996, 12, 22});
     EXPECT_TRUE(sameCells(readAnsiScreen(ansi, file.columns), expectedAnsiRows(file, row.rows)))
         << "ANSI";
-    EXPECT_TRUE(sameCells(readTerminalScreen(view::terminalForm(file, true)),
-                          expectedTerminalLines(file)))
+    EXPECT_TRUE(
+        sameCells(readTerminalScreen(view::terminalForm(file, true)), expectedTerminalLines(file)))
         << "terminal";
   }
 }

@@ -15,11 +15,8 @@ TEST(SauceRecord, TheDateIsEightDigitsWithTheYearHeldToFour) {
     const char* digits;
   };
   const DateCase cases[] = {
-      {{1996, 3, 5}, "19960305"},
-      {{999, 12, 31}, "09991231"},
-      {{9999, 12, 31}, "99991231"},
-      {{10000, 1, 1}, "99990101"},
-      {{65535, 2, 9}, "99990209"},
+      {{1996, 3, 5}, "19960305"},  {{999, 12, 31}, "09991231"}, {{9999, 12, 31}, "99991231"},
+      {{10000, 1, 1}, "99990101"}, {{65535, 2, 9}, "99990209"},
   };
   for (const DateCase& row : cases) {
     SCOPED_TRACE(row.digits);
@@ -41,11 +38,11 @@ TEST(SauceRecord, EveryFieldInItsWidth) {
   fields.lines = 0x0203;
   fields.iceColours = true;
   std::string expected = "SAUCE00" + std::string(35, 'T') + std::string(40, ' ') + "19961222";
-  expected += std::string("\x04\x03\x02\x01", 4);    // file size
-  expected += std::string("\x01\x01", 2);               // character data, ANSI
-  expected += std::string("\x50\x01\x03\x02", 4);    // width, lines
-  expected += std::string(5, '\0');                       // TInfo3, TInfo4, no comments
-  expected += std::string("\x01", 1);                    // iCE colours
+  expected += std::string("\x04\x03\x02\x01", 4);  // file size
+  expected += std::string("\x01\x01", 2);          // character data, ANSI
+  expected += std::string("\x50\x01\x03\x02", 4);  // width, lines
+  expected += std::string(5, '\0');                // TInfo3, TInfo4, no comments
+  expected += std::string("\x01", 1);              // iCE colours
   expected += "IBM VGA" + std::string(15, '\0');
   ASSERT_EQ(expected.size(), 128u);
   EXPECT_EQ(view::sauceRecord(fields), expected);

@@ -274,9 +274,19 @@ TEST(Viewer, TitleFromTheOptionTheRecordOrTheTitleLine) {
   expectTitles({
       {{}, kListing, "The Title", "The Title", "the listing's title line"},
       {{}, kListing + "\x1A" + record, "Old News", "Old News", "the input's SAUCE title"},
-      {{"--title", "Qu\xC3\xA9" "bec <BBS>"}, kListing + "\x1A" + record, "Qu\x82" "bec <BBS>",
-       "Qu\xC3\xA9" "bec &lt;BBS&gt;", "--title first; UTF-8 typed, CP437 stored"},
-      {{"--title=" + std::string(40, 'x')}, kListing, std::string(35, 'x'), std::string(40, 'x'),
+      {{"--title",
+        "Qu\xC3\xA9"
+        "bec <BBS>"},
+       kListing + "\x1A" + record,
+       "Qu\x82"
+       "bec <BBS>",
+       "Qu\xC3\xA9"
+       "bec &lt;BBS&gt;",
+       "--title first; UTF-8 typed, CP437 stored"},
+      {{"--title=" + std::string(40, 'x')},
+       kListing,
+       std::string(35, 'x'),
+       std::string(40, 'x'),
        "cut to 35 only in the record"},
   });
 }
@@ -289,21 +299,48 @@ TEST(Viewer, TitleFromTheOptionTheRecordOrTheTitleLine) {
 TEST(Viewer, TitlesCarryNoControlCodes) {
   const std::string listing = "|14Handle \x1b]0;PWNED\x07 end\r\n";
   expectTitles({
-      {{}, listing, "Handle ?]0;PWNED? end",
-       "Handle \xE2\x86\x90]0;PWNED\xE2\x80\xA2 end", "ESC and BEL in the title line"},
-      {{}, std::string("\x01\x1A\x7F\r\x1b[2J\0x", 10) + "\r\n",
-       "?????[2J?x", "\xE2\x98\xBA\xE2\x86\x92\xE2\x8C\x82\xE2\x99\xAA\xE2\x86\x90[2J x",
+      {{},
+       listing,
+       "Handle ?]0;PWNED? end",
+       "Handle \xE2\x86\x90]0;PWNED\xE2\x80\xA2 end",
+       "ESC and BEL in the title line"},
+      {{},
+       std::string("\x01\x1A\x7F\r\x1b[2J\0x", 10) + "\r\n",
+       "?????[2J?x",
+       "\xE2\x98\xBA\xE2\x86\x92\xE2\x8C\x82\xE2\x99\xAA\xE2\x86\x90[2J x",
        "a lone CR, Ctrl-Z, DEL and NUL in the title line"},
-      {{}, kListing + "\x1A" + sauceTitled("\x1b]0;Old\x07\x9B" "31m"), "?]0;Old?\x9B" "31m",
-       "\xE2\x86\x90]0;Old\xE2\x80\xA2\xC2\xA2" "31m", "control bytes in the input's SAUCE title"},
-      {{"--title", "\xE2\x98\xBA Smile \xE2\x99\xA5"}, kListing, "? Smile ?",
-       "\xE2\x98\xBA Smile \xE2\x99\xA5", "characters CP437 has only as control bytes"},
-      {{"--title", "a\x01" "b\x1b[31mc\x7F" "d\xC2\x9B" "e\tf"}, kListing, "a?b?[31mc?d?e?f",
-       "ab[31mcdef", "typed control characters: C0, DEL, C1"},
-      {{"--title", "x\xFFy\xE2\x82z\xED\xA0\x80"}, kListing, "x?y??z???",
+      {{},
+       kListing + "\x1A" +
+           sauceTitled("\x1b]0;Old\x07\x9B"
+                       "31m"),
+       "?]0;Old?\x9B"
+       "31m",
+       "\xE2\x86\x90]0;Old\xE2\x80\xA2\xC2\xA2"
+       "31m",
+       "control bytes in the input's SAUCE title"},
+      {{"--title", "\xE2\x98\xBA Smile \xE2\x99\xA5"},
+       kListing,
+       "? Smile ?",
+       "\xE2\x98\xBA Smile \xE2\x99\xA5",
+       "characters CP437 has only as control bytes"},
+      {{"--title",
+        "a\x01"
+        "b\x1b[31mc\x7F"
+        "d\xC2\x9B"
+        "e\tf"},
+       kListing,
+       "a?b?[31mc?d?e?f",
+       "ab[31mcdef",
+       "typed control characters: C0, DEL, C1"},
+      {{"--title", "x\xFFy\xE2\x82z\xED\xA0\x80"},
+       kListing,
+       "x?y??z???",
        "x\xEF\xBF\xBDy\xEF\xBF\xBD\xEF\xBF\xBDz\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD",
        "malformed UTF-8: a stray byte, a cut sequence, a surrogate"},
-      {{"--title", "<script>&'\""}, listing, "<script>&'\"", "&lt;script&gt;&amp;&#39;&quot;",
+      {{"--title", "<script>&'\""},
+       listing,
+       "<script>&'\"",
+       "&lt;script&gt;&amp;&#39;&quot;",
        "markup typed"},
   });
 }

@@ -140,9 +140,11 @@ Screen readTerminalScreen(std::string_view bytes) {
       ++at;
       continue;
     }
-    std::size_t length = byte < 0x80 ? 1 : (byte & 0xE0) == 0xC0 ? 2 : (byte & 0xF0) == 0xE0 ? 3
-                                     : (byte & 0xF8) == 0xF0       ? 4
-                                                                   : 0;
+    std::size_t length = byte < 0x80             ? 1
+                         : (byte & 0xE0) == 0xC0 ? 2
+                         : (byte & 0xF0) == 0xE0 ? 3
+                         : (byte & 0xF8) == 0xF0 ? 4
+                                                 : 0;
     if (length == 0 || at + length > bytes.size()) {
       screen.error = where(at, "malformed UTF-8");
       return screen;
