@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds kstnlist and runs the whole test suite: the dev preset
-# (RelWithDebInfo, warnings as errors) in build/dev.
+# Builds kstnlist and kstnview and runs the whole test suite: the dev preset
+# (RelWithDebInfo, warnings as errors) in build/dev. Ends with the tests
+# that did not run here, each with its reason (ctest itself names them only).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/common.sh  # jobs
@@ -8,4 +9,18 @@ cd "$(dirname "$0")/.."
 scripts/install_deps.sh
 cmake --preset dev
 cmake --build --preset dev -j"$jobs"
-ctest --preset dev -j"$jobs"
+status=0
+ctest --preset dev -j"$jobs" || status=$?
+
+# GoogleTest writes a skip's reason after "FILE:LINE: Skipped" and names the
+# test on the "[  SKIPPED ]" line that follows.
+awk '
+  / Skipped$/ { reason = ""; taking = 1; next }
+  taking && /^\[  SKIPPED \] / {
+    printf "not run: %s\n%s", $4, reason
+    taking = 0
+    next
+  }
+  taking { reason = reason "    " $0 "\n" }
+' build/dev/Testing/Temporary/LastTest.log
+exit "$status"

@@ -212,7 +212,9 @@ std::string userFileOf(const std::vector<RecordSpec>& users) {
   return fixture::buildUserFile(users);
 }
 
-TEST(StopTableTest, EveryStepStopsWithItsMessageItsStatusAndTheFilesItLeaves) {
+// Runs the rows of the table that need another user (`rowsNeedingRoot`) or
+// those that do not.
+void runStopTable(bool rowsNeedingRoot) {
   const std::vector<RecordSpec> users = threeUsers();
   Complete complete;
   {
@@ -492,6 +494,7 @@ TEST(StopTableTest, EveryStepStopsWithItsMessageItsStatusAndTheFilesItLeaves) {
 
   std::vector<std::string> notRun;
   for (const Case& row : cases) {
+    if (row.needsRoot != rowsNeedingRoot) continue;
     SCOPED_TRACE(row.why);
     if (row.needsRoot && ::geteuid() != 0) {
       notRun.push_back(row.why);
@@ -535,6 +538,14 @@ TEST(StopTableTest, EveryStepStopsWithItsMessageItsStatusAndTheFilesItLeaves) {
     GTEST_SKIP() << "cases that need root to run as uid 65534, not run:" << list;
   }
 }
+
+TEST(StopTableTest, EveryStepStopsWithItsMessageItsStatusAndTheFilesItLeaves) {
+  runStopTable(false);
+}
+
+// The stops only a sysop without some right meets: run as uid 65534, which
+// takes root to become.
+TEST(StopTableTest, FilesTheSysopMayNotReadOrWrite) { runStopTable(true); }
 
 }  // namespace
 }  // namespace kstn::testing

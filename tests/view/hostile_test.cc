@@ -127,7 +127,7 @@ TEST(Hostile, HtmlShowsMarkupAndRunsNothing) {
 // The board's name ends the listing's title line, which is the default
 // title of the ANSI record and of the page.
 TEST(Hostile, BoardNameInTheTitlesActsNowhere) {
-  if (!haveFaketime()) GTEST_SKIP() << "faketime is not installed";
+  if (!haveFaketime()) KSTN_SKIP_WITHOUT_TOOL("faketime is not installed");
   Board board(kHostileAccounts, "0", "\x1b]0;PWNED\x07\x1b[2J BBS");
   ASSERT_EQ(board.run().exitStatus, 0);
   const std::string listing = board.colour();

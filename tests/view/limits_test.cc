@@ -302,7 +302,7 @@ std::string repeated(const std::string& line, std::size_t count) {
 class PictureLimit : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!KSTN_TEST_HAVE_PNG_FORM) GTEST_SKIP() << "kstnview was built without libansilove";
+    if (!KSTN_TEST_HAVE_PNG_FORM) KSTN_SKIP_WITHOUT_PNG_FORM();
   }
 };
 

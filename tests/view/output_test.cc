@@ -118,7 +118,7 @@ TEST(OutputOnAStandardStream, DashIsStandardOutput) {
 }
 
 TEST(OutputOnAStandardStream, PictureGoesAnywhereButATerminal) {
-  if (!KSTN_TEST_HAVE_PNG_FORM) GTEST_SKIP() << "kstnview was built without libansilove";
+  if (!KSTN_TEST_HAVE_PNG_FORM) KSTN_SKIP_WITHOUT_PNG_FORM();
   TempDir dir;
   dir.write("LIST.COL", kListing);
   for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--png", "LIST.COL"},
