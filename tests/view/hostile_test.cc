@@ -188,6 +188,9 @@ TEST(Hostile, NamesInMessagesCarryNoControlCodes) {
         "\xc2\x9b"
         "2J\xe2\x98\xba.col"},
        "kstnview: ?2J\xe2\x98\xba.col: No such file or directory\n"},
+      // The first and the last C1 control, and the first character after them.
+      {{"--text", "\xc2\x80\xc2\x9f\xc2\xa0.col"},
+       "kstnview: ??\xc2\xa0.col: No such file or directory\n"},
       {{"--text", "-o", "no/such/\r\x08\x7f", "-"},
        "kstnview: no/such/???: No such file or directory\n"},
   };
