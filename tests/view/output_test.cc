@@ -232,8 +232,13 @@ TEST(OutputNames, TheTemporaryIsNeverLongerThanTheName) {
   for (const FileSystemCase& system : kFileSystems) {
     // Without the shim only the names themselves are tried, as they come.
     if (!shimApplies() && !system.variables.empty()) continue;
-    for (const std::size_t length :
-         std::vector<std::size_t>{1, 8, 15, 16, 17, 100, 247, 248, 250, 254, 255}) {
+    // Each name's length, and its temporary's: "." and the name, cut to
+    // leave room for "." and six random characters within the name's
+    // length, or within 16 bytes where the name is shorter.
+    const std::pair<std::size_t, std::size_t> lengths[] = {
+        {1, 9},     {8, 16},    {15, 16},   {16, 16},   {17, 17},  {100, 100},
+        {247, 247}, {248, 248}, {250, 250}, {254, 254}, {255, 255}};
+    for (const auto& [length, temporaryLength] : lengths) {
       SCOPED_TRACE(std::string(system.why) + ", a name of " + std::to_string(length) + " bytes");
       TempDir dir;
       dir.write("LIST.COL", kListing);
@@ -257,7 +262,7 @@ TEST(OutputNames, TheTemporaryIsNeverLongerThanTheName) {
       const std::string temporary = renames.substr(0, renames.find('\n'));
       EXPECT_EQ(renames.substr(temporary.size() + 1), name + "\n");
       EXPECT_EQ(temporary.find('/'), std::string::npos) << "in the same directory";
-      EXPECT_LE(temporary.size(), std::max<std::size_t>(length, 16)) << temporary;
+      EXPECT_EQ(temporary.size(), temporaryLength) << temporary;
       EXPECT_NE(temporary, name);
     }
   }
