@@ -10,7 +10,7 @@ scripts/install_deps.sh --format
 mapfile -t sources < <(git ls-files '*.cc' '*.h' '*.c')
 clang-format-14 --dry-run -Werror "${sources[@]}"
 
-mapfile -t texts < <(git ls-files '*.cc' '*.h' '*.c' '*.in' 'CMakeLists.txt' '*.cmake' '*.sh')
+mapfile -t texts < <(git ls-files '*.cc' '*.h' '*.c' '*.in' '*CMakeLists.txt' '*.cmake' '*.sh')
 long=$(awk 'length > 100 {print FILENAME ":" FNR ": " length " columns"}' "${texts[@]}")
 if [ -n "$long" ]; then
   echo "Lines over 100 columns:" >&2
