@@ -37,10 +37,18 @@ function background(element, view) {
   }
   return 'none';
 }
-document.getElementById('page').addEventListener('load', function () {
+// The frame is measured once it is laid out: on a busy machine its load
+// can come before its width (and so the text's size) is known.
+function measure(frame, tries) {
   const result = document.getElementById('result');
   try {
-    const doc = this.contentDocument, view = this.contentWindow;
+    const doc = frame.contentDocument, view = frame.contentWindow;
+    const laidOut = view.innerWidth > 0 &&
+                    parseFloat(view.getComputedStyle(doc.querySelector('pre')).lineHeight) > 0;
+    if (!laidOut && tries > 0) {
+      setTimeout(function () { measure(frame, tries - 1); }, 50);
+      return;
+    }
     const lines = [];
     const walker = doc.createTreeWalker(doc.querySelector('pre'), NodeFilter.SHOW_TEXT);
     for (let node = walker.nextNode(); node; node = walker.nextNode()) {
@@ -65,7 +73,8 @@ document.getElementById('page').addEventListener('load', function () {
   } catch (error) {
     result.textContent = 'error|' + error;
   }
-});
+}
+document.getElementById('page').addEventListener('load', function () { measure(this, 100); });
 </script>
 </body></html>
 )";
