@@ -14,8 +14,6 @@ bool startsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
-std::string decimal(uint64_t value) { return std::to_string(value); }
-
 std::string formOption(Form form) {
   switch (form) {
     case Form::terminal:
@@ -61,7 +59,7 @@ std::string readLineRange(std::string_view text, LineRange& range) {
   const std::string_view lastText = text.substr(dash + 1);
   const std::optional<uint32_t> last = lineNumber(lastText, tooLarge);
   if (tooLarge) {
-    return "--lines " + quoted + ": a line number is at most " + decimal(kLargestLineNumber);
+    return "--lines " + quoted + ": a line number is at most " + std::to_string(kLargestLineNumber);
   }
   if (!first || (!last && !lastText.empty())) return usage;
   if (*first == 0 || (last && *last == 0)) {
@@ -199,7 +197,8 @@ Match findOption(std::string_view argument) {
 }  // namespace
 
 std::string rangeText(const LineRange& range) {
-  return decimal(range.first) + "-" + (range.last ? decimal(*range.last) : std::string());
+  return std::to_string(range.first) + "-" +
+         (range.last ? std::to_string(*range.last) : std::string());
 }
 
 ParsedArguments parseArguments(const std::vector<std::string>& arguments) {

@@ -92,8 +92,6 @@ bool hasCharacters(const DisplayFile& file) {
   return false;
 }
 
-std::string decimal(uint64_t value) { return std::to_string(value); }
-
 // The columns a picture is drawn in: the file's width, or the width its
 // SAUCE record gives when that is too wide to be used at all.
 uint16_t pictureColumns(const DisplayFile& file) {
@@ -106,12 +104,13 @@ uint16_t pictureColumns(const DisplayFile& file) {
 std::string pictureTooLarge(const DisplayFile& file) {
   const uint16_t columns = pictureColumns(file);
   if (columns > kPictureColumns) {
-    return decimal(columns) + " columns wide: a picture is at most " + decimal(kPictureColumns) +
-           " columns wide";
+    return std::to_string(columns) + " columns wide: a picture is at most " +
+           std::to_string(kPictureColumns) + " columns wide";
   }
   const uint64_t rows = screenRows(file, columns);
   if (rows > kPictureRows) {
-    return decimal(rows) + " rows tall: a picture is at most " + decimal(kPictureRows) +
+    return std::to_string(rows) + " rows tall: a picture is at most " +
+           std::to_string(kPictureRows) +
            " rows of text; draw a part of it with --lines FIRST-LAST";
   }
   return {};
@@ -211,7 +210,7 @@ int runViewerNaming(const std::vector<std::string>& arguments, std::string& inpu
                                                 : platform::readWholeFile(*options.input, most);
   if (!input.error.empty()) return fail(inputName, input.error);
   if (input.bytes.size() > kMostInputBytes) {
-    return fail(inputName, "larger than " + decimal(kMostInputBytes >> 20) +
+    return fail(inputName, "larger than " + std::to_string(kMostInputBytes >> 20) +
                                " MiB, too big for a display file");
   }
 
@@ -234,7 +233,7 @@ int runViewerNaming(const std::vector<std::string>& arguments, std::string& inpu
     const LineRange& range = *options.lines;
     if (range.first > file.lines.size()) {
       return fail(inputName, "--lines " + rangeText(range) + " starts past the end: it has " +
-                                 decimal(file.lines.size()) + " lines");
+                                 std::to_string(file.lines.size()) + " lines");
     }
     if (range.last && *range.last < file.lines.size()) file.lines.resize(*range.last);
     file.lines.erase(file.lines.begin(),
