@@ -33,27 +33,16 @@ read_arguments() {
 # that never ends is killed, with what it started, and the run ends with
 # status 124 (137 if it had to be killed hard) and says so. faketime's
 # library keeps a semaphore and a shared memory segment in /dev/shm named
-# with the pid of each process it is loaded into; they are removed once the
-# run is over.
+# with the pid of the first process it is loaded into (here `timeout`); they
+# are removed once the run is over.
 faked() {
-  local limit=${KSTN_RUN_LIMIT:-120} started
-  started=$(mktemp)
+  local limit=${KSTN_RUN_LIMIT:-120}
   TZ=UTC LD_PRELOAD="$faketime_library" FAKETIME="@1996-03-15 12:00:00" \
       FAKETIME_DONT_FAKE_MONOTONIC=1 NO_FAKE_STAT=1 \
       timeout --kill-after=10 "$limit" "$@" <&0 &
   local pid=$! status=0
   wait "$pid" || status=$?
   rm -f "/dev/shm/faketime_shm_$pid" "/dev/shm/sem.faketime_sem_$pid"
-  # The program under `timeout` (and a Windows program's Wine processes)
-  # make entries of their own: those of every process that has ended since
-  # the run began go too.
-  local entry owner
-  while IFS= read -r entry; do
-    owner=${entry##*_}
-    if [[ $owner =~ ^[0-9]+$ ]] && [ ! -d "/proc/$owner" ]; then rm -f "$entry"; fi
-  done < <(find /dev/shm -maxdepth 1 -newer "$started" \
-             \( -name 'faketime_shm_*' -o -name 'sem.faketime_sem_*' \) 2>/dev/null)
-  rm -f "$started"
   if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
     echo "$1 ran past its limit of $limit s and was killed" >&2
   fi
