@@ -34,8 +34,10 @@ std::string_view view(const auto& bytes) { return std::string_view(bytes.data(),
 
 }  // namespace
 
-FileSink::FileSink(platform::File file)
-    : file_(std::move(file)), device_(platform::isCharacterDevice(file_)) {}
+FileSink::FileSink(platform::File file, bool standardOutput)
+    : file_(std::move(file)),
+      device_(platform::isCharacterDevice(file_)),
+      standardOutput_(standardOutput) {}
 
 uint16_t FileSink::put(std::string_view bytes) { return platform::writeAll(file_, bytes).error; }
 
@@ -125,25 +127,43 @@ void ListingPair::doubleRule() { writeLine(view(kPlainDouble), view(kColourDoubl
 
 void ListingPair::singleRule() { writeLine(view(kPlainSingle), view(kColourSingle)); }
 
-std::unique_ptr<ListingSink> createListing(
-    std::string_view path, failure::Step step,
-    std::initializer_list<const platform::File*> protectedFiles) {
+std::unique_ptr<FileSink> createListing(std::string_view path, failure::Step step,
+                                        std::initializer_list<const platform::File*> readFiles,
+                                        const FileSink* other) {
+  using platform::SameFileRule;
   if (path.empty()) {
     // Standard output may have been opened on the user file or kstn.cfg by
-    // the caller (1<>USERS.DAT): writing there would destroy it.
+    // the caller (1<>USERS.DAT): writing there would destroy it. Nor may it
+    // be the file of the other listing (kstnlist >OUT.TXT with OUT.TXT
+    // configured too).
     platform::File output = platform::File::standardOutput();
-    for (const platform::File* file : protectedFiles) {
-      if (platform::isSameFile(output, *file)) failure::stopRun(base::kAccessDenied, step);
+    for (const platform::File* file : readFiles) {
+      if (platform::isSameFile(output, *file, SameFileRule::anyFile)) {
+        failure::stopRun(base::kAccessDenied, step);
+      }
     }
-    return std::make_unique<FileSink>(std::move(output));
+    if (other != nullptr && !other->onStandardOutput() &&
+        platform::isSameFile(output, other->file(), SameFileRule::diskFilesOnly)) {
+      failure::stopRun(base::kAccessDenied, step);
+    }
+    return std::make_unique<FileSink>(std::move(output), true);
   }
   const std::string name = base::systemPath(path);
-  for (const platform::File* file : protectedFiles) {
-    if (platform::namesSameFile(name, *file)) failure::stopRun(base::kAccessDenied, step);
+  for (const platform::File* file : readFiles) {
+    if (platform::namesSameFile(name, *file, SameFileRule::anyFile)) {
+      failure::stopRun(base::kAccessDenied, step);
+    }
   }
+  if (other != nullptr &&
+      platform::namesSameFile(name, other->file(), SameFileRule::diskFilesOnly)) {
+    failure::stopRun(base::kAccessDenied, step);
+  }
+  // /dev/stdout of a closed standard output is its placeholder, the null
+  // device: the listing would go nowhere.
+  if (platform::reachesClosedStandardStream(name)) failure::stopRun(base::kBadFile, step);
   platform::OpenResult created = platform::createEmpty(name);
   if (created.error != 0) failure::stopRun(created.error, step);
-  return std::make_unique<FileSink>(std::move(created.file));
+  return std::make_unique<FileSink>(std::move(created.file), false);
 }
 
 }  // namespace kstn::listing

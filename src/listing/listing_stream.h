@@ -42,14 +42,19 @@ class ListingSink {
 // A listing file, or standard output for an empty path.
 class FileSink : public ListingSink {
  public:
-  explicit FileSink(platform::File file);
+  FileSink(platform::File file, bool standardOutput);
   uint16_t put(std::string_view bytes) override;
   uint16_t finish() override;
   bool isDevice() const override { return device_; }
 
+  const platform::File& file() const { return file_; }
+  // True for the listing of an empty path.
+  bool onStandardOutput() const { return standardOutput_; }
+
  private:
   platform::File file_;
   bool device_;
+  bool standardOutput_;
 };
 
 // One listing: a 128-byte buffer in front of its sink. Until it is closed its
@@ -125,12 +130,17 @@ class ListingPair {
 };
 
 // Creates the listing at `path` (an empty path: standard output), emptying an
-// earlier file of that name, and returns its destination. A path, or a
-// standard output, that is one of `protectedFiles` (the user file or
-// kstn.cfg; a FIFO counts, a character device does not) is refused with
-// error 5 before anything is emptied. Failures stop the run at `step`.
-std::unique_ptr<ListingSink> createListing(
-    std::string_view path, failure::Step step,
-    std::initializer_list<const platform::File*> protectedFiles);
+// earlier file of that name, and returns its destination. Refused with
+// error 5, before anything is emptied: a path, or a standard output, that is
+// one of `readFiles` (the user file or kstn.cfg; a FIFO counts, a character
+// device does not), or that is the disk file of `other`, the listing created
+// before (the two would write their blocks over each other; a device or a
+// pipe they may share, and both on standard output go through its one
+// stream). A path that reaches a standard stream closed when the run
+// started fails as the stream would, with 9. Failures stop the run at
+// `step`.
+std::unique_ptr<FileSink> createListing(std::string_view path, failure::Step step,
+                                        std::initializer_list<const platform::File*> readFiles,
+                                        const FileSink* other = nullptr);
 
 }  // namespace kstn::listing

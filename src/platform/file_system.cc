@@ -60,7 +60,12 @@ File File::standardOutput() { return standardStream(1); }
 File File::standardError() { return standardStream(2); }
 
 void keepStandardOutputOff(const File& file) {
-  if (isSameFile(File::standardOutput(), file)) standardOutputOff = true;
+  if (isSameFile(File::standardOutput(), file, SameFileRule::anyFile)) standardOutputOff = true;
+}
+
+bool reachesClosedStandardStream(std::string_view path) {
+  const int stream = standardStreamNamed(std::string(path));
+  return stream >= 0 && closedAtStart[stream];
 }
 
 // A standard output closed when the run started comes back as a file that
@@ -108,29 +113,36 @@ void writeStandardOutput(std::string_view text) {
   if (standardOutputUsable()) (void)writeAll(File::standardOutput(), text);
 }
 
-bool sameFile(const FileIdentity& first, const FileIdentity& second) {
+bool sameFile(const FileIdentity& first, const FileIdentity& second, SameFileRule rule) {
   using Kind = FileIdentity::Kind;
   if (first.kind == Kind::none || second.kind == Kind::none) return false;
+  if (rule == SameFileRule::diskFilesOnly && (first.pipe || second.pipe)) return false;
   if (first.kind == Kind::unknown || second.kind == Kind::unknown) return true;
   if (first.fileHigh != second.fileHigh || first.fileLow != second.fileLow) return false;
   return first.volume == 0 || second.volume == 0 || first.volume == second.volume;
 }
 
-bool namesSameFile(std::string_view path, const File& file) {
+bool namesSameFile(std::string_view path, const File& file, SameFileRule rule) {
   const FileIdentity open = identify(file);
   if (open.kind == FileIdentity::Kind::none) return false;
-  return sameFile(open, identifyPath(path));
+  return sameFile(open, identifyPath(path), rule);
 }
 
 StandardStream standardStreamAt(const std::string& path) {
+  // A pipe counts: an OUT that is the pipe standard output is on is written
+  // through it.
   const FileIdentity named = identifyPath(path);
-  if (sameFile(identify(File::standardOutput()), named)) return StandardStream::output;
-  if (sameFile(identify(File::standardError()), named)) return StandardStream::error;
+  if (sameFile(identify(File::standardOutput()), named, SameFileRule::anyFile)) {
+    return StandardStream::output;
+  }
+  if (sameFile(identify(File::standardError()), named, SameFileRule::anyFile)) {
+    return StandardStream::error;
+  }
   return StandardStream::none;
 }
 
-bool isSameFile(const File& first, const File& second) {
-  return sameFile(identify(first), identify(second));
+bool isSameFile(const File& first, const File& second, SameFileRule rule) {
+  return sameFile(identify(first), identify(second), rule);
 }
 
 uint16_t missingNameError(const std::string& path, std::string_view separators) {

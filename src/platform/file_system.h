@@ -146,19 +146,36 @@ struct SizeResult {
 // The current size in bytes of an open regular file.
 SizeResult sizeOf(const File& file);
 
-// True when `path`, taken whole, names the very file that `file` has open (the same device
-// and inode, on Windows the same volume and file ID, so hard and symbolic
-// links count), whatever kind of file it is, except a character device (two
-// listings may well share the null device or a printer) and a socket (its
-// output never comes back as its input). Used to refuse a listing path that
-// would empty a file the run reads, or feed the run its own output through a
-// FIFO. A disk file the system will not identify counts as the same file as
-// any other (the run then refuses rather than risks a board file); a path
+// Which files count when two are compared. `anyFile`: every file but a
+// character device (two outputs may well share the null device or a
+// printer) and a socket (its output never comes back as its input); used
+// between a file read and a file written, where a pipe or FIFO counts,
+// since what is written to it comes back as the input. `diskFilesOnly`:
+// not a pipe either; used between two files written, which may share one
+// pipe as they share a device.
+enum class SameFileRule : uint8_t { anyFile, diskFilesOnly };
+
+// True when `path`, taken whole, names the very file that `file` has open,
+// by `rule`: the same device and inode, on Windows the same volume and
+// file ID, so hard and symbolic links and every spelling of a name count.
+// Used to refuse an output that would empty a file the program reads (the
+// user file, kstn.cfg, kstnview's input), that would feed the program its
+// own output through a FIFO, or that two outputs would write over each
+// other. A disk file the system will not identify counts as the same file
+// as any other (the program then refuses rather than risks a file); a path
 // that names nothing is never the same.
-bool namesSameFile(std::string_view path, const File& file);
+bool namesSameFile(std::string_view path, const File& file, SameFileRule rule);
 
 // True when two open files are the same file, by the same rule.
-bool isSameFile(const File& first, const File& second);
+bool isSameFile(const File& first, const File& second, SameFileRule rule);
+
+// True when `path` reaches, through the system's names for the process's
+// own descriptors (/dev/stdout, /dev/fd/1, /proc/self/fd/1, a link to one
+// of them), a standard stream that was closed when the run started: what
+// is there is only its placeholder, which no caller named, and using the
+// path fails as the closed stream would ("bad file", 9). Never true on
+// Windows, which has no such names.
+bool reachesClosedStandardStream(std::string_view path);
 
 // The standard stream that the file at `path` is, by the rule of
 // namesSameFile, standard output tried first: kstnview writes an OUT that

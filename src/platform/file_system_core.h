@@ -44,13 +44,16 @@ struct FileIdentity {
   uint64_t volume = 0;  // 0: not told (Windows gives 0 for inherited handles)
   uint64_t fileHigh = 0;
   uint64_t fileLow = 0;
+  bool pipe = false;  // a pipe or FIFO: what is written to it comes back as input
 };
 
-// The same-file rule. Nothing is the same as a `none`. A file whose volume
-// is not told is compared by its file number alone. A disk file that cannot
-// be identified may be any file: it counts as the same (so a board file is
+// The same-file rule, the one test behind every pair of files either
+// program compares. Nothing is the same as a `none`, and under
+// `diskFilesOnly` nothing is the same as a pipe. A file whose volume is not
+// told is compared by its file number alone. A disk file that cannot be
+// identified may be any file: it counts as the same (so a board file is
 // refused rather than risked).
-bool sameFile(const FileIdentity& first, const FileIdentity& second);
+bool sameFile(const FileIdentity& first, const FileIdentity& second, SameFileRule rule);
 
 // The number for a name that leads nowhere: 3 (path not found) when the
 // part of `path` before its last separator is not a directory, else 2 (file
@@ -97,6 +100,11 @@ FileIdentity identify(const File& file);
 FileIdentity identifyPath(std::string_view path);
 // True when `path` names a directory.
 bool isDirectory(const std::string& path);
+// The standard stream, 0, 1 or 2, that `path` reaches through the system's
+// names for the process's own descriptors (/dev/stdout, /dev/fd/1,
+// /proc/self/fd/1, a link to one of them), whatever is open on it; -1 when
+// it reaches none. Windows has no such names: always -1.
+int standardStreamNamed(const std::string& path);
 
 // The system's own words for a failure's code ("No such file or
 // directory"), for kstnview's messages.

@@ -1,5 +1,6 @@
 // The POSIX calls of the file layer, and the board's numbers for errno.
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
@@ -190,7 +191,24 @@ namespace {
 FileIdentity identityOf(const struct stat& info) {
   if (S_ISCHR(info.st_mode) || S_ISSOCK(info.st_mode)) return FileIdentity{};
   return FileIdentity{FileIdentity::Kind::known, static_cast<uint64_t>(info.st_dev), 0,
-                      static_cast<uint64_t>(info.st_ino)};
+                      static_cast<uint64_t>(info.st_ino), S_ISFIFO(info.st_mode)};
+}
+
+bool sameEntry(const struct stat& first, const struct stat& second) {
+  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// True when `folder` is the system's folder of this process's own
+// descriptors, under any of its names (/proc/self/fd, /dev/fd,
+// /proc/PID/fd, the thread's /proc/thread-self/fd), by identity.
+bool isOwnDescriptorFolder(const std::string& folder) {
+  struct stat named {};
+  if (::stat(folder.c_str(), &named) != 0 || !S_ISDIR(named.st_mode)) return false;
+  for (const char* own : {"/proc/self/fd", "/proc/thread-self/fd"}) {
+    struct stat info {};
+    if (::stat(own, &info) == 0 && sameEntry(info, named)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -198,6 +216,31 @@ FileIdentity identityOf(const struct stat& info) {
 bool isDirectory(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+int standardStreamNamed(const std::string& path) {
+  // The chain of links is walked by hand: the last link, a descriptor's
+  // entry, leads to what is open there (the null device holding a closed
+  // stream's place), which would hide which descriptor it was.
+  std::string name = path;
+  for (int hop = 0; hop < 40; ++hop) {
+    const std::size_t slash = name.find_last_of('/');
+    const std::string folder =
+        slash == std::string::npos ? "." : (slash == 0 ? "/" : name.substr(0, slash));
+    const std::string entry = slash == std::string::npos ? name : name.substr(slash + 1);
+    if ((entry == "0" || entry == "1" || entry == "2") && isOwnDescriptorFolder(folder)) {
+      return entry[0] - '0';
+    }
+    struct stat info {};
+    if (::lstat(name.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return -1;
+    char link[PATH_MAX];
+    const ssize_t length = ::readlink(name.c_str(), link, sizeof link);
+    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof link) return -1;
+    const std::string linked(link, static_cast<std::size_t>(length));
+    name = linked[0] == '/' || slash == std::string::npos ? linked
+                                                          : name.substr(0, slash + 1) + linked;
+  }
+  return -1;
 }
 
 FileIdentity identify(const File& file) {

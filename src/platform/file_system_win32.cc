@@ -187,6 +187,9 @@ bool isDirectory(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+// A Windows name never leads to a process's own handles.
+int standardStreamNamed(const std::string&) { return -1; }
+
 FileIdentity identify(const File& file) {
   if (!file.isOpen()) return FileIdentity{};
   return identifyHandle(handleOf(file));

@@ -7,35 +7,44 @@
 
 namespace kstn::platform {
 
-namespace {
-
-// Reads `file` into `whole` to its end, or up to `most` bytes.
-void readInto(const File& file, WholeFile& whole, std::size_t most) {
-  whole.error = reasonFor(readAll(file, whole.bytes, most));
-}
-
-}  // namespace
-
 std::string reasonFor(const Failure& failure) {
   return failure.error == 0 ? std::string() : reasonText(failure.system);
 }
 
-WholeFile readWholeFile(const std::string& path, std::size_t most) {
+ViewInput openInput(const std::string& path) {
+  ViewInput input;
+  if (reachesClosedStandardStream(path)) {
+    input.error = reasonFor(badFile());
+    return input;
+  }
   OpenedToView opened = openToView(path);
-  WholeFile whole;
-  whole.modified = opened.modified;
-  whole.error = std::move(opened.error);
-  if (whole.error.empty()) readInto(opened.file, whole, most);
-  return whole;
+  input.file = std::move(opened.file);
+  input.modified = opened.modified;
+  input.error = std::move(opened.error);
+  return input;
 }
 
-WholeFile readWholeStandardInput(std::size_t most) {
-  WholeFile whole;
-  whole.modified = todaysDate();
+ViewInput standardInput() {
+  ViewInput input;
+  input.modified = todaysDate();
+  input.file = File::standardInput();
+  return input;
+}
+
+std::string readInput(const ViewInput& input, std::string& bytes, std::size_t most) {
   // A stream closed by the caller fails as a closed descriptor does, rather
   // than read its placeholder.
-  readInto(File::standardInput(), whole, most);
-  return whole;
+  return reasonFor(readAll(input.file, bytes, most));
+}
+
+std::string folderShown(const std::string& path, std::string_view separators) {
+  const std::size_t last = path.find_last_of(separators);
+  if (last == std::string::npos) return ".";
+  // The root keeps its separator; a drive's "C:" is a folder of its own.
+  const bool drives = separators.find(':') != std::string_view::npos;
+  const bool root = last == 0 || (drives && last == 2 && path[1] == ':');
+  if (root || path[last] == ':') return path.substr(0, last + 1);
+  return path.substr(0, last);
 }
 
 std::string writeAllToStandardOutput(std::string_view bytes) {
@@ -48,6 +57,9 @@ void writeStandardError(std::string_view bytes) { (void)writeShown(File::standar
 
 std::optional<std::string> writeThroughStandardStream(const std::string& path,
                                                       std::string_view bytes) {
+  // A stream closed at the start is held by a placeholder (the null
+  // device): /dev/stdout would write the output there and report success.
+  if (reachesClosedStandardStream(path)) return reasonFor(badFile());
   switch (standardStreamAt(path)) {
     case StandardStream::output:
       return reasonFor(writeShown(File::standardOutput(), bytes));

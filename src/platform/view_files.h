@@ -11,25 +11,34 @@
 #include <string_view>
 
 #include "base/calendar_date.h"
+#include "platform/file_system.h"
 
 namespace kstn::platform {
 
 using base::CalendarDate;
 
-struct WholeFile {
-  std::string bytes;
-  CalendarDate modified;  // the file's last change, local time
-  std::string error;      // empty when the file was read
+// kstnview's input, open for as long as the run goes on, so that an output
+// can be told apart from it by identity (namesSameFile, isSameFile).
+struct ViewInput {
+  File file;
+  CalendarDate modified;  // the file's last change, local time; today for standard input
+  std::string error;      // empty when it is open
 };
 
-// Reads the file at `path` to its end, but never more than `most` bytes:
+// The file at `path`, open for reading. A path that reaches a standard
+// stream closed when the program started (/dev/stdin after <&-) fails as
+// the stream itself would ("Bad file descriptor").
+ViewInput openInput(const std::string& path);
+
+// Standard input; a stream closed by the caller fails when it is read.
+ViewInput standardInput();
+
+// Appends `input` to `bytes` to its end, but never more than `most` bytes:
 // of a longer file (or an endless device such as /dev/zero) only the first
 // `most` are read, so a caller that passes its limit plus one can tell a
-// file past the limit without reading the rest.
-WholeFile readWholeFile(const std::string& path, std::size_t most);
-
-// Reads standard input the same way; `modified` is today (todaysDate).
-WholeFile readWholeStandardInput(std::size_t most);
+// file past the limit without reading the rest. The reason of a failure,
+// else empty.
+std::string readInput(const ViewInput& input, std::string& bytes, std::size_t most);
 
 CalendarDate todaysDate();
 
@@ -44,19 +53,32 @@ std::string writeAllToStandardOutput(std::string_view bytes);
 // Best effort: nothing can be done when standard error fails.
 void writeStandardError(std::string_view bytes);
 
+// Why an output was not written: the system's reason, and the folder it is
+// about when it is not about OUT itself (a folder the user may not write
+// in).
+struct OutputFailure {
+  std::string reason;  // empty: written
+  std::string folder;  // empty: the failure is OUT's own
+};
+
 // Puts `bytes` in the file at `path` so that the name never shows a
 // half-written file: they go to a new file beside it, which is then renamed
 // over it. An existing file keeps its permission bits (a new one gets the
-// usual ones for the user's umask); a symbolic link is followed, through a
-// chain of links, so the file it points at is the one replaced, or (POSIX)
-// created when missing; a loop of links is a failure. A path that names a device or
-// a pipe is written directly, since it cannot be replaced, and the file
-// that standard output or standard error is on (/dev/stdout, /dev/fd/2, a
+// usual ones for the user's umask); one the user may not write (POSIX: no
+// write permission for the effective user, so root may; Windows: the
+// read-only attribute) is refused and left as it is. A symbolic link is
+// followed, through a chain of links, so the file it points at is the one
+// replaced, or (POSIX) created when missing; a loop of links, or a link
+// whose file has no name to be found (a descriptor's entry of a deleted
+// file), is a failure and the link stays. A path that names a device or a
+// pipe is written directly, since it cannot be replaced, and the file that
+// standard output or standard error is on (/dev/stdout, /dev/fd/2, a
 // >>log.txt by its own name) is written through that stream, at its
-// position. Returns the reason when that fails, else empty; after a
-// failure, or when the program is ended by a signal (POSIX: SIGHUP, SIGINT,
-// SIGTERM) or by the console (Windows: Ctrl-C, Ctrl-Break, closing it), the
-// old file is as it was and no temporary is left behind.
-std::string replaceFile(const std::string& path, std::string_view bytes);
+// position; a path to a stream that was closed when the program started
+// fails as the stream would. After a failure, or when the program is ended
+// by a signal (POSIX: SIGHUP, SIGINT, SIGTERM) or by the console (Windows:
+// Ctrl-C, Ctrl-Break, closing it), the old file is as it was and no
+// temporary is left behind.
+OutputFailure replaceFile(const std::string& path, std::string_view bytes);
 
 }  // namespace kstn::platform

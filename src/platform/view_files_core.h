@@ -33,10 +33,18 @@ Failure writeShown(const File& file, std::string_view bytes);
 // The system's words for a failure; empty when there is none.
 std::string reasonFor(const Failure& failure);
 
+// The folder that `path` names a file in, as a message shows it: "." for a
+// bare name, the root as it is ("/", "C:\\"), any other without its closing
+// separator ("sub/page.html" gives "sub"). `separators` are the
+// platform's ("/", or "\\/:").
+std::string folderShown(const std::string& path, std::string_view separators);
+
 // When `path` is the file that standard output or standard error is on
 // (/dev/stdout, a >>log.txt by its own name), writes the bytes through that
 // stream, at its position, and gives the reason of a failure (empty when
-// none); gives nothing when `path` is neither.
+// none); when it reaches a stream closed at the start, gives the closed
+// stream's reason and writes nothing; gives nothing when `path` is
+// neither.
 std::optional<std::string> writeThroughStandardStream(const std::string& path,
                                                       std::string_view bytes);
 

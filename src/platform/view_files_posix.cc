@@ -299,29 +299,42 @@ bool namesTerminal(const std::string& path) {
   return terminal;
 }
 
-std::string replaceFile(const std::string& path, std::string_view bytes) {
+OutputFailure replaceFile(const std::string& path, std::string_view bytes) {
   // The file standard output or error is on is written through the stream,
   // at its position: a file opened with >> keeps what it held, and whatever
   // the caller writes after kstnview follows the output.
-  if (const auto through = writeThroughStandardStream(path, bytes)) return *through;
+  if (const auto through = writeThroughStandardStream(path, bytes)) return {*through, {}};
   std::string target = path;
   struct stat info {};
   const bool exists = ::stat(path.c_str(), &info) == 0;
   if (!exists) {
     // A loop of links (ELOOP) or a path that cannot be is refused here,
     // before anything is made; only a missing name is created.
-    if (errno != ENOENT) return reason(errno);
+    if (errno != ENOENT) return {reason(errno), {}};
     const int error = missingTarget(path, target);
-    if (error != 0) return reason(error);
+    if (error != 0) return {reason(error), {}};
   } else if (S_ISDIR(info.st_mode)) {
-    return reason(EISDIR);
+    return {reason(EISDIR), {}};
   } else if (!S_ISREG(info.st_mode)) {
-    return writeInPlace(path, bytes);
+    return {writeInPlace(path, bytes), {}};
   } else {
     struct stat named {};
     if (::lstat(path.c_str(), &named) == 0 && S_ISLNK(named.st_mode)) {
+      // A link whose file has no name to be found (the entry of a deleted
+      // file's descriptor in /proc) cannot be followed; replacing the link
+      // itself instead would change what the user made.
       char resolved[PATH_MAX];
-      if (::realpath(path.c_str(), resolved) != nullptr) target = resolved;
+      if (::realpath(path.c_str(), resolved) == nullptr) {
+        return {"the file this link leads to has no name to replace (" + reason(errno) + ")", {}};
+      }
+      target = resolved;
+    }
+    // A file the user may not write is not replaced behind its back: the
+    // rename would need only the folder's permission. The effective user's
+    // right decides, so root may, as with cp.
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 &&
+        (errno == EACCES || errno == EROFS)) {
+      return {reason(errno), {}};
     }
   }
 
@@ -341,7 +354,13 @@ std::string replaceFile(const std::string& path, std::string_view bytes) {
   Replacement replacement{target, directory, name, mode, exists ? &info : nullptr};
   int error = replaceThroughUnnamed(replacement, bytes);
   if (error == kNoUnnamedFiles) error = replaceThroughNamed(replacement, bytes);
-  return error == 0 ? std::string() : reason(error);
+  if (error == 0) return {};
+  // The temporary and the rename need the folder's permission, not the
+  // file's: a folder that may not be written in is named as the culprit.
+  if (error == EACCES || error == EPERM || error == EROFS) {
+    return {reason(error), folderShown(target, "/")};
+  }
+  return {reason(error), {}};
 }
 
 }  // namespace kstn::platform

@@ -131,8 +131,10 @@ std::string writeInPlace(const std::string& path, std::string_view bytes) {
   return reasonFor(failure);
 }
 
-// The file a symbolic link (or junction) at `path` finally names; `path`
-// itself otherwise, or when that name cannot be had as ANSI bytes.
+// The file a symbolic link (or junction) at `path` finally names, or
+// `path` itself when it is no link. Empty when it is a link whose file's
+// name cannot be had (as ANSI bytes): replacing the link itself instead
+// would change what the user made.
 std::string finalTarget(const std::string& path, HANDLE looked) {
   const DWORD attributes = ::GetFileAttributesA(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
@@ -141,7 +143,7 @@ std::string finalTarget(const std::string& path, HANDLE looked) {
   char name[MAX_PATH * 4];
   const DWORD length = ::GetFinalPathNameByHandleA(looked, name, sizeof name,
                                                    FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-  if (length == 0 || length >= sizeof name) return path;
+  if (length == 0 || length >= sizeof name) return std::string();
   return std::string(name, length);
 }
 
@@ -296,11 +298,11 @@ bool namesTerminal(const std::string& path) {
   return terminal;
 }
 
-std::string replaceFile(const std::string& path, std::string_view bytes) {
-  if (namesPipe(path)) return writeInPlace(path, bytes);
+OutputFailure replaceFile(const std::string& path, std::string_view bytes) {
+  if (namesPipe(path)) return {writeInPlace(path, bytes), {}};
   // The file standard output or error is on (a >>log.txt) is written
   // through the stream, at its position.
-  if (const auto through = writeThroughStandardStream(path, bytes)) return *through;
+  if (const auto through = writeThroughStandardStream(path, bytes)) return {*through, {}};
   std::string target = path;
   DWORD attributes = INVALID_FILE_ATTRIBUTES;
   const HANDLE looked = openToLook(path);
@@ -311,7 +313,8 @@ std::string replaceFile(const std::string& path, std::string_view bytes) {
         type == FILE_TYPE_DISK && ::GetFileInformationByHandle(looked, &information);
     if (described) target = finalTarget(path, looked);
     ::CloseHandle(looked);
-    if (type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE) return writeInPlace(path, bytes);
+    if (type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE) return {writeInPlace(path, bytes), {}};
+    if (target.empty()) return {"the file this link leads to has no name to replace", {}};
     if (described) attributes = information.dwFileAttributes;
   } else if (::GetLastError() != ERROR_FILE_NOT_FOUND) {
     // A missing directory, or a name that cannot be: creating the
@@ -319,15 +322,28 @@ std::string replaceFile(const std::string& path, std::string_view bytes) {
     // message. Anything else (access denied on the old file) is left to the
     // replacement, which reports it.
     const DWORD error = ::GetLastError();
-    if (error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME) return reason(error);
+    if (error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME) return {reason(error), {}};
   }
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    return "Is a directory";
+    return {"Is a directory", {}};
+  }
+  // A read-only file is not replaced behind its back, whoever asks: the
+  // rename would need only the folder's permission.
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    return {reason(ERROR_ACCESS_DENIED), {}};
   }
 
   std::string temporary;
   const HANDLE handle = createTemporary(target, temporary);
-  if (handle == INVALID_HANDLE_VALUE) return lastReason();
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    // The temporary needs the folder's permission: a folder that may not be
+    // written in is named as the culprit.
+    if (error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT) {
+      return {reason(error), folderShown(target, "\\/:")};
+    }
+    return {reason(error), {}};
+  }
   DWORD error = writeAll(borrow(handle), bytes).system;
   if (error == 0 && !::FlushFileBuffers(handle)) error = ::GetLastError();
   if (!::CloseHandle(handle) && error == 0) error = ::GetLastError();
@@ -345,7 +361,7 @@ std::string replaceFile(const std::string& path, std::string_view bytes) {
   }
   if (error != 0) ::DeleteFileA(temporary.c_str());
   pendingNamed.store(false);
-  return error == 0 ? std::string() : reason(error);
+  return error == 0 ? OutputFailure{} : OutputFailure{reason(error), {}};
 }
 
 }  // namespace kstn::platform

@@ -116,6 +116,21 @@ std::string pictureTooLarge(const DisplayFile& file) {
   return {};
 }
 
+// The name of the output when it is the input itself, in any spelling (a
+// link, a hard link, /dev/stdin, /proc/self/fd/0); else empty. Standard
+// output counts when it is on the input (1<>L.COL). A pipe counts too:
+// what is written to it would come back as the input.
+std::string outputOnInput(const ViewerOptions& options, const platform::ViewInput& input) {
+  using platform::SameFileRule;
+  if (options.output) {
+    const bool same = platform::namesSameFile(*options.output, input.file, SameFileRule::anyFile);
+    return same ? *options.output : std::string();
+  }
+  const bool same =
+      platform::isSameFile(platform::File::standardOutput(), input.file, SameFileRule::anyFile);
+  return same ? "standard output" : std::string();
+}
+
 }  // namespace
 
 std::string helpText() {
@@ -203,19 +218,27 @@ int runViewerNaming(const std::vector<std::string>& arguments, std::string& inpu
 
   const bool fromStandardInput = !options.input || *options.input == "-";
   inputName = fromStandardInput ? "standard input" : *options.input;
+  const platform::ViewInput input =
+      fromStandardInput ? platform::standardInput() : platform::openInput(*options.input);
+  if (!input.error.empty()) return fail(inputName, input.error);
+  // Writing the input would destroy it (the rename of -o breaks a hard
+  // link, but that is the input named as the output all the same). Told
+  // before anything is read, so that a pipe that is both is not waited on.
+  if (const std::string clash = outputOnInput(options, input); !clash.empty()) {
+    return fail(clash, "is the input file; writing there would destroy it");
+  }
+  std::string bytes;
   // One byte past the limit is enough to tell: an endless input is never
   // read to its end.
-  const std::size_t most = kMostInputBytes + 1;
-  platform::WholeFile input = fromStandardInput ? platform::readWholeStandardInput(most)
-                                                : platform::readWholeFile(*options.input, most);
-  if (!input.error.empty()) return fail(inputName, input.error);
-  if (input.bytes.size() > kMostInputBytes) {
+  const std::string unread = platform::readInput(input, bytes, kMostInputBytes + 1);
+  if (!unread.empty()) return fail(inputName, unread);
+  if (bytes.size() > kMostInputBytes) {
     return fail(inputName, "larger than " + std::to_string(kMostInputBytes >> 20) +
                                " MiB, too big for a display file");
   }
 
-  DisplayFile file = readDisplayFile(input.bytes);
-  input.bytes = std::string();  // the cells are all that is needed now
+  DisplayFile file = readDisplayFile(bytes);
+  bytes = std::string();  // the cells are all that is needed now
   // A title typed on the command line is UTF-8; the file's own are CP437.
   // The SAUCE record holds CP437 and the page UTF-8, so only the file's
   // title goes through the CP437 table on its way to the page.
@@ -240,7 +263,6 @@ int runViewerNaming(const std::vector<std::string>& arguments, std::string& inpu
                      file.lines.begin() + static_cast<std::ptrdiff_t>(range.first - 1));
   }
 
-  std::string bytes;
   switch (options.form) {
     case Form::terminal:
       bytes = terminalForm(file, colourWanted(options));
@@ -270,8 +292,9 @@ int runViewerNaming(const std::vector<std::string>& arguments, std::string& inpu
   }
 
   if (options.output) {
-    const std::string error = platform::replaceFile(*options.output, bytes);
-    return error.empty() ? 0 : fail(*options.output, error);
+    const platform::OutputFailure failure = platform::replaceFile(*options.output, bytes);
+    if (failure.reason.empty()) return 0;
+    return fail(failure.folder.empty() ? *options.output : failure.folder, failure.reason);
   }
   if (const std::optional<std::string> pager = pagerFor(options)) {
     if (showThroughPager(*pager, bytes)) return 0;

@@ -38,13 +38,28 @@ TEST(FileSystemCommonTest, SameFileComparesVolumeAndFileAndFailsClosed) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.why);
-    EXPECT_EQ(sameFile(row.other, userFile), row.same);
-    EXPECT_EQ(sameFile(userFile, row.other), row.same) << "the rule is symmetric";
+    for (const SameFileRule rule : {SameFileRule::anyFile, SameFileRule::diskFilesOnly}) {
+      EXPECT_EQ(sameFile(row.other, userFile, rule), row.same);
+      EXPECT_EQ(sameFile(userFile, row.other, rule), row.same) << "the rule is symmetric";
+    }
   }
-  EXPECT_FALSE(sameFile(FileIdentity{Kind::unknown}, FileIdentity{}))
+  EXPECT_FALSE(sameFile(FileIdentity{Kind::unknown}, FileIdentity{}, SameFileRule::anyFile))
       << "an unidentified file is still not a device";
   const FileIdentity noVolume{Kind::known, 0, 0, 7};
-  EXPECT_TRUE(sameFile(noVolume, noVolume));
+  EXPECT_TRUE(sameFile(noVolume, noVolume, SameFileRule::anyFile));
+}
+
+TEST(FileSystemCommonTest, APipeIsTheSameFileOnlyBetweenAFileReadAndAFileWritten) {
+  // The FIFO a run reads must not take its own output; two listings may
+  // share one FIFO, as they may share a printer.
+  const FileIdentity fifo{Kind::known, 0x801, 0, 4711, true};
+  const FileIdentity other{Kind::known, 0x801, 0, 4712, true};
+  EXPECT_TRUE(sameFile(fifo, fifo, SameFileRule::anyFile));
+  EXPECT_FALSE(sameFile(fifo, fifo, SameFileRule::diskFilesOnly));
+  EXPECT_FALSE(sameFile(fifo, other, SameFileRule::anyFile));
+  EXPECT_FALSE(sameFile(fifo, FileIdentity{Kind::unknown}, SameFileRule::diskFilesOnly))
+      << "an unidentified disk file is no pipe";
+  EXPECT_TRUE(sameFile(fifo, FileIdentity{Kind::unknown}, SameFileRule::anyFile));
 }
 
 TEST(FileSystemCommonTest, AMissingNameIsAMissingFileOrAMissingFolder) {
