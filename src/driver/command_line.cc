@@ -25,7 +25,10 @@ constexpr std::string_view kHelp =
     "  3  the user file, only ever read (empty: standard input)\n"
     "  4  the plain listing to write (empty: standard output)\n"
     "  5  the colour listing to write (empty: standard output)\n"
-    "kstn.cfg and the user file are never changed.\n"
+    "kstn.cfg and the user file are never changed: a listing path, or a\n"
+    "standard output, that is one of them by any name is refused (status 5),\n"
+    "and so are two listings on one disk file, which would write over each\n"
+    "other (both on standard output, or on one device, are fine).\n"
     "\n"
     "Two things to watch:\n"
     "  - kstn.cfg is read from the current directory, so a cron line or a\n"
@@ -54,7 +57,7 @@ constexpr ExitStatusRow kExitStatuses[] = {
     {base::kFileNotFound, "a file to be opened does not exist (kstn.cfg, the user file)"},
     {base::kPathNotFound, "a directory in a path does not exist"},
     {base::kTooManyOpenFiles, "too many open files"},
-    {base::kAccessDenied, "access denied, or a listing path names kstn.cfg or the user file"},
+    {base::kAccessDenied, "access denied, or a listing would write over a file of the run"},
     {base::kShortRead, "the user file ends inside a record"},
     {base::kDiskFull, "the disk is full"},
     {base::kBadNumber, "line 2 of kstn.cfg is not a number"},

@@ -150,6 +150,38 @@ if ! cmp -s "$work/stdout-other-file/OUT.TXT" "$work/stdout-other-file-reference
   failures=$((failures + 1))
 fi
 
+# Both listings on one disk file, in any spelling Windows takes for it, or
+# a standard output on the file the other line names: they would write their
+# blocks over each other. Refused as the colour listing is created; the
+# plain one stays created and empty (on a standard output, it holds the
+# message). Sharing standard output, or the null device, is meant.
+index=0
+for spelling in OUT.TXT out.txt '.\OUT.TXT' './Out.Txt' 'OUT.TXT.' 'OUT.TXT ' 'sub\..\OUT.TXT'; do
+  index=$((index + 1))
+  name="two-listings-one-file-$index"
+  case_dir "$name" USERS.DAT OUT.TXT "$spelling"
+  mkdir -p "$work/$name/sub"
+  check "$name" 5 "$refused_colour" '' present=OUT.TXT
+  if [ -s "$work/$name/OUT.TXT" ]; then
+    echo "  OUT.TXT is not empty"
+    failures=$((failures + 1))
+  fi
+done
+case_dir two-listings-stdout-and-colour USERS.DAT "" OUT.TXT
+check two-listings-stdout-and-colour 5 - '>OUT.TXT' present=OUT.TXT
+case_dir two-listings-plain-and-stdout USERS.DAT OUT.TXT ""
+check two-listings-plain-and-stdout 5 - '>OUT.TXT' present=OUT.TXT
+for name in two-listings-stdout-and-colour two-listings-plain-and-stdout; do
+  if ! cmp -s "$work/$name/OUT.TXT" <(printf '%s' "$refused_colour"); then
+    echo "  $name: OUT.TXT does not hold the message alone"
+    failures=$((failures + 1))
+  fi
+done
+case_dir two-listings-both-stdout USERS.DAT "" ""
+check two-listings-both-stdout 0 - '>OUT.TXT' present=OUT.TXT
+case_dir two-listings-both-nul USERS.DAT NUL NUL
+check two-listings-both-nul 0 "" ''
+
 # A failure message is not written into the user file or kstn.cfg.
 for target in '1<>USERS.DAT' '>>kstn.cfg' '1<>kstn.cfg'; do
   name="message-3-${target//[^A-Za-z]/_}"

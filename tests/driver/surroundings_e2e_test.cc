@@ -71,6 +71,14 @@ TEST(SurroundingsTest, ClosedStandardDescriptorsNeverLetAFileOfTheRunTakeTheirPl
       {"standard output and error closed, not used", ">&- 2>&-", "USERS.DAT", "LIST.TXT",
        "LIST.COL", 0, ""},
       {"standard error closed", "2>&-", "USERS.DAT", "LIST.TXT", "LIST.COL", 0, ""},
+      // What holds a closed stream's place is no file the sysop named: a
+      // listing sent there by name would go nowhere.
+      {"the plain listing named /dev/stdout on a closed standard output", ">&-", "USERS.DAT",
+       "/dev/stdout", "LIST.COL", 9, ""},
+      {"the colour listing named /dev/fd/1 likewise", ">&-", "USERS.DAT", "LIST.TXT", "/dev/fd/1",
+       9, ""},
+      {"the colour listing named /dev/stderr on a closed standard error", "2>&-", "USERS.DAT",
+       "LIST.TXT", "/dev/stderr", 9, "Runtime error 009 at 0003:0079.\r\n"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.why);
@@ -110,6 +118,118 @@ TEST(SurroundingsTest, AStandardOutputOpenedOnTheUserFileOrKstnCfgIsNeverWritten
     const ProgramResult result = board.run(throughShell(row.redirections));
     EXPECT_EQ(result.exitStatus, row.status);
     EXPECT_FALSE(board.dir().exists("LIST.COL")) << "refused before the colour listing";
+  }
+}
+
+// Reads what the run writes into the FIFO at `path`, from another thread,
+// until every writer has closed it.
+class FifoReader {
+ public:
+  explicit FifoReader(std::string path)
+      : path_(std::move(path)), thread_([this] {
+          const int fd = ::open(path_.c_str(), O_RDONLY);  // waits for a writer
+          if (fd < 0) return;
+          char buffer[4096];
+          ssize_t got;
+          while ((got = ::read(fd, buffer, sizeof buffer)) > 0) {
+            bytes_.append(buffer, static_cast<std::size_t>(got));
+          }
+          ::close(fd);
+        }) {}
+  // What was read. A run that never opened the FIFO is stood in for by a
+  // writer of our own, so that the reader's open returns.
+  std::string finish() {
+    const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) ::close(fd);
+    thread_.join();
+    return bytes_;
+  }
+
+ private:
+  std::string path_;
+  std::string bytes_;
+  std::thread thread_;
+};
+
+TEST(SurroundingsTest, TwoListingsOnOneDiskFileAreRefusedAtTheColourListing) {
+  // Both would write their blocks over each other into one file. Refused as
+  // the colour listing is created: the plain one is then created and empty,
+  // as after any stop there.
+  const std::string refused = "Runtime error 005 at 0003:0079.\r\n";
+  struct Row {
+    const char* why;
+    const char* plainList;
+    const char* colourList;
+    const char* redirections;
+    std::string outAfter;  // what OUT.TXT holds afterwards
+  };
+  const Row rows[] = {
+      {"one name twice", "OUT.TXT", "OUT.TXT", "", ""},
+      {"with ./ in front", "OUT.TXT", "./OUT.TXT", "", ""},
+      {"through ..", "OUT.TXT", "sub/../OUT.TXT", "", ""},
+      {"a link to it", "OUT.TXT", "out.link", "", ""},
+      {"the link named first", "out.link", "OUT.TXT", "", ""},
+      {"a hard link to it", "OUT.TXT", "out.hard", "", ""},
+      {"standard output on the file the colour listing names", "", "OUT.TXT", ">OUT.TXT", refused},
+      {"the plain listing on the file standard output is on", "OUT.TXT", "", ">OUT.TXT", refused},
+      {"/dev/stdout on the file of the plain listing", "", "/dev/stdout", ">OUT.TXT", refused},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.why);
+    Board board(smallBoard());
+    board.setConfig(configBytes("Test Board", "0", "USERS.DAT", row.plainList, row.colourList));
+    board.dir().write("OUT.TXT", "an earlier listing");
+    ::mkdir(board.dir().file("sub").c_str(), 0755);
+    ASSERT_EQ(::symlink("OUT.TXT", board.dir().file("out.link").c_str()), 0);
+    ASSERT_EQ(::link(board.dir().file("OUT.TXT").c_str(), board.dir().file("out.hard").c_str()), 0);
+    const ProgramResult result = board.run(throughShell(row.redirections));
+    EXPECT_EQ(result.exitStatus, 5);
+    if (std::string(row.redirections).empty()) {
+      EXPECT_EQ(result.standardOutput, refused);
+    }
+    EXPECT_SAME_BYTES(board.dir().read("OUT.TXT"), row.outAfter);
+    EXPECT_FALSE(board.dir().exists("LIST.TXT"));
+    EXPECT_FALSE(board.dir().exists("LIST.COL"));
+  }
+}
+
+TEST(SurroundingsTest, TwoListingsMayShareStandardOutputADeviceOrAPipe) {
+  // Meant: both listings go, block by block as each fills, to the one
+  // place; every byte of both arrives.
+  const Listings normal = fullListings(smallBoard());
+  const std::size_t both = normal.plain.size() + normal.colour.size();
+  struct Row {
+    const char* why;
+    const char* plainList;
+    const char* colourList;
+    const char* redirections;
+    bool toStandardOutput;  // both arrive on the runner's pipe
+  };
+  const Row rows[] = {
+      {"both lines empty, standard output a pipe", "", "", "", true},
+      {"both lines empty, standard output a file", "", "", ">OUT.TXT", false},
+      {"standard output a pipe, and /dev/stdout", "", "/dev/stdout", "", true},
+      {"the null device twice", "/dev/null", "/dev/null", "", false},
+      {"one FIFO twice", "out.fifo", "out.fifo", "", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.why);
+    Board board(smallBoard());
+    board.setConfig(configBytes("Test Board", "0", "USERS.DAT", row.plainList, row.colourList));
+    ASSERT_EQ(::mkfifo(board.dir().file("out.fifo").c_str(), 0644), 0);
+    FifoReader reader(board.dir().file("out.fifo"));
+    ProgramRun options = throughShell(row.redirections);
+    options.timeoutSeconds = 30;
+    const ProgramResult result = board.run(options);
+    const std::string fromFifo = reader.finish();
+    EXPECT_EQ(result.exitStatus, 0) << escapeBytes(result.standardOutput);
+    if (row.toStandardOutput) {
+      EXPECT_EQ(result.standardOutput.size(), both);
+    } else if (std::string(row.plainList) == "out.fifo") {
+      EXPECT_EQ(fromFifo.size(), both);
+    } else if (std::string(row.redirections) == ">OUT.TXT") {
+      EXPECT_EQ(board.dir().read("OUT.TXT").size(), both);
+    }
   }
 }
 

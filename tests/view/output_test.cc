@@ -379,11 +379,44 @@ TEST(ClosedStandardStreams, AreNeitherUsedNorTakenOver) {
        1,
        "kstnview: standard input: Bad file descriptor",
        false},
+      // A name of a closed stream leads to its placeholder, the null device,
+      // which no caller named: the output would go nowhere.
+      {">&-",
+       {"--text", "-o", "/dev/stdout", "LIST.COL"},
+       1,
+       "kstnview: /dev/stdout: Bad file descriptor\n",
+       false},
+      {">&-",
+       {"--text", "-o", "/dev/fd/1", "LIST.COL"},
+       1,
+       "kstnview: /dev/fd/1: Bad file descriptor\n",
+       false},
+      {">&-",
+       {"--text", "-o", "/proc/self/fd/1", "LIST.COL"},
+       1,
+       "kstnview: /proc/self/fd/1: Bad file descriptor\n",
+       false},
+      {">&-",
+       {"--text", "-o", "out.link", "LIST.COL"},
+       1,
+       "kstnview: out.link: Bad file descriptor\n",
+       false},
+      {"2>&-", {"--text", "-o", "/dev/stderr", "LIST.COL"}, 1, "", false},
+      {"<&-", {"--text", "/dev/stdin"}, 1, "kstnview: /dev/stdin: Bad file descriptor\n", false},
+      {"<&-",
+       {"--text", "/proc/self/fd/0"},
+       1,
+       "kstnview: /proc/self/fd/0: Bad file descriptor\n",
+       false},
+      // The null device by its own name is the null device.
+      {">&-", {"--text", "-o", "/dev/null", "LIST.COL"}, 0, "", false},
+      {"", {"--text", "-o", "/dev/null", "LIST.COL"}, 0, "", false},
   };
   for (const ClosedCase& row : cases) {
     SCOPED_TRACE(row.redirections + " with " + row.arguments.back());
     TempDir dir;
     dir.write("LIST.COL", kListing);
+    std::filesystem::create_symlink("/dev/stdout", dir.file("out.link"));
     ProgramRun run;
     run.directory = dir.path();
     run.program = viewProgram();

@@ -1,0 +1,154 @@
+// The same-file rule on the names each platform takes for one file, the
+// folder a message names, and a read-only OUT, in-process: these run under
+// Wine too, where Windows spells one file in more ways than POSIX does.
+#include "platform/view_files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "platform/view_files_core.h"
+#include "support/temp_dir.h"
+
+#ifndef _WIN32
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace kstn::platform {
+namespace {
+
+#ifdef _WIN32
+constexpr bool kWindows = true;
+#else
+constexpr bool kWindows = false;
+#endif
+
+std::string backslashed(std::string path) {
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+  return path;
+}
+
+TEST(SameFileSpellings, EveryNameOfTheInputIsTheInput) {
+  testing::TempDir dir;
+  dir.write("L.COL", "|14Hello\r\n");
+  dir.write("OTHER.COL", "|14Hello\r\n");
+  std::filesystem::create_directory(dir.file("sub"));
+  OpenResult input = openForReading(dir.file("L.COL"));
+  ASSERT_EQ(input.error, 0);
+  struct Row {
+    std::string path;
+    bool same;
+    bool windowsOnly;
+  };
+  const std::string base = dir.path();
+  const std::vector<Row> rows = {
+      {base + "/L.COL", true, false},
+      {base + "/./L.COL", true, false},
+      {base + "/sub/../L.COL", true, false},
+      {base + "/OTHER.COL", false, false},
+      {base + "/NONE.COL", false, false},
+      {base + "/sub", false, false},
+      // Windows takes a name in any case, without its trailing dots and
+      // blanks, with either separator, and whole behind \\?\.
+      {base + "/l.col", true, true},
+      {base + "/L.COL.", true, true},
+      {base + "/L.COL ", true, true},
+      {backslashed(base + "/L.COL"), true, true},
+      {backslashed(base + "/sub/../L.COL"), true, true},
+      {"\\\\?\\" + backslashed(base + "/L.COL"), true, true},
+      {"\\\\?\\" + backslashed(base + "/OTHER.COL"), false, true},
+  };
+  for (const Row& row : rows) {
+    if (row.windowsOnly && !kWindows) continue;
+    SCOPED_TRACE(row.path);
+    EXPECT_EQ(namesSameFile(row.path, input.file, SameFileRule::anyFile), row.same);
+    EXPECT_EQ(namesSameFile(row.path, input.file, SameFileRule::diskFilesOnly), row.same)
+        << "a disk file counts under both rules";
+  }
+  OpenResult again = openForReading(base + "/sub/../L.COL");
+  ASSERT_EQ(again.error, 0);
+  EXPECT_TRUE(isSameFile(input.file, again.file, SameFileRule::diskFilesOnly));
+  OpenResult other = openForReading(base + "/OTHER.COL");
+  ASSERT_EQ(other.error, 0);
+  EXPECT_FALSE(isSameFile(input.file, other.file, SameFileRule::anyFile));
+}
+
+TEST(FolderShown, IsTheFolderWithoutItsClosingSeparator) {
+  struct Row {
+    std::string path;
+    const char* separators;
+    std::string shown;
+  };
+  const Row rows[] = {
+      {"page.html", "/", "."},
+      {"ro/page.html", "/", "ro"},
+      {"/srv/bbs/ro/page.html", "/", "/srv/bbs/ro"},
+      {"/page.html", "/", "/"},
+      {"a:/page.html", "/", "a:"},  // no drives on POSIX
+      {"ro\\page.html", "\\/:", "ro"},
+      {"C:\\page.html", "\\/:", "C:\\"},
+      {"C:page.html", "\\/:", "C:"},
+      {"C:\\bbs\\ro/page.html", "\\/:", "C:\\bbs\\ro"},
+      {"\\page.html", "\\/:", "\\"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.path);
+    EXPECT_EQ(folderShown(row.path, row.separators), row.shown);
+  }
+}
+
+// The replacement as an ordinary user would have it: as uid 65534 in a
+// child process when the tests run as root, for whom permissions do not
+// count; else here.
+OutputFailure replaceAsOrdinaryUser(const std::string& path, std::string_view bytes) {
+#ifndef _WIN32
+  if (::geteuid() == 0) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) {
+        ::_exit(3);
+      }
+      const OutputFailure failure = replaceFile(path, bytes);
+      ::_exit(failure.reason.empty() ? 0 : failure.folder.empty() ? 1 : 2);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 3;
+    if (code == 3) return {"could not become uid 65534", "(the test)"};
+    if (code == 0) return {};
+    return {"refused", code == 2 ? "a folder" : ""};
+  }
+#endif
+  return replaceFile(path, bytes);
+}
+
+TEST(ReplaceFile, AReadOnlyFileIsRefusedAndKept) {
+  testing::TempDir dir;
+  namespace fs = std::filesystem;
+  fs::permissions(dir.path(), fs::perms::all, fs::perm_options::replace);
+  dir.write("page.txt", "the old page");
+  // On Windows this sets the read-only attribute.
+  fs::permissions(dir.file("page.txt"),
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+                  fs::perm_options::replace);
+  const OutputFailure failure = replaceAsOrdinaryUser(dir.file("page.txt"), "the new page");
+  fs::permissions(dir.file("page.txt"), fs::perms::owner_all, fs::perm_options::add);
+  EXPECT_NE(failure.reason, "");
+  EXPECT_EQ(failure.folder, "") << "the file's own failure";
+  EXPECT_EQ(dir.read("page.txt"), "the old page");
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir.path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"page.txt"}) << "no temporary left";
+}
+
+}  // namespace
+}  // namespace kstn::platform
