@@ -62,7 +62,8 @@ windows_dir() {
 }
 
 for form in --text --html; do
-  for spelling in L.COL l.col 'L.COL.' 'L.COL ' '.\L.COL' './l.col' 'sub\..\L.COL' 'sub/../L.COL'; do
+  for spelling in L.COL l.col 'L.COL.' 'L.COL ' '.\L.COL' './l.col' 'sub\..\L.COL' \
+      'sub/../L.COL'; do
     check 1 "$spelling" '' "$form" -o "$spelling" L.COL
   done
   whole=$(windows_dir)
