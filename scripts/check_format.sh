@@ -11,7 +11,10 @@ mapfile -t sources < <(git ls-files '*.cc' '*.h' '*.c')
 clang-format-14 --dry-run -Werror "${sources[@]}"
 
 mapfile -t texts < <(git ls-files '*.cc' '*.h' '*.c' '*.in' '*CMakeLists.txt' '*.cmake' '*.sh')
-long=$(awk 'length > 100 {print FILENAME ":" FNR ": " length " columns"}' "${texts[@]}")
+# Columns are characters, not bytes: a box-drawing glyph in a comment is
+# three bytes of UTF-8 and one column.
+long=$(perl -CSD -ne 'chomp; print "$ARGV:$.: ", length, " columns\n" if length > 100;
+                       close ARGV if eof' "${texts[@]}")
 if [ -n "$long" ]; then
   echo "Lines over 100 columns:" >&2
   echo "$long" >&2

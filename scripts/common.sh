@@ -23,3 +23,22 @@ require_faketime() {
     exit 1
   fi
 }
+
+# as_root COMMAND...: the command as root: directly when this is root, else
+# through sudo.
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# run_preset NAME [CONFIGURE_ARGUMENTS...]: configures, builds and tests
+# one preset of CMakePresets.json, in build/NAME, with $jobs at once; the
+# arguments go to its configure step (-DKSTN_WERROR=ON, say). Stops at the
+# first step that fails and returns its status, also where the caller
+# tests the status (set -e does not hold there).
+run_preset() {
+  local preset=$1
+  shift
+  cmake --preset "$preset" "$@" &&
+    cmake --build --preset "$preset" -j"$jobs" &&
+    ctest --preset "$preset" -j"$jobs"
+}

@@ -18,33 +18,22 @@
 #   JOBS                   parallel jobs (default: the number of processors, at most 8)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-. scripts/common.sh  # jobs
+. scripts/common.sh  # jobs, run_preset
 
 presets=("$@")
 [ ${#presets[@]} -eq 0 ] && presets=(windows linux-arm64)
 native=${KSTN_NATIVE_BUILD_DIR:-build/dev}
 native=$(mkdir -p "$native" && cd "$native" && pwd)
 
-as_root() {
-  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
-}
-
-packages=()
+groups=()
 for preset in "${presets[@]}"; do
   case $preset in
-    windows) packages+=(g++-mingw-w64-x86-64 wine wine64 googletest) ;;
-    linux-arm64)
-      packages+=(g++-aarch64-linux-gnu qemu-user googletest lintian dpkg-dev
-                 libansilove-dev:arm64 libpng-dev:arm64
-                 libc6:arm64 libstdc++6:arm64 libgcc-s1:arm64)
-      if ! dpkg --print-foreign-architectures | grep -qx arm64; then
-        as_root dpkg --add-architecture arm64
-      fi
-      ;;
+    windows) groups+=(--windows) ;;
+    linux-arm64) groups+=(--arm64) ;;
     *) echo "unknown preset: $preset" >&2; exit 2 ;;
   esac
 done
-scripts/install_deps.sh "${packages[@]}"
+scripts/install_deps.sh "${groups[@]}"
 
 seconds() { date +%s; }
 started=$(seconds)
@@ -57,9 +46,7 @@ cmake --build "$native" -j"$jobs" \
 for preset in "${presets[@]}"; do
   step=$(seconds)
   echo "== $preset"
-  cmake --preset "$preset" -DKSTN_NATIVE_BUILD_DIR="$native"
-  cmake --build --preset "$preset" -j"$jobs"
-  ctest --preset "$preset" -j"$jobs"
+  run_preset "$preset" -DKSTN_NATIVE_BUILD_DIR="$native"
   echo "== $preset: $(( $(seconds) - step )) s"
 done
 

@@ -2,14 +2,18 @@
 # Installs the Debian packages the build and the tests need, when missing:
 # those of every build, those of the groups named, and the packages named.
 # Usage: scripts/install_deps.sh [--print] [--fuzz] [--packages] [--bench] [--format] [--ci]
-#                                [extra packages...]
+#                                [--windows] [--arm64] [extra packages...]
 #   --fuzz      the fuzzers' compiler and its runtime (scripts/run_fuzzers.sh)
 #   --packages  the tools that make and check the packages
 #               (scripts/package_round_trip.sh)
 #   --bench     Google Benchmark and what scripts/bench.sh measures with
 #   --format    clang-format 14, which scripts/check_format.sh checks the layout with
-#   --ci        every group: all that continuous integration (.ci/run) needs
-#               besides the cross builds' packages (scripts/cross_test.sh)
+#   --ci        every group above: all that continuous integration (.ci/run)
+#               needs besides the cross builds' packages
+#   --windows   the Windows cross build and Wine to test it (scripts/cross_test.sh)
+#   --arm64     the arm64 cross build, qemu-user to test it and the arm64
+#               libraries it links and packages with, through Debian multiarch
+#               (the arm64 architecture is added to dpkg first)
 #   --print     print the whole list, one package a line, and install nothing
 set -euo pipefail
 
@@ -23,7 +27,15 @@ fuzz_packages=(clang libclang-rt-14-dev)
 package_tools=(lintian dpkg-dev file gzip man-db)
 bench_packages=(libbenchmark-dev time python3)
 format_packages=(clang-format-14)
+windows_packages=(g++-mingw-w64-x86-64 wine wine64 googletest)
+# The arm64 libraries: kstnview's --png (libansilove), the picture tests'
+# reader (libpng), and the runtime that dpkg-shlibdeps takes the packages'
+# Depends from.
+arm64_packages=(g++-aarch64-linux-gnu qemu-user googletest lintian dpkg-dev
+                libansilove-dev:arm64 libpng-dev:arm64
+                libc6:arm64 libstdc++6:arm64 libgcc-s1:arm64)
 print=false
+add_arm64=false
 for argument in "$@"; do
   case $argument in
     --print) print=true ;;
@@ -33,6 +45,8 @@ for argument in "$@"; do
     --format) packages+=("${format_packages[@]}") ;;
     --ci) packages+=("${fuzz_packages[@]}" "${package_tools[@]}" "${bench_packages[@]}"
                      "${format_packages[@]}") ;;
+    --windows) packages+=("${windows_packages[@]}") ;;
+    --arm64) packages+=("${arm64_packages[@]}"); add_arm64=true ;;
     -*) echo "unknown option: $argument" >&2; exit 2 ;;
     *) packages+=("$argument") ;;
   esac
@@ -49,6 +63,13 @@ packages=("${unique[@]}")
 if $print; then
   printf '%s\n' "${packages[@]}"
   exit 0
+fi
+
+. "$(dirname "$0")/common.sh"  # as_root
+
+# A package of another architecture needs that architecture in dpkg.
+if $add_arm64 && ! dpkg --print-foreign-architectures | grep -qx arm64; then
+  as_root dpkg --add-architecture arm64
 fi
 
 # A package counts as installed when dpkg has an instance of it installed
@@ -78,13 +99,11 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "Installing: ${missing[*]}"
-if [ "$(id -u)" -eq 0 ]; then
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
-elif command -v sudo >/dev/null 2>&1; then
-  sudo apt-get update -qq
-  sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
-else
+if [ "$(id -u)" -ne 0 ] && ! command -v sudo >/dev/null 2>&1; then
   echo "Please install these packages: ${missing[*]}" >&2
   exit 1
 fi
+as_root apt-get update -qq
+# Another apt (an unattended upgrade) may hold the lock for a while.
+as_root env DEBIAN_FRONTEND=noninteractive \
+  apt-get -o DPkg::Lock::Timeout=600 install -y -qq "${missing[@]}"

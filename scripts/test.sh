@@ -4,13 +4,11 @@
 # that did not run here, each with its reason (ctest itself names them only).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-. scripts/common.sh  # jobs
+. scripts/common.sh  # run_preset
 
 scripts/install_deps.sh
-cmake --preset dev
-cmake --build --preset dev -j"$jobs"
 status=0
-ctest --preset dev -j"$jobs" || status=$?
+run_preset dev || status=$?
 
 # GoogleTest writes a skip's reason after "FILE:LINE: Skipped" and names the
 # test on the "[  SKIPPED ]" line that follows.

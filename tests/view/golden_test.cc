@@ -18,7 +18,13 @@
 namespace kstn::testing {
 namespace {
 
-const std::string kDate = "1996-12-22 12:00:00";
+// The date the goldens were made at, as make_goldens.sh wrote it beside
+// them (one line).
+const std::string kDate = [] {
+  std::string date = readFile(goldenPath("DATE"));
+  while (!date.empty() && (date.back() == '\n' || date.back() == '\r')) date.pop_back();
+  return date;
+}();
 
 // The golden input, copied to a temporary directory with the modification
 // date the golden ANSI form records.

@@ -4,16 +4,19 @@
 # and each form of it made by the real kstnview. Look at the results (the
 # picture, the page in a browser, the text on a terminal) before committing
 # them.
-# Usage: tests/view/make_goldens.sh [BUILD_DIR]   (default: build)
+# Usage: tests/view/make_goldens.sh [BUILD_DIR]   (default: build/dev, the
+#        dev preset's build)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-build="$(cd "${1:-build}" && pwd)"
+build="$(cd "${1:-build/dev}" && pwd)"
 golden=tests/view/golden
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# The date the tests use for the listing and for the input file's change.
+# The date of the listing and of the input file's change. Written beside
+# the goldens, where the golden test reads it: the one place it is typed.
 date='1996-12-22 12:00:00'
+printf '%s\n' "$date" >"$golden/DATE"
 "$build/make_sample_board" "$work/USERS.DAT"
 cp sample/kstn.cfg "$work/kstn.cfg"
 (cd "$work" && TZ=UTC faketime "$date" "$build/kstnlist")
