@@ -50,6 +50,16 @@ constexpr uint8_t ansiNumber(uint8_t pcNumber) {
   return kAnsiOfPc[pcNumber & 7u];
 }
 
+// The SGR parameter that selects PC colour `pcNumber` as the foreground
+// (30-37, the bright forms 90-97) or as the background (40-47, bright
+// 100-107): the one mapping every SGR writer uses.
+constexpr uint8_t sgrForeground(uint8_t pcNumber) {
+  return static_cast<uint8_t>((isBright(pcNumber) ? 90 : 30) + ansiNumber(pcNumber));
+}
+constexpr uint8_t sgrBackground(uint8_t pcNumber) {
+  return static_cast<uint8_t>((isBright(pcNumber) ? 100 : 40) + ansiNumber(pcNumber));
+}
+
 // The pipe code that shows the following text in `colour`: "|00" to "|15".
 // (The backgrounds follow as |16-|31.)
 constexpr std::string_view pipeCode(PcColour colour) {

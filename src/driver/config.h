@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/text_length.h"
 #include "platform/file_system.h"
 
 namespace kstn::driver {
@@ -18,7 +19,7 @@ struct ListerConfig {
 };
 
 inline constexpr const char* kConfigFileName = "kstn.cfg";
-inline constexpr std::size_t kMaxTextValue = 255;
+inline constexpr std::size_t kMaxTextValue = base::kLongestText;
 
 // Where the configuration bytes come from: the open file in a run, a string
 // in the tests.

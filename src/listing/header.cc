@@ -1,6 +1,7 @@
 #include "listing/header.h"
 
 #include "base/pc_colours.h"
+#include "base/text_length.h"
 
 namespace kstn::listing {
 
@@ -10,14 +11,13 @@ using base::pipeCode;
 using enum base::PcColour;
 
 constexpr std::string_view kTitleStart = "The Complete User Listing For ";
-constexpr std::size_t kMaxTitle = 255;
 
 }  // namespace
 
 std::string listingTitle(std::string_view bbsName) {
   std::string title(kTitleStart);
   title.append(bbsName);
-  if (title.size() > kMaxTitle) title.resize(kMaxTitle);
+  if (title.size() > base::kLongestText) title.resize(base::kLongestText);
   return title;
 }
 

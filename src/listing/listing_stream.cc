@@ -5,12 +5,12 @@
 #include "base/error_numbers.h"
 #include "base/pc_colours.h"
 #include "base/system_path.h"
+#include "base/text_length.h"
 
 namespace kstn::listing {
 
 namespace {
 
-constexpr std::size_t kMaxLine = 255;
 constexpr char kDoubleLine = static_cast<char>(0xCD);
 constexpr char kSingleLine = static_cast<char>(0xC4);
 
@@ -119,7 +119,7 @@ void ListingPair::centreTitle(std::string_view title) {
       kBlanks.substr(0, title.size() < kLineColumns ? (kLineColumns - title.size()) / 2 : 0);
   // The title in yellow, held to 255 bytes in all.
   const std::string_view yellow = base::pipeCode(base::PcColour::yellow);
-  const std::string_view colourTitle = title.substr(0, kMaxLine - yellow.size());
+  const std::string_view colourTitle = title.substr(0, base::kLongestText - yellow.size());
   writeLine({blanks, title}, {blanks, yellow, colourTitle});
 }
 

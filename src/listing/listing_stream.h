@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/text_length.h"
 #include "failure/stop.h"
 #include "platform/file_system.h"
 
@@ -25,7 +26,7 @@ inline constexpr std::string_view kBlanks =
     "                                                                "
     "                                                                "
     "                                                               ";
-static_assert(kBlanks.size() == 255);
+static_assert(kBlanks.size() == base::kLongestText);
 
 // Where a listing's bytes go once they leave its buffer.
 class ListingSink {

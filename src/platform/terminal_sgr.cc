@@ -10,8 +10,9 @@ namespace kstn::platform {
 
 namespace {
 
-// "ESC [ 3n m" for the colours 0-7 and "ESC [ 9n m" for their bright forms,
-// n the ANSI number; the default colour is the reset "ESC [ 0 m" instead.
+// "ESC [ 3n m" for the colours 0-7 and "ESC [ 9n m" for their bright forms
+// (base::sgrForeground), n the ANSI number; the default colour is the reset
+// "ESC [ 0 m" instead.
 struct Sgr {
   std::array<char, 5> bytes{};
   std::size_t length = 0;
@@ -26,8 +27,9 @@ constexpr std::array<Sgr, base::kPcColourCount> makeSgrTable() {
       sgr.length = 4;
       continue;
     }
-    sgr.bytes = {'\x1b', '[', base::isBright(colour) ? '9' : '3',
-                 static_cast<char>('0' + base::ansiNumber(colour)), 'm'};
+    const uint8_t parameter = base::sgrForeground(colour);  // two digits
+    sgr.bytes = {'\x1b', '[', static_cast<char>('0' + parameter / 10),
+                 static_cast<char>('0' + parameter % 10), 'm'};
     sgr.length = 5;
   }
   return table;

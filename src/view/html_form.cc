@@ -1,6 +1,7 @@
 #include "view/html_form.h"
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "view/cp437.h"
@@ -49,41 +50,32 @@ std::string hexColour(uint32_t rgb) {
   return text;
 }
 
-std::string number(unsigned value) {
-  std::string text;
-  do {
-    text.insert(text.begin(), static_cast<char>('0' + value % 10));
-    value /= 10;
-  } while (value != 0);
-  return text;
-}
-
 // The text's size on a screen narrower than the listing: the width left
 // beside the padding shared by its columns, a character of these fonts
 // being at most 0.61 of the size wide (DejaVu Sans Mono 0.602, Courier New
 // 0.6). A wider screen keeps the usual size.
 std::string fittingFontSize(uint16_t columns) {
   const unsigned hundredths = columns * 61u;
-  std::string fraction = number(hundredths % 100);
+  std::string fraction = std::to_string(hundredths % 100);
   if (fraction.size() < 2) fraction.insert(fraction.begin(), '0');
-  return "min(1em,calc((100vw - 2em) / " + number(hundredths / 100) + "." + fraction + "))";
+  return "min(1em,calc((100vw - 2em) / " + std::to_string(hundredths / 100) + "." + fraction + "))";
 }
 
 void appendStyle(std::string& out, uint16_t columns) {
   out += "<style>\n";
   out += "html,body{margin:0;background:#000000}\n";
   out += "body{padding:1em}\n";
-  out += "pre{margin:0;width:" + number(columns) +
+  out += "pre{margin:0;width:" + std::to_string(columns) +
          "ch;color:" + hexColour(kVgaColours[kPlainForeground]) +
          ";background:#000000;font-family:\"DejaVu Sans Mono\",Consolas,\"Courier New\",monospace;"
          "font-size:" +
          fittingFontSize(columns) + ";line-height:1.2;white-space:pre-wrap;word-break:break-all}\n";
   for (unsigned colour = 0; colour < kVgaColours.size(); ++colour) {
-    out.append(".f").append(number(colour)).append("{color:");
+    out.append(".f").append(std::to_string(colour)).append("{color:");
     out.append(hexColour(kVgaColours[colour])).append("}\n");
   }
   for (unsigned colour = 0; colour < kVgaColours.size(); ++colour) {
-    out.append(".b").append(number(colour)).append("{background-color:");
+    out.append(".b").append(std::to_string(colour)).append("{background-color:");
     out.append(hexColour(kVgaColours[colour])).append("}\n");
   }
   out += "</style>\n";
@@ -93,12 +85,12 @@ void openSpan(std::string& out, const Cell& cell) {
   out += "<span class=\"";
   if (cell.foreground != kPlainForeground) {
     out += 'f';
-    out += number(cell.foreground);
+    out += std::to_string(cell.foreground);
   }
   if (cell.background != kPlainBackground) {
     if (cell.foreground != kPlainForeground) out += ' ';
     out += 'b';
-    out += number(cell.background);
+    out += std::to_string(cell.background);
   }
   out += "\">";
 }

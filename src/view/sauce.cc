@@ -1,6 +1,7 @@
 #include "view/sauce.h"
 
 #include <algorithm>
+#include <string>
 
 namespace kstn::view {
 
@@ -38,12 +39,12 @@ void putLe(std::string& record, std::size_t at, uint64_t value, std::size_t widt
   }
 }
 
-// `value` as `width` decimal digits with leading zeros.
+// `value` as `width` decimal digits with leading zeros (its last `width`
+// digits, should it have more).
 void putDigits(std::string& record, std::size_t at, unsigned value, std::size_t width) {
-  for (std::size_t i = width; i > 0; --i) {
-    record[at + i - 1] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  }
+  std::string digits = std::to_string(value);
+  if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
+  record.replace(at, width, digits, digits.size() - width, width);
 }
 
 }  // namespace

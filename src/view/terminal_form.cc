@@ -1,5 +1,6 @@
 #include "view/terminal_form.h"
 
+#include <string>
 #include <string_view>
 
 #include "view/cp437.h"
@@ -9,21 +10,12 @@ namespace kstn::view {
 
 namespace {
 
-void appendNumber(std::string& out, unsigned value) {
-  if (value >= 10) appendNumber(out, value / 10);
-  out += static_cast<char>('0' + value % 10);
-}
-
 void appendSgr(std::string& out, const Cell& cell) {
   // Bright colours (8-15) are the 90s and 100s.
-  const unsigned foreground =
-      (base::isBright(cell.foreground) ? 90u : 30u) + base::ansiNumber(cell.foreground);
-  const unsigned background =
-      (base::isBright(cell.background) ? 100u : 40u) + base::ansiNumber(cell.background);
   out += "\x1b[0;";
-  appendNumber(out, foreground);
+  out += std::to_string(base::sgrForeground(cell.foreground));
   out += ';';
-  appendNumber(out, background);
+  out += std::to_string(base::sgrBackground(cell.background));
   out += 'm';
 }
 
