@@ -274,7 +274,8 @@ int runViewerNaming(const std::vector<std::string>& arguments, std::string& inpu
     return error.empty() ? 0 : fail(*options.output, error);
   }
   if (const std::optional<std::string> pager = pagerFor(options)) {
-    if (showThroughPager(*pager, bytes)) return 0;
+    const Paging paging = showThroughPager(*pager, bytes);
+    if (paging.started) return paging.failure.empty() ? 0 : fail("", paging.failure);
   }
   const std::string error = platform::writeAllToStandardOutput(bytes);
   return error.empty() ? 0 : fail("standard output", error);
