@@ -5,9 +5,13 @@
 
 namespace kstn::base {
 
+bool isDumbTerminal(const char* term) {
+  return term != nullptr && std::string_view(term) == "dumb";
+}
+
 bool colourRefused(const char* noColour, const char* term) {
   if (noColour != nullptr && noColour[0] != '\0') return true;
-  return term != nullptr && std::string_view(term) == "dumb";
+  return isDumbTerminal(term);
 }
 
 bool environmentRefusesColour() {

@@ -12,7 +12,7 @@ namespace kstn::driver {
 namespace {
 
 constexpr std::string_view kHelp =
-    "Usage: kstnlist [--help | --version]\n"
+    "Usage: kstnlist [-h | --help | -V | --version]\n"
     "\n"
     "Writes the complete user listing of a BBS from its user file: a plain\n"
     "listing and a colour listing in pipe colour codes, both created anew on\n"

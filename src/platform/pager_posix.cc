@@ -1,33 +1,37 @@
-// POSIX implementation of the pager: `sh -c COMMAND`, fed through a pipe.
+// POSIX implementation of the pager: the program itself, or `sh -c
+// COMMAND`, fed through a pipe.
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <vector>
 
 #include "platform/pager.h"
-
-extern char** environ;
 
 namespace kstn::platform {
 
 namespace {
 
-// What the shell exits with when it cannot execute a command (126) or
-// cannot find it (127).
-constexpr int kShellCannotExecute = 126;
-constexpr int kShellNotFound = 127;
+// The characters that make a command the shell's to read: quoting,
+// expansions, redirections, lists, globs, comments and assignments. A
+// command without any is only words separated by blanks.
+constexpr std::string_view kShellSpecial = "|&;<>()$`\\\"'*?[]#~=%!{}\n";
+constexpr std::string_view kBlanks = " \t";
 
 // The running pager: its process, the standard output it writes to (kept
-// here while ours is the pipe), and our signal actions from before it.
+// here while ours is the pipe), our signal actions from before it, and the
+// terminal's settings from before it (when standard output is one).
 pid_t pagerProcess = -1;
 int savedOutput = -1;
 struct sigaction savedPipeAction {};
 struct sigaction savedInterruptAction {};
 struct sigaction savedQuitAction {};
+termios savedTerminal{};
+bool terminalSaved = false;
 
 // Ctrl-C and Ctrl-\ on the terminal are the pager's to handle while it
 // runs, and a pager that quits early must not end this program with
@@ -47,33 +51,93 @@ void restoreSignals() {
   ::sigaction(SIGQUIT, &savedQuitAction, nullptr);
 }
 
-pid_t spawnShell(const std::string& command, int input) {
-  posix_spawn_file_actions_t actions;
-  posix_spawnattr_t attributes;
-  if (::posix_spawn_file_actions_init(&actions) != 0) return -1;
-  if (::posix_spawnattr_init(&attributes) != 0) {
-    ::posix_spawn_file_actions_destroy(&actions);
+// Puts the terminal's settings back. A process outside the terminal's
+// foreground group would be stopped by SIGTTOU for changing them; blocked,
+// the change is simply made.
+void restoreTerminal() {
+  if (!terminalSaved) return;
+  sigset_t stopSignal;
+  sigset_t before;
+  sigemptyset(&stopSignal);
+  sigaddset(&stopSignal, SIGTTOU);
+  ::sigprocmask(SIG_BLOCK, &stopSignal, &before);
+  while (::tcsetattr(1, TCSANOW, &savedTerminal) != 0 && errno == EINTR) {
+  }
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+// What is executed for a command: the program named by its first word with
+// the other words as arguments, or the shell with the whole command.
+struct Execution {
+  std::vector<std::string> words;
+  bool throughShell = false;
+};
+
+Execution executionOf(const std::string& command) {
+  if (command.find_first_of(kShellSpecial) != std::string::npos) {
+    return {{"sh", "-c", command}, true};
+  }
+  Execution execution;
+  std::vector<std::string>& words = execution.words;
+  std::size_t start = command.find_first_not_of(kBlanks);
+  while (start != std::string::npos) {
+    const std::size_t end = command.find_first_of(kBlanks, start);
+    words.push_back(command.substr(start, end - start));
+    start = end == std::string::npos ? end : command.find_first_not_of(kBlanks, end);
+  }
+  return execution;
+}
+
+void waitFor(pid_t process, int& status) {
+  while (::waitpid(process, &status, 0) < 0 && errno == EINTR) {
+  }
+}
+
+// Starts the pager on `input` as its standard input; -1 when it could not
+// be started. Whether the program could be executed is learnt from a pipe
+// that closes on exec: the child writes its errno there when exec fails,
+// so an end of file means the program is running.
+pid_t spawnPager(const std::string& command, int input) {
+  Execution execution = executionOf(command);
+  if (execution.words.empty()) return -1;
+  std::vector<char*> arguments;
+  for (std::string& word : execution.words) arguments.push_back(word.data());
+  arguments.push_back(nullptr);
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) return -1;
+  const pid_t process = ::fork();
+  if (process == 0) {
+    // Only what is safe between fork and exec; the pipe's other end and
+    // every other descriptor of ours close on exec.
+    ::close(report[0]);
+    if (::dup2(input, 0) >= 0) {
+      ::signal(SIGPIPE, SIG_DFL);
+      ::signal(SIGINT, SIG_DFL);
+      ::signal(SIGQUIT, SIG_DFL);
+      if (execution.throughShell) {
+        ::execv("/bin/sh", arguments.data());
+      } else {
+        ::execvp(arguments[0], arguments.data());
+      }
+    }
+    const int error = errno;
+    (void)!::write(report[1], &error, sizeof error);
+    ::_exit(127);
+  }
+  ::close(report[1]);
+  if (process < 0) {
+    ::close(report[0]);
     return -1;
   }
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  sigaddset(&defaults, SIGINT);
-  sigaddset(&defaults, SIGQUIT);
-  std::string shell = "sh";
-  std::string option = "-c";
-  std::string text = command;
-  char* arguments[] = {shell.data(), option.data(), text.data(), nullptr};
-  pid_t process = -1;
-  const bool ready = ::posix_spawn_file_actions_adddup2(&actions, input, 0) == 0 &&
-                     ::posix_spawnattr_setsigdefault(&attributes, &defaults) == 0 &&
-                     ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF) == 0;
-  if (ready && ::posix_spawn(&process, "/bin/sh", &actions, &attributes, arguments, environ) != 0) {
-    process = -1;
+  int error = 0;
+  ssize_t got = 0;
+  while ((got = ::read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
   }
-  ::posix_spawnattr_destroy(&attributes);
-  ::posix_spawn_file_actions_destroy(&actions);
-  return ready ? process : -1;
+  ::close(report[0]);
+  if (got == 0) return process;
+  int status = 0;
+  waitFor(process, status);
+  return -1;
 }
 
 }  // namespace
@@ -87,8 +151,9 @@ void setEnvironmentDefault(const std::string& name, const std::string& value) {
 bool startPager(const std::string& command) {
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC) != 0) return false;
+  terminalSaved = ::tcgetattr(1, &savedTerminal) == 0;
   ignoreWhilePaging();
-  const pid_t process = spawnShell(command, ends[0]);
+  const pid_t process = spawnPager(command, ends[0]);
   ::close(ends[0]);
   const int output = process < 0 ? -1 : ::fcntl(1, F_DUPFD_CLOEXEC, 3);
   if (output < 0 || ::dup2(ends[1], 1) < 0) {
@@ -96,8 +161,7 @@ bool startPager(const std::string& command) {
     if (output >= 0) ::close(output);
     if (process >= 0) {
       int status = 0;
-      while (::waitpid(process, &status, 0) < 0 && errno == EINTR) {
-      }
+      waitFor(process, status);
     }
     restoreSignals();
     return false;
@@ -114,13 +178,14 @@ PagerEnd finishPager() {
   ::close(savedOutput);
   savedOutput = -1;
   int status = 0;
-  while (::waitpid(pagerProcess, &status, 0) < 0 && errno == EINTR) {
-  }
+  waitFor(pagerProcess, status);
   pagerProcess = -1;
   restoreSignals();
-  const bool notStarted = WIFEXITED(status) && (WEXITSTATUS(status) == kShellCannotExecute ||
-                                                WEXITSTATUS(status) == kShellNotFound);
-  return notStarted ? PagerEnd::notStarted : PagerEnd::shown;
+  if (WIFSIGNALED(status)) {
+    restoreTerminal();
+    return {PagerEnd::How::signalled, static_cast<uint32_t>(WTERMSIG(status))};
+  }
+  return {PagerEnd::How::exited, static_cast<uint32_t>(WEXITSTATUS(status))};
 }
 
 }  // namespace kstn::platform

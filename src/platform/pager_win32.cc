@@ -1,4 +1,5 @@
-// Win32 implementation of the pager: `cmd /c COMMAND`, fed through a pipe.
+// Win32 implementation of the pager: the program itself, or `cmd /c
+// COMMAND`, fed through a pipe.
 #include "platform/windows_preamble.h"
 
 #include "platform/pager.h"
@@ -7,8 +8,11 @@ namespace kstn::platform {
 
 namespace {
 
-// What the command interpreter exits with when it cannot find a command.
-constexpr DWORD kInterpreterNotFound = 9009;
+// The characters that make a command the command interpreter's to read:
+// its operators, escape, variables and quotes. A command without any is a
+// program and its arguments, which Windows itself splits.
+constexpr std::string_view kInterpreterSpecial = "&|<>()^%!\"\n";
+constexpr std::string_view kBlanks = " \t";
 
 // The running pager: its process, the standard output it writes to (kept
 // here while ours is the pipe) and our end of the pipe.
@@ -16,21 +20,47 @@ HANDLE pagerProcess = nullptr;
 HANDLE savedOutput = nullptr;
 HANDLE pipeInput = nullptr;
 
+// The console's modes from before the pager started, for the console's
+// input (the keys the pager reads) and its output.
+struct SavedMode {
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  DWORD mode = 0;
+  bool saved = false;
+};
+SavedMode savedInputMode;
+SavedMode savedOutputMode;
+
+void saveMode(SavedMode& saved, HANDLE handle) {
+  saved.handle = handle;
+  saved.saved = handle != INVALID_HANDLE_VALUE && ::GetConsoleMode(handle, &saved.mode) != 0;
+}
+
+void restoreMode(const SavedMode& saved) {
+  if (saved.saved) ::SetConsoleMode(saved.handle, saved.mode);
+}
+
 // Ctrl-C on the console is the pager's to handle while it runs; the pager
 // itself is started before this, so it does not inherit it.
 void ignoreWhilePaging() { ::SetConsoleCtrlHandler(nullptr, TRUE); }
 
 void restoreSignals() { ::SetConsoleCtrlHandler(nullptr, FALSE); }
 
-HANDLE spawnShell(const std::string& command, HANDLE input) {
+HANDLE spawnPager(const std::string& command, HANDLE input) {
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = input;
   startup.hStdOutput = ::GetStdHandle(STD_OUTPUT_HANDLE);
   startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
-  // /s: the outer quotes are removed and the rest is the command as typed.
-  std::string line = "cmd.exe /d /s /c \"" + command + "\"";
+  std::string line;
+  if (command.find_first_of(kInterpreterSpecial) != std::string::npos) {
+    // /s: the outer quotes are removed and the rest is the command as typed.
+    line = "cmd.exe /d /s /c \"" + command + "\"";
+  } else {
+    const std::size_t first = command.find_first_not_of(kBlanks);
+    if (first == std::string::npos) return nullptr;
+    line = command.substr(first);
+  }
   PROCESS_INFORMATION started{};
   if (!::CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
                         &started)) {
@@ -58,10 +88,22 @@ bool startPager(const std::string& command) {
   HANDLE ends[2] = {nullptr, nullptr};
   if (!::CreatePipe(&ends[0], &ends[1], &inherited, 0)) return false;
   ::SetHandleInformation(ends[1], HANDLE_FLAG_INHERIT, 0);
-  const HANDLE process = spawnShell(command, ends[0]);
+  saveMode(savedOutputMode, ::GetStdHandle(STD_OUTPUT_HANDLE));
+  // The keys come from the console whatever standard input is (the file
+  // being shown may be on it).
+  const HANDLE consoleInput =
+      ::CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+  saveMode(savedInputMode, consoleInput);
+  if (!savedInputMode.saved && consoleInput != INVALID_HANDLE_VALUE) {
+    ::CloseHandle(consoleInput);
+  }
+  const HANDLE process = spawnPager(command, ends[0]);
   ::CloseHandle(ends[0]);
   if (process == nullptr) {
     ::CloseHandle(ends[1]);
+    if (savedInputMode.saved) ::CloseHandle(savedInputMode.handle);
+    savedInputMode = {};
     return false;
   }
   ignoreWhilePaging();
@@ -83,7 +125,16 @@ PagerEnd finishPager() {
   ::CloseHandle(pagerProcess);
   pagerProcess = nullptr;
   restoreSignals();
-  return status == kInterpreterNotFound ? PagerEnd::notStarted : PagerEnd::shown;
+  // A pager that was ended from outside (Ctrl-Break, the task manager) or
+  // crashed had no chance to put the console back: Windows has no signals
+  // to tell such an end from a failure, so after any but success.
+  if (status != 0) {
+    restoreMode(savedOutputMode);
+    restoreMode(savedInputMode);
+  }
+  if (savedInputMode.saved) ::CloseHandle(savedInputMode.handle);
+  savedInputMode = {};
+  return {PagerEnd::How::exited, static_cast<uint32_t>(status)};
 }
 
 }  // namespace kstn::platform

@@ -11,12 +11,16 @@ bool usesIceColours(const DisplayFile& file) {
   return false;
 }
 
-uint64_t screenRows(const DisplayFile& file, uint16_t columns) {
+uint64_t lineRows(const Line& line, uint16_t columns) {
   const uint64_t width = columns == 0 ? 1 : columns;
+  return line.empty() ? 1 : (line.size() + width - 1) / width;
+}
+
+uint64_t screenRows(const DisplayFile& file, uint16_t columns) {
   uint64_t rows = 0;
   uint64_t drawn = 0;  // the rows up to the last line that holds a character
   for (const Line& line : file.lines) {
-    rows += line.empty() ? 1 : (line.size() + width - 1) / width;
+    rows += lineRows(line, columns);
     if (!line.empty()) drawn = rows;
   }
   return drawn;

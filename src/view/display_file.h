@@ -47,6 +47,11 @@ inline constexpr std::array<uint32_t, 16> kVgaColours = {
 // would show blinking instead.
 bool usesIceColours(const DisplayFile& file);
 
+// The rows one line takes on a screen `columns` wide (0 counts as 1): an
+// empty line one, a longer one a row for each screenful. At 80 columns,
+// lines of 0, 80 and 81 cells take 1, 1 and 2.
+uint64_t lineRows(const Line& line, uint16_t columns);
+
 // The rows the lines take on a screen `columns` wide (at least 1), up to
 // the last line that holds a character: an empty line takes one, a longer
 // one wraps. Example: at 80 columns, lines of 0, 80, 81 and 0 cells, then

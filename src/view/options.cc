@@ -126,6 +126,16 @@ std::string setTitle(Parse& parse, std::string_view value) {
   return {};
 }
 
+std::string setHelp(Parse& parse, std::string_view) {
+  parse.options.help = true;
+  return {};
+}
+
+std::string setVersion(Parse& parse, std::string_view) {
+  parse.options.version = true;
+  return {};
+}
+
 std::string setLines(Parse& parse, std::string_view value) {
   LineRange range;
   std::string error = readLineRange(value, range);
@@ -138,7 +148,6 @@ enum class Value : uint8_t {
   none,          // --ansi
   nextOrEquals,  // --title TEXT or --title=TEXT
   nextOrJoined,  // -o OUT or -oOUT
-  equalsOnly,    // --colour=WHEN
 };
 
 struct Option {
@@ -149,15 +158,14 @@ struct Option {
   std::string_view missing;
 };
 
-// Every option but --help and --version, which win before any is read.
-constexpr std::array<Option, 9> kOptions = {{
+constexpr std::array<Option, 11> kOptions = {{
     {{"--ansi", ""}, Value::none, setFormOf<Form::ansi>, ""},
     {{"--html", ""}, Value::none, setFormOf<Form::html>, ""},
     {{"--png", ""}, Value::none, setFormOf<Form::png>, ""},
     {{"--text", ""}, Value::none, setFormOf<Form::text>, ""},
     {{"-o", ""}, Value::nextOrJoined, setOutput, "-o needs a file name"},
     {{"--colour", "--color"},
-     Value::equalsOnly,
+     Value::nextOrEquals,
      setColour,
      "--colour takes a value: --colour=auto, --colour=always or --colour=never"},
     {{"--no-pager", ""}, Value::none, setNoPager, ""},
@@ -166,6 +174,8 @@ constexpr std::array<Option, 9> kOptions = {{
      Value::nextOrEquals,
      setLines,
      "--lines needs a range: --lines FIRST-LAST or --lines FIRST-"},
+    {{"--help", "-h"}, Value::none, setHelp, ""},
+    {{"--version", "-V"}, Value::none, setVersion, ""},
 }};
 
 // The option `argument` is, and the value it carries in itself (after "="
@@ -180,10 +190,8 @@ Match findOption(std::string_view argument) {
     for (const std::string_view name : option.names) {
       if (name.empty()) continue;
       if (argument == name) return {&option, std::nullopt};
-      const bool takesEquals =
-          option.value == Value::nextOrEquals || option.value == Value::equalsOnly;
-      if (takesEquals && startsWith(argument, name) && argument.size() > name.size() &&
-          argument[name.size()] == '=') {
+      if (option.value == Value::nextOrEquals && startsWith(argument, name) &&
+          argument.size() > name.size() && argument[name.size()] == '=') {
         return {&option, argument.substr(name.size() + 1)};
       }
       if (option.value == Value::nextOrJoined && startsWith(argument, name)) {
@@ -203,17 +211,16 @@ std::string rangeText(const LineRange& range) {
 
 ParsedArguments parseArguments(const std::vector<std::string>& arguments) {
   ParsedArguments parsed;
-  for (const std::string& argument : arguments) {
-    if (argument == "--") break;
-    if (argument == "--help" || argument == "-h") parsed.options.help = true;
-    if (argument == "--version") parsed.options.version = true;
-  }
-  if (parsed.options.help || parsed.options.version) return parsed;
-
   Parse parse;
   ViewerOptions& options = parse.options;
   bool onlyFiles = false;
-  for (std::size_t i = 0; i < arguments.size() && parsed.error.empty(); ++i) {
+  // Past a refused argument the rest is still read, only for --help and
+  // --version, which answer whatever else was given.
+  std::string firstError;
+  const auto refuse = [&firstError](std::string error) {
+    if (firstError.empty()) firstError = std::move(error);
+  };
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if (!onlyFiles && argument == "--") {
       onlyFiles = true;
@@ -221,8 +228,7 @@ ParsedArguments parseArguments(const std::vector<std::string>& arguments) {
     }
     if (onlyFiles || argument == "-" || !startsWith(argument, "-")) {
       if (options.input) {
-        parsed.error =
-            "only one FILE may be given ('" + *options.input + "' and '" + argument + "')";
+        refuse("only one FILE may be given ('" + *options.input + "' and '" + argument + "')");
       } else {
         options.input = argument;
       }
@@ -230,26 +236,25 @@ ParsedArguments parseArguments(const std::vector<std::string>& arguments) {
     }
     const Match match = findOption(argument);
     if (match.option == nullptr) {
-      parsed.error = "unknown option '" + argument + "' (see kstnview --help)";
+      refuse("unknown option '" + argument + "' (see kstnview --help)");
       continue;
     }
     const Option& option = *match.option;
     std::string_view value;
     if (match.joinedValue) {
       value = *match.joinedValue;
-    } else if (option.value == Value::equalsOnly) {
-      parsed.error = option.missing;
-      continue;
     } else if (option.value != Value::none) {
       if (i + 1 >= arguments.size()) {
-        parsed.error = option.missing;
+        refuse(std::string(option.missing));
         continue;
       }
       value = arguments[++i];
     }
-    parsed.error = option.set(parse, value);
+    refuse(option.set(parse, value));
   }
   parsed.options = std::move(parse.options);
+  if (parsed.options.help || parsed.options.version) return parsed;
+  parsed.error = std::move(firstError);
   if (!parsed.error.empty()) return parsed;
   ViewerOptions& result = parsed.options;
   if (parse.form) result.form = *parse.form;

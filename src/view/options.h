@@ -42,8 +42,11 @@ struct ParsedArguments {
   std::string error;  // empty when the command line is usable
 };
 
-// Reads the arguments after the program name. "--help" or "--version"
-// anywhere before "--" wins over everything else. Errors: an unknown
+// Reads the arguments after the program name, as getopt does: the argument
+// after an option that takes a value is that value, whatever it looks like
+// ({"-o", "-h"} writes to a file named -h), and after "--" every argument
+// is a FILE. --help (-h) or --version (-V) given as an option wins over
+// everything else, errors included. Errors, the first one told: an unknown
 // option, a missing value, a bad --colour value, two forms, two FILEs,
 // --png in a build without it, a --lines that is not FIRST-LAST or FIRST-
 // with FIRST from 1 and LAST not before FIRST.

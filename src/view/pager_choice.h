@@ -14,15 +14,25 @@ namespace kstn::view {
 // the form is the terminal or the text form, the output is standard output
 // (no -o), standard output is a terminal and --no-pager was not given.
 // The command is $KSTNVIEW_PAGER when set, else $PAGER when set, else the
-// system's pager (less; none on Windows); a variable set to the empty text
-// means no pager.
+// system's pager (less; none on Windows), which a dumb terminal (TERM=dumb)
+// cannot run: there it is none. A command of blanks only, the empty text
+// included, means no pager.
 std::optional<std::string> pagerFor(const ViewerOptions& options);
 
-// Shows `bytes` through `pager`. Returns false when the pager could not be
-// started, so that the caller prints them itself; true once the pager has
-// ended, however it ended (a pager quit early is no error). LESS=FRX and
-// LESSCHARSET=utf-8 are set for it when unset: a listing that fits one
-// screen is simply printed, with its colours and box characters.
-bool showThroughPager(const std::string& pager, std::string_view bytes);
+struct Paging {
+  // False when the pager could not be started: nothing was shown, and the
+  // caller prints the bytes itself.
+  bool started = false;
+  // Why the run fails although the bytes went to the pager, for a pager
+  // that ended with a status but 0 or by a signal: "pager 'false' exited
+  // with status 1", "pager 'less' was ended by signal 9". Empty when it
+  // ended with 0, quitting before the end included.
+  std::string failure;
+};
+
+// Shows `bytes` through `pager`. LESS=FRX and LESSCHARSET=utf-8 are set
+// for it when unset: a listing that fits one screen is simply printed, with
+// its colours and box characters.
+Paging showThroughPager(const std::string& pager, std::string_view bytes);
 
 }  // namespace kstn::view

@@ -25,6 +25,21 @@ namespace {
 
 constexpr std::string_view kProgram = "kstnview";
 
+// The exit statuses, each with what it means, as --help lists them: "  ",
+// the number in five columns and the text. The manual page and the README
+// list the same numbers.
+struct ExitStatusRow {
+  uint8_t status;
+  std::string_view meaning;
+};
+constexpr ExitStatusRow kExitStatuses[] = {
+    {0, "the output was written (or this text or the version shown)"},
+    {1,
+     "an error, told in one line on standard error naming the file and the\n"
+     "       reason: the input, OUT, the options, memory, or a pager that failed"},
+};
+constexpr std::size_t kStatusColumns = 5;
+
 // Hands `text` to `put` in pieces, with every byte that would act on the
 // terminal shown as '?': a file name or an argument may hold ESC or BEL,
 // and a message must not retitle the window or move the cursor. The C1
@@ -98,22 +113,29 @@ uint16_t pictureColumns(const DisplayFile& file) {
   return file.sauceColumns > file.columns ? file.sauceColumns : file.columns;
 }
 
-// Why the picture of `file` is too large to draw, else empty. Checked
-// before the picture library is asked, which would otherwise print its own
-// warnings and draw nothing.
-std::string pictureTooLarge(const DisplayFile& file) {
+// Why the picture of `file` is too large to draw, else empty; its first
+// line is line `firstLine` of the input (after --lines). Checked before the
+// picture library is asked, which would otherwise print its own warnings
+// and draw nothing. A part chosen with --lines helps only when no line is
+// too tall by itself.
+std::string pictureTooLarge(const DisplayFile& file, uint32_t firstLine) {
   const uint16_t columns = pictureColumns(file);
   if (columns > kPictureColumns) {
     return std::to_string(columns) + " columns wide: a picture is at most " +
            std::to_string(kPictureColumns) + " columns wide";
   }
   const uint64_t rows = screenRows(file, columns);
-  if (rows > kPictureRows) {
-    return std::to_string(rows) + " rows tall: a picture is at most " +
-           std::to_string(kPictureRows) +
-           " rows of text; draw a part of it with --lines FIRST-LAST";
+  if (rows <= kPictureRows) return {};
+  const std::string most = "a picture is at most " + std::to_string(kPictureRows) + " rows of text";
+  for (std::size_t i = 0; i < file.lines.size(); ++i) {
+    const uint64_t alone = lineRows(file.lines[i], columns);
+    if (alone > kPictureRows) {
+      return "line " + std::to_string(firstLine + i) + " alone is " + std::to_string(alone) +
+             " rows tall: " + most + ", and no --lines range can draw it";
+    }
   }
-  return {};
+  return std::to_string(rows) + " rows tall: " + most +
+         "; draw a part of it with --lines FIRST-LAST";
 }
 
 // The name of the output when it is the input itself, in any spelling (a
@@ -135,9 +157,9 @@ std::string outputOnInput(const ViewerOptions& options, const platform::ViewInpu
 
 std::string helpText() {
   std::string text =
-      "Usage: kstnview [--ansi | --html | --png | --text] [-o OUT]\n"
-      "                [--colour=auto|always|never] [--title TEXT]\n"
-      "                [--lines FIRST-LAST] [FILE]\n"
+      "Usage: kstnview [--ansi | --html | --png | --text] [-o OUT] [--colour WHEN]\n"
+      "                [--title TEXT] [--lines FIRST-LAST] [--no-pager] [FILE]\n"
+      "       kstnview -h | --help | -V | --version\n"
       "Shows a pipe-coded CP437 display file, such as the colour listing of\n"
       "kstnlist, as callers see it. Reads FILE, or standard input when FILE is\n"
       "absent or '-', and writes to standard output or to OUT. The input may\n"
@@ -151,8 +173,11 @@ std::string helpText() {
   if (pngAvailable()) {
     text +=
         "  --png         a PNG picture of the screen (to -o OUT or a redirected\n"
-        "                standard output, never to a terminal), at most 160\n"
-        "                columns wide and 62500 rows of text tall\n";
+        "                standard output, never to a terminal), at most " +
+        std::to_string(kPictureColumns) +
+        "\n"
+        "                columns wide and " +
+        std::to_string(kPictureRows) + " rows of text tall\n";
   } else {
     text +=
         "  --png         a PNG picture of the screen: not available, this\n"
@@ -162,35 +187,52 @@ std::string helpText() {
       "  --text        UTF-8 text without colour\n"
       "\n"
       "Options:\n"
-      "  -o OUT        write to OUT, through a temporary file beside it that is\n"
-      "                renamed over OUT once complete; a symbolic link is followed\n"
-      "                (its missing target is created), a device or pipe is written\n"
-      "                directly, and the file standard output or error is on is\n"
-      "                written through that stream; -o - is standard output.\n"
-      "                Refused: an OUT or a standard output that is the input (by\n"
-      "                any name: writing it would destroy it), and an OUT you may\n"
-      "                not write\n"
-      "  --colour=WHEN colour in the terminal form: auto (the default: when the\n"
+      "  -o OUT        write to OUT (-oOUT is the same), through a temporary file\n"
+      "                beside it that is renamed over OUT once complete; a symbolic\n"
+      "                link is followed (its missing target is created), a device\n"
+      "                or pipe is written directly, and the file standard output or\n"
+      "                error is on is written through that stream; -o - is standard\n"
+      "                output. Refused: an OUT or a standard output that is the\n"
+      "                input (by any name: writing it would destroy it), and an OUT\n"
+      "                you may not write\n"
+      "  --colour WHEN colour in the terminal form: auto (the default: when the\n"
       "                output is a terminal, NO_COLOR is not set and TERM is not\n"
-      "                dumb), always, never (--color=WHEN is the same)\n"
+      "                dumb), always, never; --colour=WHEN, --color WHEN and\n"
+      "                --color=WHEN are the same\n"
       "  --title TEXT  the title of the HTML page and of the SAUCE record (default:\n"
-      "                the file's SAUCE title, else its first non-blank line)\n"
-      "  --no-pager    print directly; without it the terminal and text forms go\n"
-      "                through $KSTNVIEW_PAGER, else $PAGER";
-  const std::string systemPager = platform::systemPager();
-  text += systemPager.empty() ? "," : ", else " + systemPager + ",";
-  text +=
-      " when\n"
-      "                standard output is a terminal (an empty variable: no pager)\n"
+      "                the file's SAUCE title, else its first non-blank line);\n"
+      "                --title=TEXT is the same\n"
       "  --lines FIRST-LAST\n"
       "                only lines FIRST to LAST (counted from 1; FIRST- runs to\n"
       "                the end), in every form: --lines 1-60 --png draws the\n"
-      "                first screenfuls of a listing too long for one picture\n"
-      "  --help        show this text and exit\n"
-      "  --version     show the version and exit\n"
+      "                first screenfuls of a listing too long for one picture;\n"
+      "                --lines=FIRST-LAST is the same\n"
+      "  --no-pager    print directly; without it the terminal and text forms go\n";
+  const std::string systemPager = platform::systemPager();
+  if (systemPager.empty()) {
+    text +=
+        "                through $KSTNVIEW_PAGER, else $PAGER, when standard output is\n"
+        "                a terminal";
+  } else {
+    text += "                through $KSTNVIEW_PAGER, else $PAGER, else " + systemPager +
+            " (but not when\n"
+            "                TERM=dumb), when standard output is a terminal";
+  }
+  text +=
+      " (a variable\n"
+      "                empty or of blanks only: no pager); a pager that cannot be\n"
+      "                started leaves the text printed directly, and one that ends\n"
+      "                with a status but 0 or by a signal is an error\n"
+      "  -h, --help    show this text and exit\n"
+      "  -V, --version show the version and exit\n"
       "\n"
-      "Exit status: 0 when the output was written, 1 after an error (reported in\n"
-      "one line on standard error).\n";
+      "Exit status:\n";
+  for (const ExitStatusRow& row : kExitStatuses) {
+    const std::string number = std::to_string(row.status);
+    text += "  " + number + std::string(kStatusColumns - number.size(), ' ');
+    text += row.meaning;
+    text += '\n';
+  }
   return text;
 }
 
@@ -281,7 +323,8 @@ int runViewerNaming(const std::vector<std::string>& arguments, std::string& inpu
       break;
     case Form::png: {
       if (!hasCharacters(file)) return fail(inputName, "no text to draw");
-      const std::string tooLarge = pictureTooLarge(file);
+      const std::string tooLarge =
+          pictureTooLarge(file, options.lines ? options.lines->first : uint32_t{1});
       if (!tooLarge.empty()) return fail(inputName, tooLarge);
       const uint16_t columns = file.columns;
       const bool iceColours = usesIceColours(file);
@@ -300,7 +343,8 @@ int runViewerNaming(const std::vector<std::string>& arguments, std::string& inpu
     return fail(failure.folder.empty() ? *options.output : failure.folder, failure.reason);
   }
   if (const std::optional<std::string> pager = pagerFor(options)) {
-    if (showThroughPager(*pager, bytes)) return 0;
+    const Paging paging = showThroughPager(*pager, bytes);
+    if (paging.started) return paging.failure.empty() ? 0 : fail("", paging.failure);
   }
   const std::string error = platform::writeAllToStandardOutput(bytes);
   return error.empty() ? 0 : fail("standard output", error);

@@ -162,7 +162,13 @@ ProgramResult runProgram(const ProgramRun& run) {
     environment.push_back("FAKETIME_DONT_FAKE_MONOTONIC=1");
     environment.push_back("NO_FAKE_STAT=1");
   }
-  environment.insert(environment.end(), run.environment.begin(), run.environment.end());
+  // The test's entries replace the runner's of the same name, so that the
+  // program, and whatever it starts, sees one value of each.
+  for (const std::string& entry : run.environment) {
+    const std::string name = entry.substr(0, entry.find('=') + 1);
+    std::erase_if(environment, [&name](const std::string& had) { return had.rfind(name, 0) == 0; });
+    environment.push_back(entry);
+  }
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
@@ -348,6 +354,8 @@ ProgramResult runProgram(const ProgramRun& run) {
     ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
     bool open = true;
     while (open) readInto(master, result.terminal, open);
+    termios mode{};
+    if (::tcgetattr(heldSlave, &mode) == 0) result.terminalLocalModes = mode.c_lflag;
     ::close(heldSlave);
     ::close(master);
   }

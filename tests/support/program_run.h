@@ -4,6 +4,7 @@
 // terminal.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -18,7 +19,8 @@ struct ProgramRun {
   std::string program;
   // Its arguments, after the program's name.
   std::vector<std::string> arguments;
-  // Variables added to its environment, "NAME=value". Otherwise it sees
+  // Variables added to its environment, "NAME=value", each replacing the
+  // runner's own of that name (PATH, TZ). Otherwise it sees
   // only PATH, TZ and what the sanitizers and faketime need: no TERM and no
   // NO_COLOR.
   std::vector<std::string> environment;
@@ -88,6 +90,9 @@ struct ProgramResult {
   std::string standardOutput;
   std::string standardError;  // the program writes none; a sanitizer might
   std::string terminal;       // bytes read from the pty master
+  // The pseudo-terminal's local modes (termios c_lflag: ECHO, ICANON, ...)
+  // once the program has ended; none without a terminal.
+  std::optional<uint32_t> terminalLocalModes;
   double elapsedSeconds = 0;  // wall time from start to exit
   bool timedOut = false;      // killed at the end of timeoutSeconds
 };

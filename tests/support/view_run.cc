@@ -41,8 +41,8 @@ ViewResult runView(const ViewRun& run) {
   options.fileSizeLimit = run.fileSizeLimit;
   options.ignoreFileSizeSignal = true;
   const ProgramResult result = runProgram(options);
-  return ViewResult{result.exitStatus, result.signal, result.standardOutput, result.standardError,
-                    result.terminal};
+  return ViewResult{result.exitStatus,    result.signal,   result.standardOutput,
+                    result.standardError, result.terminal, result.terminalLocalModes};
 }
 
 }  // namespace kstn::testing

@@ -3,6 +3,7 @@
 // did.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,6 +54,7 @@ struct ViewResult {
   std::string standardOutput;
   std::string standardError;
   std::string terminal;
+  std::optional<uint32_t> terminalLocalModes;  // see ProgramResult
 };
 
 ViewResult runView(const ViewRun& run);

@@ -312,19 +312,46 @@ TEST_F(PictureLimit, TooLargeIsRefusedBeforeDrawing) {
   const std::string tall =
       "rows tall: a picture is at most 62500 rows of text; draw a part of it "
       "with --lines FIRST-LAST\n";
+  const std::string alone =
+      " rows tall: a picture is at most 62500 rows of text, and no --lines range can draw it\n";
+  // A line of 62,500 screenfuls at 80 columns, the most one picture holds.
+  const std::string tallest = std::string(80 * 62500, 'x') + "\r\n";
   struct LargeCase {
     std::string input;
+    std::vector<std::string> lines;  // a --lines range, if any
     std::string message;
     const char* why;
   };
   const LargeCase cases[] = {
-      {repeated("|14x\r\n", 62501), "62501 " + tall, "one line more than the tallest"},
-      {repeated(std::string(81, 'x') + "\r\n", 31251), "62502 " + tall,
+      {repeated("|14x\r\n", 62501), {}, "62501 " + tall, "one line more than the tallest"},
+      {repeated(std::string(81, 'x') + "\r\n", 31251),
+       {},
+       "62502 " + tall,
        "wrapped lines take two rows each"},
-      {"|14x\r\n" + sauceEnd(40000), "40000 columns wide: a picture is at most 160 columns wide\n",
+      {"|14x\r\n" + sauceEnd(40000),
+       {},
+       "40000 columns wide: a picture is at most 160 columns wide\n",
        "a width too wide for any form"},
-      {"|14x\r\n" + sauceEnd(161), "161 columns wide: a picture is at most 160 columns wide\n",
+      {"|14x\r\n" + sauceEnd(161),
+       {},
+       "161 columns wide: a picture is at most 160 columns wide\n",
        "one column more than the widest"},
+      {"a\r\nb\r\n" + std::string(80 * 62500 + 1, 'x') + "\r\n",
+       {},
+       "line 3 alone is 62501" + alone,
+       "a line of one screenful more than the tallest"},
+      {std::string(80 * 62500 + 1, 'x'),
+       {},
+       "line 1 alone is 62501" + alone,
+       "one character more, without a line end"},
+      {"a\r\nb\r\n" + std::string(80 * 70000, 'x') + "\r\n",
+       {"--lines", "2-"},
+       "line 3 alone is 70000" + alone,
+       "numbered in the file, not in the range"},
+      {tallest + "x\r\n",
+       {},
+       "62501 " + tall,
+       "the tallest line fits: a part without the last line can be drawn"},
   };
   for (const LargeCase& row : cases) {
     SCOPED_TRACE(row.why);
@@ -332,6 +359,7 @@ TEST_F(PictureLimit, TooLargeIsRefusedBeforeDrawing) {
     ViewRun run;
     run.directory = dir.path();
     run.arguments = {"--png", "-o", "out.png"};
+    run.arguments.insert(run.arguments.end(), row.lines.begin(), row.lines.end());
     run.standardInput = row.input;
     const ViewResult result = runView(run);
     EXPECT_EQ(result.exitStatus, 1);

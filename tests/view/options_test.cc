@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "support/temp_dir.h"
+#include "support/view_run.h"
 
 namespace kstn::testing {
 namespace {
@@ -99,6 +103,34 @@ TEST(ViewerArguments, EveryOptionInEverySpelling) {
       {{"--", "--help"},
        [](const ViewerOptions& o) { return o.input == "--help" && !o.help; },
        "after -- even --help is a FILE"},
+      {{"--colour", "never"},
+       [](const ViewerOptions& o) { return o.colour == ColourChoice::never; },
+       "--colour WHEN, the value in the next argument"},
+      {{"--color", "always"},
+       [](const ViewerOptions& o) { return o.colour == ColourChoice::always; },
+       "--color WHEN"},
+      {{"-o", "-h"},
+       [](const ViewerOptions& o) { return o.output == "-h" && !o.help; },
+       "the value of -o, though it looks like -h"},
+      {{"-o", "--version"},
+       [](const ViewerOptions& o) { return o.output == "--version" && !o.version; },
+       "the value of -o, though it looks like --version"},
+      {{"--title", "--help"},
+       [](const ViewerOptions& o) { return o.title == "--help" && !o.help; },
+       "the value of --title"},
+      {{"--title", "-V"},
+       [](const ViewerOptions& o) { return o.title == "-V" && !o.version; },
+       "the value of --title, though it looks like -V"},
+      {{"-h"}, [](const ViewerOptions& o) { return o.help; }, "-h"},
+      {{"--help"}, [](const ViewerOptions& o) { return o.help; }, "--help"},
+      {{"-V"}, [](const ViewerOptions& o) { return o.version && !o.help; }, "-V"},
+      {{"--version"}, [](const ViewerOptions& o) { return o.version; }, "--version"},
+      {{"--ansi", "--html", "-V"},
+       [](const ViewerOptions& o) { return o.version; },
+       "--version wins over an error before it"},
+      {{"--colour", "sometimes", "-V"},
+       [](const ViewerOptions& o) { return o.version; },
+       "a bad --colour value, then --version"},
   };
   for (const AcceptedCase& row : cases) {
     SCOPED_TRACE(row.why);
@@ -111,8 +143,14 @@ TEST(ViewerArguments, EveryOptionInEverySpelling) {
       {{"--ansi=1"}, "unknown option '--ansi=1' (see kstnview --help)"},
       {{"--titled"}, "unknown option '--titled' (see kstnview --help)"},
       {{"--color"}, "--colour takes a value: --colour=auto, --colour=always or --colour=never"},
-      {{"--color", "always"},
-       "--colour takes a value: --colour=auto, --colour=always or --colour=never"},
+      {{"--colour", "sometimes"}, "--colour takes auto, always or never, not 'sometimes'"},
+      {{"--colour", "--help"}, "--colour takes auto, always or never, not '--help'"},
+      {{"--colour", "-V"}, "--colour takes auto, always or never, not '-V'"},
+      {{"--lines", "--version"},
+       "--lines takes FIRST-LAST or FIRST- (line numbers from 1, e.g. --lines 1-60), not "
+       "'--version'"},
+      {{"--bogus", "-o", "--help"}, "unknown option '--bogus' (see kstnview --help)"},
+      {{"-hV"}, "unknown option '-hV' (see kstnview --help)"},
       {{"--text", "--text", "--html"}, "choose one form: --text and --html were both given"},
   };
   for (const auto& [arguments, error] : refused) {
@@ -161,6 +199,56 @@ TEST(LineRange, RefusedRanges) {
             (LineRange{999999999, std::nullopt}));
   EXPECT_EQ(view::parseArguments({"--lines=007-0012"}).options.lines, (LineRange{7, 12}));
   EXPECT_EQ(view::parseArguments({"--text"}).options.lines, std::nullopt);
+}
+
+// The real kstnview: a value that looks like --help or --version is the
+// option's value, and does what that value does.
+TEST(ViewerArguments, AValueThatLooksLikeARequestIsTheValue) {
+  TempDir dir;
+  dir.write("L.COL", "|14Board\r\n");
+  struct ValueCase {
+    std::vector<std::string> arguments;
+    int status;
+    std::string file;      // the file made in the directory, if any
+    std::string contains;  // in that file, or in standard error
+    const char* why;
+  };
+  const ValueCase cases[] = {
+      {{"--text", "-o", "-h", "L.COL"}, 0, "-h", "Board\n", "-o -h writes a file named -h"},
+      {{"--text", "-o", "--version", "L.COL"}, 0, "--version", "Board\n", "-o --version"},
+      {{"--html", "-oout.html", "--title", "--help", "L.COL"},
+       0,
+       "out.html",
+       "<title>--help</title>",
+       "--title --help"},
+      {{"--html", "-o", "out.html", "--title=-V", "L.COL"},
+       0,
+       "out.html",
+       "<title>-V</title>",
+       "--title=-V"},
+      {{"--text", "--lines", "--version", "L.COL"},
+       1,
+       "",
+       "kstnview: --lines takes FIRST-LAST or FIRST- (line numbers from 1, e.g. --lines 1-60), "
+       "not '--version'\n",
+       "--lines --version"},
+  };
+  for (const ValueCase& row : cases) {
+    SCOPED_TRACE(row.why);
+    ViewRun run;
+    run.directory = dir.path();
+    run.arguments = row.arguments;
+    const ViewResult result = runView(run);
+    EXPECT_EQ(result.exitStatus, row.status) << result.standardError;
+    EXPECT_EQ(result.standardOutput, "") << "neither the usage nor the version";
+    if (row.file.empty()) {
+      EXPECT_EQ(result.standardError, row.contains);
+      continue;
+    }
+    ASSERT_TRUE(dir.exists(row.file));
+    EXPECT_NE(dir.read(row.file).find(row.contains), std::string::npos) << dir.read(row.file);
+    std::remove(dir.file(row.file).c_str());
+  }
 }
 
 }  // namespace
