@@ -5,14 +5,14 @@
 #include <memory>
 #include <string>
 
-#include "listing/listing_stream.h"
-#include "listing/user_line.h"
-#include "numbers/int_field.h"
-#include "numbers/number_field.h"
-#include "numbers/real40.h"
-#include "stats/run_totals.h"
-#include "userfile/age_sex.h"
-#include "userfile/user_record.h"
+#include "lister/listing/listing_stream.h"
+#include "lister/listing/user_line.h"
+#include "lister/numbers/int_field.h"
+#include "lister/numbers/number_field.h"
+#include "lister/numbers/real40.h"
+#include "lister/stats/run_totals.h"
+#include "lister/userfile/age_sex.h"
+#include "lister/userfile/user_record.h"
 
 namespace {
 

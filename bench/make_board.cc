@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "userfile/user_record.h"
+#include "lister/userfile/user_record.h"
 
 namespace {
 

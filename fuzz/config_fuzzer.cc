@@ -17,8 +17,8 @@
 #include <string>
 #include <string_view>
 
-#include "driver/config.h"
 #include "fuzz_check.h"
+#include "lister/driver/config.h"
 
 namespace kstn::fuzz {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "failure/stop.h"
+#include "lister/failure/stop.h"
 
 namespace kstn::fuzz {
 

@@ -20,11 +20,11 @@
 #include <string>
 #include <string_view>
 
-#include "driver/run.h"
 #include "fuzz_check.h"
-#include "listing/listing_stream.h"
-#include "userfile/user_file.h"
-#include "userfile/user_record.h"
+#include "lister/driver/run.h"
+#include "lister/listing/listing_stream.h"
+#include "lister/userfile/user_file.h"
+#include "lister/userfile/user_record.h"
 
 namespace kstn::fuzz {
 namespace {

@@ -17,10 +17,10 @@
 #include <utility>
 
 #include "fuzz_check.h"
-#include "numbers/int_field.h"
-#include "numbers/number_field.h"
-#include "numbers/real40.h"
-#include "numbers/uint128.h"
+#include "lister/numbers/int_field.h"
+#include "lister/numbers/number_field.h"
+#include "lister/numbers/real40.h"
+#include "lister/numbers/uint128.h"
 
 namespace kstn::fuzz {
 namespace {

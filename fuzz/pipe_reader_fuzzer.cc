@@ -10,12 +10,12 @@
 
 #include "fuzz_check.h"
 #include "sgr_screen/sgr_screen.h"
-#include "view/ansi_form.h"
-#include "view/cp437.h"
-#include "view/html_form.h"
-#include "view/pipe_reader.h"
-#include "view/terminal_form.h"
-#include "view/text_form.h"
+#include "viewer/ansi_form.h"
+#include "viewer/cp437.h"
+#include "viewer/html_form.h"
+#include "viewer/pipe_reader.h"
+#include "viewer/terminal_form.h"
+#include "viewer/text_form.h"
 
 namespace kstn::fuzz {
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "view/display_file.h"
+#include "viewer/display_file.h"
 
 namespace kstn::testing {
 

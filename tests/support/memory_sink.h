@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "listing/listing_stream.h"
+#include "lister/listing/listing_stream.h"
 
 namespace kstn::testing {
 

@@ -7,7 +7,7 @@ namespace kstn::testing {
 std::string viewProgram() { return KSTN_VIEW_BINARY; }
 
 std::string goldenPath(const std::string& name) {
-  return std::string(KSTN_SOURCE_DIR) + "/tests/view/golden/" + name;
+  return std::string(KSTN_SOURCE_DIR) + "/tests/viewer/golden/" + name;
 }
 
 // The shared runner, with what kstnview's tests ask of it: no date but the

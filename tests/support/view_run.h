@@ -62,7 +62,7 @@ ViewResult runView(const ViewRun& run);
 // The built kstnview.
 std::string viewProgram();
 
-// A file's path in the source tree's tests/view/golden.
+// A file's path in the source tree's tests/viewer/golden.
 std::string goldenPath(const std::string& name);
 
 }  // namespace kstn::testing

@@ -1,0 +1,169 @@
+#include "lister/listing/listing_stream.h"
+
+#include <algorithm>
+
+#include "base/error_numbers.h"
+#include "base/pc_colours.h"
+#include "base/system_path.h"
+#include "base/text_length.h"
+
+namespace kstn::listing {
+
+namespace {
+
+constexpr char kDoubleLine = static_cast<char>(0xCD);
+constexpr char kSingleLine = static_cast<char>(0xC4);
+
+// The rules, made once: 76 characters, and the colour form 76 box-drawing
+// bytes in white.
+template <char Fill, std::size_t Lead = 0>
+constexpr std::array<char, Lead + kLineColumns> ruleBytes(std::string_view lead = "") {
+  std::array<char, Lead + kLineColumns> bytes{};
+  for (std::size_t i = 0; i < Lead; ++i) bytes[i] = lead[i];
+  for (std::size_t i = Lead; i < bytes.size(); ++i) bytes[i] = Fill;
+  return bytes;
+}
+
+constexpr auto kPlainDouble = ruleBytes<'='>();
+constexpr auto kPlainSingle = ruleBytes<'-'>();
+constexpr std::string_view kRuleColour = base::pipeCode(base::PcColour::white);
+constexpr auto kColourDouble = ruleBytes<kDoubleLine, kRuleColour.size()>(kRuleColour);
+constexpr auto kColourSingle = ruleBytes<kSingleLine, kRuleColour.size()>(kRuleColour);
+
+std::string_view view(const auto& bytes) { return std::string_view(bytes.data(), bytes.size()); }
+
+}  // namespace
+
+FileSink::FileSink(platform::File file, bool standardOutput)
+    : file_(std::move(file)),
+      device_(platform::isCharacterDevice(file_)),
+      standardOutput_(standardOutput) {}
+
+uint16_t FileSink::put(std::string_view bytes) { return platform::writeAll(file_, bytes).error; }
+
+uint16_t FileSink::finish() { return platform::close(file_).error; }
+
+ListingStream::ListingStream(std::unique_ptr<ListingSink> sink, failure::Step writeStep,
+                             failure::Step closeStep)
+    : sink_(std::move(sink)),
+      device_(sink_->isDevice()),
+      writeStep_(writeStep),
+      closeStep_(closeStep) {}
+
+void ListingStream::handOver(std::size_t count) {
+  used_ = 0;
+  const uint16_t error = sink_->put(std::string_view(buffer_.data(), count));
+  if (error != 0) failure::stopRun(error, writeStep_);
+}
+
+void ListingStream::write(std::string_view piece) {
+  // The common case first: the piece fits in the block being filled.
+  if (piece.size() < kBlockBytes - used_) {
+    std::copy_n(piece.data(), piece.size(), buffer_.data() + used_);
+    used_ += piece.size();
+  } else {
+    while (!piece.empty()) {
+      const std::size_t take = std::min(piece.size(), kBlockBytes - used_);
+      std::copy_n(piece.data(), take, buffer_.data() + used_);
+      used_ += take;
+      piece.remove_prefix(take);
+      if (used_ == kBlockBytes) handOver(kBlockBytes);
+    }
+  }
+  if (device_ && used_ > 0) handOver(used_);
+}
+
+void ListingStream::close() {
+  if (used_ > 0) {
+    const uint16_t error = sink_->put(std::string_view(buffer_.data(), used_));
+    if (error != 0) failure::stopRun(error, closeStep_);
+    used_ = 0;
+  }
+  const uint16_t error = sink_->finish();
+  if (error != 0) failure::stopRun(error, closeStep_);
+}
+
+ListingPair::ListingPair(std::unique_ptr<ListingSink> plain, std::unique_ptr<ListingSink> colour)
+    : plain_(std::move(plain), failure::Step::plainWrite, failure::Step::plainClose),
+      colour_(std::move(colour), failure::Step::colourWrite, failure::Step::colourClose) {}
+
+void ListingPair::write(std::string_view plainPiece, std::string_view colourPiece) {
+  plain_.write(plainPiece);
+  colour_.write(colourPiece);
+}
+
+void ListingPair::writeLine(std::string_view plainPiece, std::string_view colourPiece) {
+  plain_.write(plainPiece);
+  plain_.endLine();
+  colour_.write(colourPiece);
+  colour_.endLine();
+}
+
+void ListingPair::writeLine(std::initializer_list<std::string_view> plainPieces,
+                            std::initializer_list<std::string_view> colourPieces) {
+  for (const std::string_view piece : plainPieces) plain_.write(piece);
+  plain_.endLine();
+  for (const std::string_view piece : colourPieces) colour_.write(piece);
+  colour_.endLine();
+}
+
+void ListingPair::padTo(std::string_view text, std::size_t width) {
+  if (text.size() >= width) return;
+  const std::size_t count = width - text.size();
+  plain_.writeBlanks(count);
+  colour_.writeBlanks(count);
+}
+
+void ListingPair::centreTitle(std::string_view title) {
+  const std::string_view blanks =
+      kBlanks.substr(0, title.size() < kLineColumns ? (kLineColumns - title.size()) / 2 : 0);
+  // The title in yellow, held to 255 bytes in all.
+  const std::string_view yellow = base::pipeCode(base::PcColour::yellow);
+  const std::string_view colourTitle = title.substr(0, base::kLongestText - yellow.size());
+  writeLine({blanks, title}, {blanks, yellow, colourTitle});
+}
+
+void ListingPair::doubleRule() { writeLine(view(kPlainDouble), view(kColourDouble)); }
+
+void ListingPair::singleRule() { writeLine(view(kPlainSingle), view(kColourSingle)); }
+
+std::unique_ptr<FileSink> createListing(std::string_view path, failure::Step step,
+                                        std::initializer_list<const platform::File*> readFiles,
+                                        const FileSink* other) {
+  using platform::SameFileRule;
+  if (path.empty()) {
+    // Standard output may have been opened on the user file or kstn.cfg by
+    // the caller (1<>USERS.DAT): writing there would destroy it. Nor may it
+    // be the file of the other listing (kstnlist >OUT.TXT with OUT.TXT
+    // configured too).
+    platform::File output = platform::File::standardOutput();
+    for (const platform::File* file : readFiles) {
+      if (platform::isSameFile(output, *file, SameFileRule::anyFile)) {
+        failure::stopRun(base::kAccessDenied, step);
+      }
+    }
+    if (other != nullptr && !other->onStandardOutput() &&
+        platform::isSameFile(output, other->file(), SameFileRule::diskFilesOnly)) {
+      failure::stopRun(base::kAccessDenied, step);
+    }
+    return std::make_unique<FileSink>(std::move(output), true);
+  }
+  const std::string name = base::systemPath(path);
+  for (const platform::File* file : readFiles) {
+    if (platform::namesSameFile(name, *file, SameFileRule::anyFile)) {
+      failure::stopRun(base::kAccessDenied, step);
+    }
+  }
+  if (other != nullptr &&
+      platform::namesSameFile(name, other->file(), SameFileRule::diskFilesOnly)) {
+    failure::stopRun(base::kAccessDenied, step);
+  }
+  // /dev/stdout of a closed standard output is its placeholder, the null
+  // device: the listing would go nowhere.
+  if (platform::reachesClosedStandardStream(name)) failure::stopRun(base::kBadFile, step);
+  platform::OpenResult created = platform::createEmpty(name);
+  if (created.error != 0) failure::stopRun(created.error, step);
+  return std::make_unique<FileSink>(std::move(created.file), false);
+}
+
+}  // namespace kstn::listing

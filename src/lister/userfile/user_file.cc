@@ -1,0 +1,101 @@
+#include "lister/userfile/user_file.h"
+
+#include <algorithm>
+
+#include "base/error_numbers.h"
+#include "base/system_path.h"
+#include "lister/failure/stop.h"
+
+namespace kstn::userfile {
+
+namespace {
+
+constexpr std::size_t kReadBlock = 64 * 1024;
+
+}  // namespace
+
+bool UserFile::fill(failure::Step step) {
+  if (exhausted_) return false;
+  uint8_t* const buffer = buffer_.get();
+  if (next_ > 0) {
+    std::copy(buffer + next_, buffer + filled_, buffer);
+    filled_ -= next_;
+    next_ = 0;
+  }
+  const platform::ReadResult got = platform::readSome(file_, buffer + filled_, capacity_ - filled_);
+  if (got.error != 0) failure::stopRun(got.error, step);
+  if (got.count == 0) {
+    exhausted_ = true;
+    return false;
+  }
+  filled_ += got.count;
+  return true;
+}
+
+void UserFile::open(std::string_view path) {
+  if (path.empty()) {
+    file_ = platform::File::standardInput();
+  } else {
+    platform::OpenResult opened = platform::openForReadWrite(base::systemPath(path));
+    if (opened.error != 0) failure::stopRun(opened.error, failure::Step::userOpen);
+    file_ = std::move(opened.file);
+  }
+  platform::keepStandardOutputOff(file_);
+  kind_ = platform::kindOf(file_);
+  buffer_ = std::make_unique_for_overwrite<uint8_t[]>(kReadBlock);
+  capacity_ = kReadBlock;
+}
+
+UserRecord UserFile::readRecord() {
+  while (unused() < kRecordBytes) {
+    if (!fill(failure::Step::userRead)) {
+      failure::stopRun(base::kShortRead, failure::Step::userRead);
+    }
+  }
+  const std::span<const uint8_t, kRecordBytes> bytes(buffer_.get() + next_, kRecordBytes);
+  next_ += kRecordBytes;
+  position_ += kRecordBytes;
+  return decodeUserRecord(bytes);
+}
+
+// The end test of a disk file: the position against the file's size as it
+// is now. Records read ahead are used without asking; below a whole record
+// the size is looked up before every read, so that a file cut short under
+// the run ends the pass instead of ending it in a failed read.
+bool UserFile::atEndOfDiskFile() {
+  while (unused() < kRecordBytes) {
+    const platform::SizeResult size = platform::sizeOf(file_);
+    if (size.error != 0) failure::stopRun(size.error, failure::Step::userEndTest);
+    if (position_ >= size.size) return true;
+    // Bytes of the next record already read: the read completes that record.
+    const bool started = unused() > 0;
+    if (!fill(started ? failure::Step::userRead : failure::Step::userEndTest)) {
+      // Nothing more to read: the end, or a trailing fragment that the
+      // record's own read fails on.
+      return !started;
+    }
+  }
+  return false;
+}
+
+bool UserFile::atEnd() {
+  switch (kind_) {
+    case platform::FileKind::regular:
+      return atEndOfDiskFile();
+    case platform::FileKind::characterDevice:
+      // A device's size is 0: whatever it would deliver, the board's record
+      // already reaches past it.
+      return true;
+    case platform::FileKind::stream:
+      if (unused() > 0) return false;
+      return !fill(failure::Step::userEndTest);
+  }
+  return true;
+}
+
+void UserFile::close() {
+  const uint16_t error = platform::close(file_).error;
+  if (error != 0) failure::stopRun(error, failure::Step::userClose);
+}
+
+}  // namespace kstn::userfile

@@ -1,0 +1,74 @@
+// Reading the board's user file, front to back, one 1567-byte record at a
+// time.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "lister/failure/stop.h"
+#include "lister/userfile/user_record.h"
+#include "platform/file_system.h"
+
+namespace kstn::userfile {
+
+// The open user file. Bytes are read in large blocks ahead of the records;
+// what the run shows is the same as reading record by record, except when
+// the file changes under the run: a record read ahead before the file shrank
+// may still be listed, since it was in the file when it was read.
+//
+// The read-ahead block keeps next <= filled <= capacity: the bytes from
+// next to filled are read and not yet used, and `position` counts the
+// record bytes used so far.
+class UserFile {
+ public:
+  // Opens the file at `path` for reading and writing, as the board's own
+  // programs do, so that a user file that may not be written (a read-only
+  // file) fails with 5. Nothing is ever written to it. An empty path reads
+  // standard input, a file or a pipe. Stops the run when it cannot be
+  // opened.
+  void open(std::string_view path);
+
+  // Reads exactly one record, decoded in place: its texts are views of the
+  // read-ahead buffer, valid until the next call on this file. Fewer bytes,
+  // none included, stop the run with error 100; a failed read stops it with
+  // the system's number.
+  UserRecord readRecord();
+
+  // True when the pass is over, a byte test not rounded to records. A disk
+  // file ends when the records read so far reach its current size, looked
+  // up again whenever fewer than a record's bytes are read ahead, so a file
+  // that shrinks below the position ends the pass normally and one that
+  // grows is read on. A character device has size 0 and ends after the
+  // board's record; a pipe or FIFO ends when its writer has closed it and
+  // every byte is used. A failed read or size query stops the run with the
+  // system's number.
+  bool atEnd();
+
+  // The first of the four closes at the end of the run. Standard input is
+  // left open.
+  void close();
+
+  // The open file, which no listing may be written over.
+  const platform::File& file() const { return file_; }
+
+ private:
+  // Reads more bytes behind those not yet used; false at the end of the
+  // data. A failed read stops the run at `step`.
+  bool fill(failure::Step step);
+  bool atEndOfDiskFile();
+  std::size_t unused() const { return filled_ - next_; }
+
+  platform::File file_;
+  platform::FileKind kind_ = platform::FileKind::stream;
+  // The read-ahead block, left uninitialised: only bytes read are looked at.
+  std::unique_ptr<uint8_t[]> buffer_;
+  std::size_t capacity_ = 0;
+  std::size_t next_ = 0;    // first unread byte in buffer_
+  std::size_t filled_ = 0;  // bytes in buffer_
+  uint64_t position_ = 0;   // bytes of the records read so far
+  bool exhausted_ = false;  // a read has returned no more bytes
+};
+
+}  // namespace kstn::userfile

@@ -1,4 +1,0 @@
-// kstnlist: writes the board's complete user listing, plain and in colour.
-#include "driver/command_line.h"
-
-int main(int argc, char** argv) { return kstn::driver::runCommandLine(argc, argv); }

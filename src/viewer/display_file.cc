@@ -1,0 +1,43 @@
+#include "viewer/display_file.h"
+
+namespace kstn::view {
+
+bool usesIceColours(const DisplayFile& file) {
+  for (const Line& line : file.lines) {
+    for (const Cell& cell : line) {
+      if (base::isBright(cell.background)) return true;
+    }
+  }
+  return false;
+}
+
+uint64_t lineRows(const Line& line, uint16_t columns) {
+  const uint64_t width = columns == 0 ? 1 : columns;
+  return line.empty() ? 1 : (line.size() + width - 1) / width;
+}
+
+uint64_t screenRows(const DisplayFile& file, uint16_t columns) {
+  uint64_t rows = 0;
+  uint64_t drawn = 0;  // the rows up to the last line that holds a character
+  for (const Line& line : file.lines) {
+    rows += lineRows(line, columns);
+    if (!line.empty()) drawn = rows;
+  }
+  return drawn;
+}
+
+std::string titleLine(const DisplayFile& file) {
+  for (const Line& line : file.lines) {
+    std::size_t first = 0;
+    std::size_t end = line.size();
+    while (first < end && line[first].character == ' ') ++first;
+    while (end > first && line[end - 1].character == ' ') --end;
+    if (first == end) continue;
+    std::string title;
+    for (std::size_t i = first; i < end; ++i) title += static_cast<char>(line[i].character);
+    return title;
+  }
+  return {};
+}
+
+}  // namespace kstn::view

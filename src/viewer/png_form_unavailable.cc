@@ -1,0 +1,12 @@
+// The PNG form of a kstnview built without libansilove.
+#include "viewer/png_form.h"
+
+namespace kstn::view {
+
+bool pngAvailable() { return false; }
+
+PngResult pngForm(std::string, uint16_t, bool) {
+  return PngResult{{}, "this kstnview was built without libansilove"};
+}
+
+}  // namespace kstn::view

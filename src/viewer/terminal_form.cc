@@ -1,0 +1,43 @@
+#include "viewer/terminal_form.h"
+
+#include <string>
+#include <string_view>
+
+#include "viewer/cp437.h"
+#include "viewer/text_form.h"
+
+namespace kstn::view {
+
+namespace {
+
+void appendSgr(std::string& out, const Cell& cell) {
+  // Bright colours (8-15) are the 90s and 100s.
+  out += "\x1b[0;";
+  out += std::to_string(base::sgrForeground(cell.foreground));
+  out += ';';
+  out += std::to_string(base::sgrBackground(cell.background));
+  out += 'm';
+}
+
+}  // namespace
+
+std::string terminalForm(const DisplayFile& file, bool colour) {
+  if (!colour) return textForm(file);
+  std::string out;
+  for (const Line& line : file.lines) {
+    const Cell* shown = nullptr;  // the colours in force on this line
+    for (const Cell& cell : line) {
+      if (shown == nullptr || shown->foreground != cell.foreground ||
+          shown->background != cell.background) {
+        appendSgr(out, cell);
+        shown = &cell;
+      }
+      appendUtf8(out, unicodeOf(cell.character));
+    }
+    if (shown != nullptr) out += "\x1b[0m";
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace kstn::view

@@ -1,0 +1,33 @@
+// The kstnview program: the command line, the input, the chosen form and
+// where it goes. Every failure is one line on standard error naming the
+// file and the reason, and status 1.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "viewer/options.h"
+
+namespace kstn::view {
+
+// The most input kstnview takes, in raw bytes (a SAUCE record included). The
+// largest listing kstnlist writes (65,535 accounts, every handle and
+// location 255 bytes long) is under 35 MiB.
+inline constexpr std::size_t kMostInputBytes = std::size_t{64} << 20;
+
+// The text of --help.
+std::string helpText();
+
+// Runs kstnview; returns the exit status (0, or 1 after a failure). Running
+// out of memory anywhere is a failure like any other: one line, status 1.
+int runViewer(const std::vector<std::string>& arguments);
+
+// The line for running out of memory, naming `what` (the input) when it is
+// not empty; returns 1. It needs no memory of its own.
+int failForMemory(std::string_view what);
+
+}  // namespace kstn::view

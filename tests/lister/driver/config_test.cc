@@ -1,0 +1,113 @@
+#include "lister/driver/config.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace kstn::driver {
+namespace {
+
+// Hands the bytes over in small pieces, so that line ends and tokens fall
+// across the reader's refills.
+class StringSource : public ByteSource {
+ public:
+  explicit StringSource(std::string bytes) : bytes_(std::move(bytes)) {}
+  platform::ReadResult read(uint8_t* buffer, std::size_t size) override {
+    const std::size_t count = std::min({size, std::size_t{7}, bytes_.size() - at_});
+    std::copy_n(bytes_.data() + at_, count, buffer);
+    at_ += count;
+    return platform::ReadResult{count, 0};
+  }
+
+ private:
+  std::string bytes_;
+  std::size_t at_ = 0;
+};
+
+ListerConfig parse(const std::string& bytes) {
+  StringSource source(bytes);
+  return parseConfig(source);
+}
+
+struct ConfigCase {
+  std::string bytes;
+  std::string bbsName;
+  int16_t listMode;
+  std::string userFilePath;
+  std::string plainListPath;
+  std::string colorListPath;
+  const char* why;
+};
+
+TEST(ConfigTest, ReadsTheFiveValuesByTheLineAndNumberRules) {
+  const std::string line300(300, 'N');
+  const ConfigCase cases[] = {
+      {"Board\r\n0\r\nUSERS.DAT\r\nA.TXT\r\nA.COL\r\n", "Board", 0, "USERS.DAT", "A.TXT", "A.COL",
+       "plain CR LF file"},
+      {"B\r\n1\r\nu\r\np\r\nc", "B", 1, "u", "p", "c", "no line end after line 5"},
+      {"B\r\n2\r\n", "B", 2, "", "", "", "missing lines are empty"},
+      {"B\r\n-1\r\nu\r\n", "B", -1, "u", "", "", "negative mode"},
+      {"B\r\n65536\r\nu\r\n", "B", 0, "u", "", "", "low 16 bits of 65536"},
+      {"B\r\n40000\r\nu\r\n", "B", -25536, "u", "", "", "40000 wraps to -25536"},
+      {"B\r\n$FFFF\r\nu\r\n", "B", -1, "u", "", "", "hex FFFF"},
+      {"B\r\n$10\r\nu\r\n", "B", 16, "u", "", "", "hex 10"},
+      {"B\r\n$ffffffff\r\nu\r\n", "B", -1, "u", "", "", "32-bit hex, lower case"},
+      {"B\r\n2147483647\r\nu\r\n", "B", -1, "u", "", "", "largest decimal"},
+      {"B\r\n-$10\r\nu\r\n", "B", -16, "u", "", "", "sign before hex"},
+      {"B\r\n+007\r\nu\r\n", "B", 7, "u", "", "", "plus sign and leading zeros"},
+      {"B\r\n\r\n7\r\nu\r\np\r\nc\r\n", "B", 7, "u", "p", "c",
+       "empty line 2: number from line 3, paths from 4 to 6"},
+      {"B\r\n   \r\n\t\r\n3\r\nu\r\n", "B", 3, "u", "", "", "blank lines skipped to the number"},
+      {"B\r\n1 comment here\r\nu\r\n", "B", 1, "u", "", "", "comment after the number"},
+      {"B\r\n\t-3\t\r\nu\r\n", "B", -3, "u", "", "", "TAB, -3, TAB"},
+      {"B\r\n", "B", 0, "", "", "", "no number at all is 0"},
+      {"Line one\nline two\n1\n", "Line one\nline two\n1\n", 0, "", "", "",
+       "LF-only: one line, LF bytes kept"},
+      {"B\r\n1\r\nUS\x1A"
+       "ERS\r\nP\r\nC\r\n",
+       "B", 1, "US", "", "", "0x1A ends the data"},
+      {"B\x1A\r\n1\r\n", "B", 0, "", "", "", "0x1A in line 1"},
+      {line300 + "\r\n5\r\nu\r\n", std::string(255, 'N'), 5, "u", "", "",
+       "line 1 of 300 bytes keeps 255, line 2 still read"},
+      {"B\r\n1\r\n  USERS.DAT  \r\np\r\n", "B", 1, "  USERS.DAT  ", "p", "",
+       "blanks around a path are kept"},
+      {"B\r\n1\r\nu\r\r\np\r\n", "B", 1, "u", "", "p", "CR CR LF: a line end, then an empty line"},
+      {"B\r1\ru\rp\rc\r", "B", 1, "u", "p", "c", "lone CR line ends"},
+      {"B\r\n1\r\n\nu\r\n", "B", 1, "\nu", "", "", "an LF not after a CR belongs to the line"},
+      {"B\x01\t\x7F\xFF\r\n1\r\n", "B\x01\t\x7F\xFF", 1, "", "", "", "control bytes stay"},
+      {"B\r\n" + std::string(31, '0') + "1" + "junk\r\nu\r\n", "B", 1, "u", "", "",
+       "only the first 32 bytes of the token count"},
+  };
+  for (const ConfigCase& row : cases) {
+    SCOPED_TRACE(row.why);
+    const ListerConfig config = parse(row.bytes);
+    EXPECT_EQ(config.bbsName, row.bbsName);
+    EXPECT_EQ(config.listMode, row.listMode);
+    EXPECT_EQ(config.userFilePath, row.userFilePath);
+    EXPECT_EQ(config.plainListPath, row.plainListPath);
+    EXPECT_EQ(config.colorListPath, row.colorListPath);
+  }
+}
+
+TEST(ConfigDeathTest, ABadNumberStopsTheRunWith106) {
+  const char* const cases[] = {
+      "B\r\n\r\nUSERS.DAT\r\n",  // empty line 2, a path on line 3
+      "B\r\n1x\r\n",
+      "B\r\n-\r\n",
+      "B\r\n$\r\n",
+      "B\r\n+-1\r\n",
+      "B\r\n2147483648\r\n",
+      "B\r\n-2147483648\r\n",
+      "B\r\n$100000000\r\n",
+      "B\r\n$1G\r\n",
+      "B\r\n12\xFF\r\n",
+  };
+  for (const char* bytes : cases) {
+    SCOPED_TRACE(bytes);
+    EXPECT_EXIT(parse(bytes), ::testing::ExitedWithCode(106), "");
+  }
+}
+
+}  // namespace
+}  // namespace kstn::driver
