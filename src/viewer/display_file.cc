@@ -1,5 +1,7 @@
 #include "viewer/display_file.h"
 
+#include "viewer/cp437.h"
+
 namespace kstn::view {
 
 bool usesIceColours(const DisplayFile& file) {
@@ -38,6 +40,20 @@ std::string titleLine(const DisplayFile& file) {
     return title;
   }
   return {};
+}
+
+Titles chooseTitles(const std::optional<std::string>& typed, const DisplayFile& file) {
+  if (typed) return Titles{cp437FromUtf8(*typed), *typed};
+  std::string cp437 = file.sauceTitle.empty() ? titleLine(file) : file.sauceTitle;
+  std::string utf8 = utf8FromCp437(cp437);
+  return Titles{std::move(cp437), std::move(utf8)};
+}
+
+bool keepLines(DisplayFile& file, uint32_t first, std::optional<uint32_t> last) {
+  if (first > file.lines.size()) return false;
+  if (last && *last < file.lines.size()) file.lines.resize(*last);
+  file.lines.erase(file.lines.begin(), file.lines.begin() + static_cast<std::ptrdiff_t>(first - 1));
+  return true;
 }
 
 }  // namespace kstn::view

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,5 +62,22 @@ uint64_t screenRows(const DisplayFile& file, uint16_t columns);
 // The first line that is not all blanks, without its leading and trailing
 // blanks (a listing's centred title); empty when there is none.
 std::string titleLine(const DisplayFile& file);
+
+// The title of the output in both encodings: the CP437 bytes of the SAUCE
+// record and the UTF-8 of the web page. A title typed on the command line
+// (`typed`, UTF-8) goes to the page as typed and through the CP437 table
+// to the record; else the file's SAUCE title, else its title line, both
+// CP437, through the table to the page. Chosen from the whole file, before
+// any --lines cut.
+struct Titles {
+  std::string cp437;
+  std::string utf8;
+};
+Titles chooseTitles(const std::optional<std::string>& typed, const DisplayFile& file);
+
+// Keeps lines `first` to `last` (counted from 1; no `last`: to the end,
+// and a `last` past the end stops there). False, and the file as it was,
+// when `first` is past its last line.
+bool keepLines(DisplayFile& file, uint32_t first, std::optional<uint32_t> last);
 
 }  // namespace kstn::view

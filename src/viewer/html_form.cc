@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/control_bytes.h"
 #include "viewer/cp437.h"
 
 namespace kstn::view {
@@ -13,10 +14,6 @@ namespace {
 // The page's own colours, light grey on black: a cell in them needs no span.
 constexpr uint8_t kPlainForeground = base::number(base::kDefaultForeground);
 constexpr uint8_t kPlainBackground = base::number(base::kDefaultBackground);
-
-bool isControl(char32_t character) {
-  return character < 0x20 || (character >= 0x7F && character <= 0x9F);
-}
 
 // What of a character may reach the page, for the text and the title
 // alike: the five that markup gives a meaning to as references, a control
@@ -40,7 +37,7 @@ void appendEscaped(std::string& out, char32_t character) {
       out += "&#39;";
       return;
   }
-  if (isControl(character)) return;
+  if (base::isControlCharacter(character)) return;
   appendUtf8(out, character);
 }
 

@@ -12,7 +12,7 @@ PngResult pngForm(std::string ansi, uint16_t columns, bool iceColours) {
   PngResult result;
   // The library takes the width as a 16-bit signed number; within the
   // limit it cannot wrap.
-  if (columns == 0 || columns > kPictureColumns) {
+  if (!pictureWidthFits(columns)) {
     result.error = "a picture is 1 to " + std::to_string(kPictureColumns) + " columns wide";
     return result;
   }

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "viewer/display_file.h"
+
 namespace kstn::view {
 
 // The largest picture drawn, in character cells of 8 by 16 pixels. The PNG
@@ -18,6 +20,18 @@ inline constexpr uint32_t kPictureRows = 62'500;
 // False when this kstnview was built without libansilove.
 bool pngAvailable();
 
+// True for a width the picture library takes: 1 to kPictureColumns.
+bool pictureWidthFits(uint16_t columns);
+
+// Why the picture of `file` cannot be drawn, else empty: no character to
+// draw, wider than kPictureColumns, or taller than kPictureRows (a line too
+// tall by itself is named, counting from `firstLine`, the input's line
+// number of the file's first line after --lines). Asked before the picture
+// library, which would otherwise print its own warnings and draw nothing.
+// Example: a listing of 70,000 short lines gives "70000 rows tall: a picture
+// is at most 62500 rows of text; draw a part of it with --lines FIRST-LAST".
+std::string pictureRefusal(const DisplayFile& file, uint32_t firstLine);
+
 struct PngResult {
   std::string bytes;  // the PNG file
   std::string error;  // empty when drawn
@@ -28,9 +42,9 @@ struct PngResult {
 // `columns` wide, each character cell 8 by 16 pixels, one row per screen
 // line up to the last that holds a character; with `iceColours` a bright
 // background is drawn bright rather than as blinking. A text with no
-// character at all cannot be drawn and gives an error; the caller keeps to
-// kPictureColumns and kPictureRows (screenRows), since past them the
-// library prints its own warnings before it fails.
+// character at all cannot be drawn and gives an error; the caller asks
+// pictureRefusal first, since past the limits the library prints its own
+// warnings before it fails.
 PngResult pngForm(std::string ansi, uint16_t columns, bool iceColours);
 
 }  // namespace kstn::view

@@ -1,17 +1,14 @@
 #include "viewer/viewer.h"
 
-#include <cstdlib>
 #include <new>
 #include <string_view>
 
 #include "base/colour_environment.h"
-#include "base/control_bytes.h"
 #include "base/version.h"
 #include "platform/file_system.h"
 #include "platform/pager.h"
 #include "platform/view_files.h"
 #include "viewer/ansi_form.h"
-#include "viewer/cp437.h"
 #include "viewer/html_form.h"
 #include "viewer/pager_choice.h"
 #include "viewer/pipe_reader.h"
@@ -22,69 +19,6 @@
 namespace kstn::view {
 
 namespace {
-
-constexpr std::string_view kProgram = "kstnview";
-
-// The exit statuses, each with what it means, as --help lists them: "  ",
-// the number in five columns and the text. The manual page and the README
-// list the same numbers.
-struct ExitStatusRow {
-  uint8_t status;
-  std::string_view meaning;
-};
-constexpr ExitStatusRow kExitStatuses[] = {
-    {0, "the output was written (or this text or the version shown)"},
-    {1,
-     "an error, told in one line on standard error naming the file and the\n"
-     "       reason: the input, OUT, the options, memory, or a pager that failed"},
-};
-constexpr std::size_t kStatusColumns = 5;
-
-// Hands `text` to `put` in pieces, with every byte that would act on the
-// terminal shown as '?': a file name or an argument may hold ESC or BEL,
-// and a message must not retitle the window or move the cursor. The C1
-// controls written as UTF-8 (0xC2 0x80-0x9F) count too.
-template <typename Put>
-void putShown(std::string_view text, const Put& put) {
-  while (!text.empty()) {
-    std::size_t shown = 0;
-    std::size_t controlLength = 0;
-    for (; shown < text.size(); ++shown) {
-      const auto byte = static_cast<uint8_t>(text[shown]);
-      if (base::isControlByte(byte)) {
-        controlLength = 1;
-        break;
-      }
-      if (byte == 0xC2 && shown + 1 < text.size()) {
-        const auto next = static_cast<uint8_t>(text[shown + 1]);
-        if (next >= 0x80 && next <= 0x9F) {
-          controlLength = 2;
-          break;
-        }
-      }
-    }
-    put(text.substr(0, shown));
-    if (controlLength == 0) return;
-    put(std::string_view(&base::kShownForControl, 1));
-    text.remove_prefix(shown + controlLength);
-  }
-}
-
-// One line on standard error, then status 1.
-int fail(std::string_view what, std::string_view reason) {
-  std::string message;
-  const auto put = [&message](std::string_view piece) { message += piece; };
-  putShown(kProgram, put);
-  putShown(": ", put);
-  if (!what.empty()) {
-    putShown(what, put);
-    putShown(": ", put);
-  }
-  putShown(reason, put);
-  message += '\n';
-  platform::writeStandardError(message);
-  return 1;
-}
 
 bool colourWanted(const ViewerOptions& options) {
   switch (options.colour) {
@@ -98,44 +32,6 @@ bool colourWanted(const ViewerOptions& options) {
   if (base::environmentRefusesColour()) return false;
   if (options.output) return platform::namesTerminal(*options.output);
   return platform::standardOutputIsTerminal();
-}
-
-bool hasCharacters(const DisplayFile& file) {
-  for (const Line& line : file.lines) {
-    if (!line.empty()) return true;
-  }
-  return false;
-}
-
-// The columns a picture is drawn in: the file's width, or the width its
-// SAUCE record gives when that is too wide to be used at all.
-uint16_t pictureColumns(const DisplayFile& file) {
-  return file.sauceColumns > file.columns ? file.sauceColumns : file.columns;
-}
-
-// Why the picture of `file` is too large to draw, else empty; its first
-// line is line `firstLine` of the input (after --lines). Checked before the
-// picture library is asked, which would otherwise print its own warnings
-// and draw nothing. A part chosen with --lines helps only when no line is
-// too tall by itself.
-std::string pictureTooLarge(const DisplayFile& file, uint32_t firstLine) {
-  const uint16_t columns = pictureColumns(file);
-  if (columns > kPictureColumns) {
-    return std::to_string(columns) + " columns wide: a picture is at most " +
-           std::to_string(kPictureColumns) + " columns wide";
-  }
-  const uint64_t rows = screenRows(file, columns);
-  if (rows <= kPictureRows) return {};
-  const std::string most = "a picture is at most " + std::to_string(kPictureRows) + " rows of text";
-  for (std::size_t i = 0; i < file.lines.size(); ++i) {
-    const uint64_t alone = lineRows(file.lines[i], columns);
-    if (alone > kPictureRows) {
-      return "line " + std::to_string(firstLine + i) + " alone is " + std::to_string(alone) +
-             " rows tall: " + most + ", and no --lines range can draw it";
-    }
-  }
-  return std::to_string(rows) + " rows tall: " + most +
-         "; draw a part of it with --lines FIRST-LAST";
 }
 
 // The name of the output when it is the input itself, in any spelling (a
@@ -153,190 +49,85 @@ std::string outputOnInput(const ViewerOptions& options, const platform::ViewInpu
   return same ? "standard output" : std::string();
 }
 
-}  // namespace
-
-std::string helpText() {
-  std::string text =
-      "Usage: kstnview [--ansi | --html | --png | --text] [-o OUT] [--colour WHEN]\n"
-      "                [--title TEXT] [--lines FIRST-LAST] [--no-pager] [FILE]\n"
-      "       kstnview -h | --help | -V | --version\n"
-      "Shows a pipe-coded CP437 display file, such as the colour listing of\n"
-      "kstnlist, as callers see it. Reads FILE, or standard input when FILE is\n"
-      "absent or '-', and writes to standard output or to OUT. The input may\n"
-      "be at most 64 MiB.\n"
-      "\n"
-      "Forms:\n"
-      "  (none)        UTF-8 text for the terminal, in colour when standard output\n"
-      "                (or OUT) is a terminal\n"
-      "  --ansi        an ANSI display file (.ANS) in CP437 with a SAUCE record\n"
-      "  --html        a self-contained HTML page for the board's web site\n";
-  if (pngAvailable()) {
-    text +=
-        "  --png         a PNG picture of the screen (to -o OUT or a redirected\n"
-        "                standard output, never to a terminal), at most " +
-        std::to_string(kPictureColumns) +
-        "\n"
-        "                columns wide and " +
-        std::to_string(kPictureRows) + " rows of text tall\n";
-  } else {
-    text +=
-        "  --png         a PNG picture of the screen: not available, this\n"
-        "                kstnview was built without libansilove\n";
-  }
-  text +=
-      "  --text        UTF-8 text without colour\n"
-      "\n"
-      "Options:\n"
-      "  -o OUT        write to OUT (-oOUT is the same), through a temporary file\n"
-      "                beside it that is renamed over OUT once complete; a symbolic\n"
-      "                link is followed (its missing target is created), a device\n"
-      "                or pipe is written directly, and the file standard output or\n"
-      "                error is on is written through that stream; -o - is standard\n"
-      "                output. Refused: an OUT or a standard output that is the\n"
-      "                input (by any name: writing it would destroy it), and an OUT\n"
-      "                you may not write\n"
-      "  --colour WHEN colour in the terminal form: auto (the default: when the\n"
-      "                output is a terminal, NO_COLOR is not set and TERM is not\n"
-      "                dumb), always, never; --colour=WHEN, --color WHEN and\n"
-      "                --color=WHEN are the same\n"
-      "  --title TEXT  the title of the HTML page and of the SAUCE record (default:\n"
-      "                the file's SAUCE title, else its first non-blank line);\n"
-      "                --title=TEXT is the same\n"
-      "  --lines FIRST-LAST\n"
-      "                only lines FIRST to LAST (counted from 1; FIRST- runs to\n"
-      "                the end), in every form: --lines 1-60 --png draws the\n"
-      "                first screenfuls of a listing too long for one picture;\n"
-      "                --lines=FIRST-LAST is the same\n"
-      "  --no-pager    print directly; without it the terminal and text forms go\n";
-  const std::string systemPager = platform::systemPager();
-  if (systemPager.empty()) {
-    text +=
-        "                through $KSTNVIEW_PAGER, else $PAGER, when standard output is\n"
-        "                a terminal";
-  } else {
-    text += "                through $KSTNVIEW_PAGER, else $PAGER, else " + systemPager +
-            " (but not when\n"
-            "                TERM=dumb), when standard output is a terminal";
-  }
-  text +=
-      " (a variable\n"
-      "                empty or of blanks only: no pager); a pager that cannot be\n"
-      "                started leaves the text printed directly, and one that ends\n"
-      "                with a status but 0 or by a signal is an error\n"
-      "  -h, --help    show this text and exit\n"
-      "  -V, --version show the version and exit\n"
-      "\n"
-      "Exit status:\n";
-  for (const ExitStatusRow& row : kExitStatuses) {
-    const std::string number = std::to_string(row.status);
-    text += "  " + number + std::string(kStatusColumns - number.size(), ' ');
-    text += row.meaning;
-    text += '\n';
-  }
-  return text;
+// Writes `text` to standard output: --help and --version.
+int answer(const std::string& text) {
+  const std::string error = platform::writeAllToStandardOutput(text);
+  return error.empty() ? 0 : fail("standard output", error);
 }
 
-namespace {
+// The input read, as cells, or the status of the failure already told.
+struct ReadInput {
+  DisplayFile file;
+  base::CalendarDate modified;
+  int status = 0;
+};
 
-// The run; `inputName` is set as soon as the input is known, so that
-// running out of memory later can name it.
-int runViewerNaming(const std::vector<std::string>& arguments, std::string& inputName) {
-  const ParsedArguments parsed = parseArguments(arguments);
-  if (!parsed.error.empty()) return fail("", parsed.error);
-  const ViewerOptions& options = parsed.options;
-  if (options.help) {
-    const std::string error = platform::writeAllToStandardOutput(helpText());
-    return error.empty() ? 0 : fail("standard output", error);
+ReadInput readInput(const ViewerOptions& options, const std::string& inputName) {
+  ReadInput read;
+  const platform::ViewInput input = options.input && *options.input != "-"
+                                        ? platform::openInput(*options.input)
+                                        : platform::standardInput();
+  if (!input.error.empty()) {
+    read.status = fail(inputName, input.error);
+    return read;
   }
-  if (options.version) {
-    const std::string error = platform::writeAllToStandardOutput(
-        std::string(kProgram) + " " + std::string(base::kVersion) + "\n");
-    return error.empty() ? 0 : fail("standard output", error);
-  }
-
-  if (options.form == Form::png && (options.output ? platform::namesTerminal(*options.output)
-                                                   : platform::standardOutputIsTerminal())) {
-    return fail("",
-                "--png writes a picture, not to a terminal: give -o OUT.png or redirect "
-                "standard output");
-  }
-
-  const bool fromStandardInput = !options.input || *options.input == "-";
-  inputName = fromStandardInput ? "standard input" : *options.input;
-  const platform::ViewInput input =
-      fromStandardInput ? platform::standardInput() : platform::openInput(*options.input);
-  if (!input.error.empty()) return fail(inputName, input.error);
   // Writing the input would destroy it (the rename of -o breaks a hard
   // link, but that is the input named as the output all the same). Told
   // before anything is read, so that a pipe that is both is not waited on.
   if (const std::string clash = outputOnInput(options, input); !clash.empty()) {
-    return fail(clash, "is the input file; writing there would destroy it");
+    read.status = fail(clash, "is the input file; writing there would destroy it");
+    return read;
   }
   std::string bytes;
   // One byte past the limit is enough to tell: an endless input is never
   // read to its end.
   const std::string unread = platform::readInput(input, bytes, kMostInputBytes + 1);
-  if (!unread.empty()) return fail(inputName, unread);
-  if (bytes.size() > kMostInputBytes) {
-    return fail(inputName, "larger than " + std::to_string(kMostInputBytes >> 20) +
-                               " MiB, too big for a display file");
-  }
-
-  DisplayFile file = readDisplayFile(bytes);
-  bytes = std::string();  // the cells are all that is needed now
-  // A title typed on the command line is UTF-8; the file's own are CP437.
-  // The SAUCE record holds CP437 and the page UTF-8, so only the file's
-  // title goes through the CP437 table on its way to the page.
-  std::string title;
-  if (options.title) {
-    title = cp437FromUtf8(*options.title);
-  } else if (!file.sauceTitle.empty()) {
-    title = file.sauceTitle;
+  if (!unread.empty()) {
+    read.status = fail(inputName, unread);
+  } else if (bytes.size() > kMostInputBytes) {
+    read.status = fail(inputName, "larger than " + std::to_string(kMostInputBytes >> 20) +
+                                      " MiB, too big for a display file");
   } else {
-    title = titleLine(file);
+    read.file = readDisplayFile(bytes);
+    read.modified = input.modified;
   }
-  // The title above comes from the whole file; everything else from the
-  // lines chosen.
-  if (options.lines) {
-    const LineRange& range = *options.lines;
-    if (range.first > file.lines.size()) {
-      return fail(inputName, "--lines " + rangeText(range) + " starts past the end: it has " +
-                                 std::to_string(file.lines.size()) + " lines");
-    }
-    if (range.last && *range.last < file.lines.size()) file.lines.resize(*range.last);
-    file.lines.erase(file.lines.begin(),
-                     file.lines.begin() + static_cast<std::ptrdiff_t>(range.first - 1));
-  }
+  return read;
+}
 
+// The output in the chosen form, or the status of the failure already told.
+struct Made {
+  std::string bytes;
+  int status = 0;
+};
+
+Made makeForm(const ViewerOptions& options, DisplayFile& file, const Titles& title,
+              const base::CalendarDate& modified, const std::string& inputName) {
   switch (options.form) {
     case Form::terminal:
-      bytes = terminalForm(file, colourWanted(options));
-      break;
+      return {terminalForm(file, colourWanted(options))};
     case Form::text:
-      bytes = textForm(file);
-      break;
+      return {textForm(file)};
     case Form::ansi:
-      bytes = ansiForm(file, title, input.modified);
-      break;
+      return {ansiForm(file, title.cp437, modified)};
     case Form::html:
-      bytes = htmlForm(file, options.title ? *options.title : utf8FromCp437(title));
+      return {htmlForm(file, title.utf8)};
+    case Form::png:
       break;
-    case Form::png: {
-      if (!hasCharacters(file)) return fail(inputName, "no text to draw");
-      const std::string tooLarge =
-          pictureTooLarge(file, options.lines ? options.lines->first : uint32_t{1});
-      if (!tooLarge.empty()) return fail(inputName, tooLarge);
-      const uint16_t columns = file.columns;
-      const bool iceColours = usesIceColours(file);
-      std::string ansi = ansiForm(file, title, input.modified);
-      std::vector<Line>().swap(file.lines);  // the cells are not needed while drawing
-      PngResult picture = pngForm(std::move(ansi), columns, iceColours);
-      if (!picture.error.empty()) return fail(inputName, picture.error);
-      bytes = std::move(picture.bytes);
-      break;
-    }
   }
+  const std::string refusal =
+      pictureRefusal(file, options.lines ? options.lines->first : uint32_t{1});
+  if (!refusal.empty()) return {{}, fail(inputName, refusal)};
+  const uint16_t columns = file.columns;
+  const bool iceColours = usesIceColours(file);
+  std::string ansi = ansiForm(file, title.cp437, modified);
+  std::vector<Line>().swap(file.lines);  // the cells are not needed while drawing
+  PngResult picture = pngForm(std::move(ansi), columns, iceColours);
+  if (!picture.error.empty()) return {{}, fail(inputName, picture.error)};
+  return {std::move(picture.bytes)};
+}
 
+// Puts the output where it goes: OUT, the pager, or standard output.
+int deliver(const ViewerOptions& options, const std::string& bytes) {
   if (options.output) {
     const platform::OutputFailure failure = platform::replaceFile(*options.output, bytes);
     if (failure.reason.empty()) return 0;
@@ -350,20 +141,40 @@ int runViewerNaming(const std::vector<std::string>& arguments, std::string& inpu
   return error.empty() ? 0 : fail("standard output", error);
 }
 
-}  // namespace
-
-int failForMemory(std::string_view what) {
-  // Written piece by piece: building the line could itself need memory.
-  const auto put = [](std::string_view piece) { platform::writeStandardError(piece); };
-  putShown(kProgram, put);
-  putShown(": ", put);
-  if (!what.empty()) {
-    putShown(what, put);
-    putShown(": ", put);
+// The run; `inputName` is set as soon as the input is known, so that
+// running out of memory later can name it.
+int runViewerNaming(const std::vector<std::string>& arguments, std::string& inputName) {
+  const ParsedArguments parsed = parseArguments(arguments);
+  if (!parsed.error.empty()) return fail("", parsed.error);
+  const ViewerOptions& options = parsed.options;
+  if (options.help) return answer(helpText());
+  if (options.version)
+    return answer(std::string(kProgram) + " " + std::string(base::kVersion) + "\n");
+  if (options.form == Form::png && (options.output ? platform::namesTerminal(*options.output)
+                                                   : platform::standardOutputIsTerminal())) {
+    return fail("",
+                "--png writes a picture, not to a terminal: give -o OUT.png or redirect "
+                "standard output");
   }
-  put("out of memory\n");
-  return 1;
+
+  inputName = options.input && *options.input != "-" ? *options.input : "standard input";
+  ReadInput read = readInput(options, inputName);
+  if (read.status != 0) return read.status;
+  DisplayFile& file = read.file;
+  // The title comes from the whole file; everything else from the lines
+  // chosen.
+  const Titles title = chooseTitles(options.title, file);
+  if (options.lines && !keepLines(file, options.lines->first, options.lines->last)) {
+    return fail(inputName, "--lines " + rangeText(*options.lines) +
+                               " starts past the end: it has " + std::to_string(file.lines.size()) +
+                               " lines");
+  }
+  const Made made = makeForm(options, file, title, read.modified, inputName);
+  if (made.status != 0) return made.status;
+  return deliver(options, made.bytes);
 }
+
+}  // namespace
 
 int runViewer(const std::vector<std::string>& arguments) {
   // A standard stream the caller closed is held first, as the lister does,

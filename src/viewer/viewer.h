@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "viewer/help_text.h"
+#include "viewer/messages.h"
 #include "viewer/options.h"
 
 namespace kstn::view {
@@ -19,15 +21,8 @@ namespace kstn::view {
 // location 255 bytes long) is under 35 MiB.
 inline constexpr std::size_t kMostInputBytes = std::size_t{64} << 20;
 
-// The text of --help.
-std::string helpText();
-
 // Runs kstnview; returns the exit status (0, or 1 after a failure). Running
 // out of memory anywhere is a failure like any other: one line, status 1.
 int runViewer(const std::vector<std::string>& arguments);
-
-// The line for running out of memory, naming `what` (the input) when it is
-// not empty; returns 1. It needs no memory of its own.
-int failForMemory(std::string_view what);
 
 }  // namespace kstn::view

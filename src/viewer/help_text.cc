@@ -1,0 +1,111 @@
+#include "viewer/help_text.h"
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/pager.h"
+#include "viewer/png_form.h"
+
+namespace kstn::view {
+
+namespace {
+
+// The exit statuses, each with what it means, as --help lists them: "  ",
+// the number in five columns and the text. The manual page and the README
+// list the same numbers.
+struct ExitStatusRow {
+  uint8_t status;
+  std::string_view meaning;
+};
+constexpr ExitStatusRow kExitStatuses[] = {
+    {0, "the output was written (or this text or the version shown)"},
+    {1,
+     "an error, told in one line on standard error naming the file and the\n"
+     "       reason: the input, OUT, the options, memory, or a pager that failed"},
+};
+constexpr std::size_t kStatusColumns = 5;
+
+}  // namespace
+
+std::string helpText() {
+  std::string text =
+      "Usage: kstnview [--ansi | --html | --png | --text] [-o OUT] [--colour WHEN]\n"
+      "                [--title TEXT] [--lines FIRST-LAST] [--no-pager] [FILE]\n"
+      "       kstnview -h | --help | -V | --version\n"
+      "Shows a pipe-coded CP437 display file, such as the colour listing of\n"
+      "kstnlist, as callers see it. Reads FILE, or standard input when FILE is\n"
+      "absent or '-', and writes to standard output or to OUT. The input may\n"
+      "be at most 64 MiB.\n"
+      "\n"
+      "Forms:\n"
+      "  (none)        UTF-8 text for the terminal, in colour when standard output\n"
+      "                (or OUT) is a terminal\n"
+      "  --ansi        an ANSI display file (.ANS) in CP437 with a SAUCE record\n"
+      "  --html        a self-contained HTML page for the board's web site\n";
+  if (pngAvailable()) {
+    text +=
+        "  --png         a PNG picture of the screen (to -o OUT or a redirected\n"
+        "                standard output, never to a terminal), at most " +
+        std::to_string(kPictureColumns) +
+        "\n"
+        "                columns wide and " +
+        std::to_string(kPictureRows) + " rows of text tall\n";
+  } else {
+    text +=
+        "  --png         a PNG picture of the screen: not available, this\n"
+        "                kstnview was built without libansilove\n";
+  }
+  text +=
+      "  --text        UTF-8 text without colour\n"
+      "\n"
+      "Options:\n"
+      "  -o OUT        write to OUT (-oOUT is the same), through a temporary file\n"
+      "                beside it that is renamed over OUT once complete; a symbolic\n"
+      "                link is followed (its missing target is created), a device\n"
+      "                or pipe is written directly, and the file standard output or\n"
+      "                error is on is written through that stream; -o - is standard\n"
+      "                output. Refused: an OUT or a standard output that is the\n"
+      "                input (by any name: writing it would destroy it), and an OUT\n"
+      "                you may not write\n"
+      "  --colour WHEN colour in the terminal form: auto (the default: when the\n"
+      "                output is a terminal, NO_COLOR is not set and TERM is not\n"
+      "                dumb), always, never; --colour=WHEN, --color WHEN and\n"
+      "                --color=WHEN are the same\n"
+      "  --title TEXT  the title of the HTML page and of the SAUCE record (default:\n"
+      "                the file's SAUCE title, else its first non-blank line);\n"
+      "                --title=TEXT is the same\n"
+      "  --lines FIRST-LAST\n"
+      "                only lines FIRST to LAST (counted from 1; FIRST- runs to\n"
+      "                the end), in every form: --lines 1-60 --png draws the\n"
+      "                first screenfuls of a listing too long for one picture;\n"
+      "                --lines=FIRST-LAST is the same\n"
+      "  --no-pager    print directly; without it the terminal and text forms go\n";
+  const std::string systemPager = platform::systemPager();
+  if (systemPager.empty()) {
+    text +=
+        "                through $KSTNVIEW_PAGER, else $PAGER, when standard output is\n"
+        "                a terminal";
+  } else {
+    text += "                through $KSTNVIEW_PAGER, else $PAGER, else " + systemPager +
+            " (but not when\n"
+            "                TERM=dumb), when standard output is a terminal";
+  }
+  text +=
+      " (a variable\n"
+      "                empty or of blanks only: no pager); a pager that cannot be\n"
+      "                started leaves the text printed directly, and one that ends\n"
+      "                with a status but 0 or by a signal is an error\n"
+      "  -h, --help    show this text and exit\n"
+      "  -V, --version show the version and exit\n"
+      "\n"
+      "Exit status:\n";
+  for (const ExitStatusRow& row : kExitStatuses) {
+    const std::string number = std::to_string(row.status);
+    text += "  " + number + std::string(kStatusColumns - number.size(), ' ');
+    text += row.meaning;
+    text += '\n';
+  }
+  return text;
+}
+
+}  // namespace kstn::view

@@ -1,0 +1,43 @@
+#include "viewer/messages.h"
+
+#include <string>
+
+#include "base/control_bytes.h"
+#include "platform/view_files.h"
+
+namespace kstn::view {
+
+namespace {
+
+// "kstnview: WHAT: " to `put`, piece by piece.
+template <typename Put>
+void putLead(std::string_view what, const Put& put) {
+  base::putShown(kProgram, put);
+  base::putShown(": ", put);
+  if (!what.empty()) {
+    base::putShown(what, put);
+    base::putShown(": ", put);
+  }
+}
+
+}  // namespace
+
+int fail(std::string_view what, std::string_view reason) {
+  std::string message;
+  const auto put = [&message](std::string_view piece) { message += piece; };
+  putLead(what, put);
+  base::putShown(reason, put);
+  message += '\n';
+  platform::writeStandardError(message);
+  return 1;
+}
+
+int failForMemory(std::string_view what) {
+  // Written piece by piece: building the line could itself need memory.
+  const auto put = [](std::string_view piece) { platform::writeStandardError(piece); };
+  putLead(what, put);
+  put("out of memory\n");
+  return 1;
+}
+
+}  // namespace kstn::view

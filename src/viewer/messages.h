@@ -1,0 +1,20 @@
+// kstnview's one way to tell of a failure: one line on standard error,
+// "kstnview: WHAT: REASON", every name in it shown without a control byte
+// (base::putShown), and status 1.
+#pragma once
+
+#include <string_view>
+
+namespace kstn::view {
+
+inline constexpr std::string_view kProgram = "kstnview";
+
+// Writes "kstnview: WHAT: REASON" (or "kstnview: REASON" for an empty
+// `what`) and a line end to standard error; returns 1, the exit status.
+int fail(std::string_view what, std::string_view reason);
+
+// The line for running out of memory, naming `what` (the input) when it is
+// not empty; returns 1. It needs no memory of its own.
+int failForMemory(std::string_view what);
+
+}  // namespace kstn::view
