@@ -2,6 +2,7 @@
 // them: POSIX terminals, and Windows consoles with virtual terminal
 // processing.
 #include <array>
+#include <charconv>
 
 #include "base/pc_colours.h"
 #include "platform/terminal.h"
@@ -18,7 +19,7 @@ struct Sgr {
   std::size_t length = 0;
 };
 
-constexpr std::array<Sgr, base::kPcColourCount> makeSgrTable() {
+std::array<Sgr, base::kPcColourCount> makeSgrTable() {
   std::array<Sgr, base::kPcColourCount> table{};
   for (uint8_t colour = 0; colour < base::kPcColourCount; ++colour) {
     Sgr& sgr = table[colour];
@@ -27,15 +28,17 @@ constexpr std::array<Sgr, base::kPcColourCount> makeSgrTable() {
       sgr.length = 4;
       continue;
     }
-    const uint8_t parameter = base::sgrForeground(colour);  // two digits
-    sgr.bytes = {'\x1b', '[', static_cast<char>('0' + parameter / 10),
-                 static_cast<char>('0' + parameter % 10), 'm'};
-    sgr.length = 5;
+    sgr.bytes = {'\x1b', '['};
+    char* const end = std::to_chars(sgr.bytes.data() + 2, sgr.bytes.data() + sgr.bytes.size(),
+                                    base::sgrForeground(colour))
+                          .ptr;
+    *end = 'm';
+    sgr.length = static_cast<std::size_t>(end + 1 - sgr.bytes.data());
   }
   return table;
 }
 
-constexpr std::array<Sgr, base::kPcColourCount> kSgr = makeSgrTable();
+const std::array<Sgr, base::kPcColourCount> kSgr = makeSgrTable();
 
 }  // namespace
 
