@@ -30,13 +30,13 @@ class FuzzSource : public driver::ByteSource {
   FuzzSource(std::string_view bytes, std::size_t mostPerRead, std::optional<std::size_t> failFrom)
       : bytes_(bytes), mostPerRead_(mostPerRead), failFrom_(failFrom) {}
 
-  platform::ReadResult read(uint8_t* buffer, std::size_t size) override {
-    if (failFrom_ && at_ >= *failFrom_) return platform::ReadResult{0, kInjectedError};
+  platform::Result<std::size_t> read(uint8_t* buffer, std::size_t size) override {
+    if (failFrom_ && at_ >= *failFrom_) return platform::Failure{kInjectedError, 0};
     std::size_t count = std::min({size, mostPerRead_, bytes_.size() - at_});
     if (failFrom_) count = std::min(count, *failFrom_ - at_);
     std::copy_n(bytes_.data() + at_, count, buffer);
     at_ += count;
-    return platform::ReadResult{count, 0};
+    return count;
   }
 
  private:

@@ -3,6 +3,8 @@
 #include "platform/file_system.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 #include "base/error_numbers.h"
 #include "platform/file_system_core.h"
@@ -23,11 +25,72 @@ File::~File() {
   if (owned_ && isOpen()) (void)closeHandle(handle_);
 }
 
+namespace {
+
+// The plan of fault_injection.h, and the calls of each operation counted
+// since it was made.
+constexpr std::size_t kOperations = 7;
+std::vector<PlannedFault> plan;
+std::array<uint32_t, kOperations> callsMade{};
+
+}  // namespace
+
+void planFaults(std::initializer_list<PlannedFault> faults) {
+  plan.assign(faults.begin(), faults.end());
+  callsMade.fill(0);
+}
+
+void clearFaults() { planFaults({}); }
+
+std::optional<Failure> plannedFailure(FileOperation operation, std::size_t* size) {
+  if (plan.empty()) return std::nullopt;  // the programs' own case: no plan, nothing counted
+  const uint32_t call = ++callsMade[static_cast<std::size_t>(operation)];
+  for (const PlannedFault& fault : plan) {
+    if (fault.operation != operation) continue;
+    if (call != fault.call && !(fault.onward && call > fault.call)) continue;
+    if (fault.system != 0) return systemFailure(fault.system);
+    if (size != nullptr) *size = std::min(*size, fault.shortTo);
+  }
+  return std::nullopt;
+}
+
+Result<File> openForReading(std::string_view path) {
+  if (const auto failure = plannedFailure(FileOperation::open)) return *failure;
+  return systemOpen(path, OpenMode::reading);
+}
+
+Result<File> openForReadWrite(std::string_view path) {
+  if (const auto failure = plannedFailure(FileOperation::open)) return *failure;
+  return systemOpen(path, OpenMode::readWrite);
+}
+
+Result<File> createEmpty(std::string_view path) {
+  if (const auto failure = plannedFailure(FileOperation::open)) return *failure;
+  return systemOpen(path, OpenMode::create);
+}
+
+Result<std::size_t> readSome(const File& file, uint8_t* buffer, std::size_t size) {
+  if (!file.isOpen()) return badFile();
+  if (const auto failure = plannedFailure(FileOperation::read, &size)) return *failure;
+  return systemRead(file, buffer, size);
+}
+
+Result<uint64_t> sizeOf(const File& file) {
+  if (!file.isOpen()) return badFile();
+  if (const auto failure = plannedFailure(FileOperation::size)) return *failure;
+  return systemSize(file);
+}
+
 Failure close(File& file) {
   if (!file.isOpen() || !FileAccess::owned(file)) return Failure{};
   // The descriptor is gone whatever the system says, so it is forgotten
-  // first.
-  return closeHandle(FileAccess::release(file));
+  // first; a planned failure closes it all the same.
+  const File::Handle handle = FileAccess::release(file);
+  if (const auto failure = plannedFailure(FileOperation::close)) {
+    (void)closeHandle(handle);
+    return *failure;
+  }
+  return closeHandle(handle);
 }
 
 namespace {
@@ -77,11 +140,13 @@ Failure writeAll(const File& file, const uint8_t* bytes, std::size_t size) {
   // A short write is taken up again: on a disk file the next try reports
   // the full disk (or the file-size limit), on a pipe it simply goes on.
   while (size > 0) {
-    const WriteResult put = writeSome(file, bytes, size);
-    if (put.failure.error != 0) return put.failure;
-    if (put.count == 0) return diskFull();
-    bytes += put.count;
-    size -= put.count;
+    std::size_t offer = size;
+    if (const auto failure = plannedFailure(FileOperation::write, &offer)) return *failure;
+    const Result<std::size_t> put = systemWrite(file, bytes, offer);
+    if (!put.ok()) return put.failure();
+    if (put.value() == 0) return diskFull();
+    bytes += put.value();
+    size -= put.value();
   }
   return Failure{};
 }
@@ -90,18 +155,19 @@ Failure readAll(const File& file, std::string& out, std::size_t most) {
   if (!file.isOpen()) return badFile();
   // A pipe or a device gets no reservation: its size says nothing.
   if (kindOf(file) == FileKind::regular) {
-    const SizeResult known = sizeOf(file);
-    if (known.error == 0 && known.size > 0) {
-      const uint64_t room = std::min<uint64_t>(known.size, most - std::min(most, out.size()));
+    const Result<uint64_t> known = sizeOf(file);
+    if (known.ok() && known.value() > 0) {
+      const uint64_t room = std::min<uint64_t>(known.value(), most - std::min(most, out.size()));
       out.reserve(out.size() + static_cast<std::size_t>(room));
     }
   }
   uint8_t buffer[65536];
   while (out.size() < most) {
-    const ReadResult got = readSome(file, buffer, std::min(sizeof buffer, most - out.size()));
-    if (got.error != 0) return Failure{got.error, got.system};
-    if (got.count == 0) break;
-    out.append(reinterpret_cast<const char*>(buffer), got.count);
+    const Result<std::size_t> got =
+        readSome(file, buffer, std::min(sizeof buffer, most - out.size()));
+    if (!got.ok()) return got.failure();
+    if (got.value() == 0) break;
+    out.append(reinterpret_cast<const char*>(buffer), got.value());
   }
   return Failure{};
 }

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace kstn::platform {
 
@@ -79,34 +80,42 @@ struct Failure {
   uint32_t system = 0;
 };
 
-struct OpenResult {
-  File file;
-  uint16_t error = 0;  // 0 when the file is open
-  uint32_t system = 0;
-};
+// The outcome of a call that gives a value: the value, or the failure (and
+// a default value). One shape for every call of the platform layer, so
+// that no caller reads a value the call did not give.
+template <typename T>
+class Result {
+ public:
+  Result(T value) : value_(std::move(value)) {}   // NOLINT: a value is a success
+  Result(Failure failure) : failure_(failure) {}  // NOLINT: and a failure a failure
+  bool ok() const { return failure_.error == 0; }
+  uint16_t error() const { return failure_.error; }
+  const Failure& failure() const { return failure_; }
+  T& value() { return value_; }
+  const T& value() const { return value_; }
 
-struct ReadResult {
-  std::size_t count = 0;  // 0 with error 0: the end of the data
-  uint16_t error = 0;
-  uint32_t system = 0;
+ private:
+  T value_{};
+  Failure failure_;
 };
 
 // The path of each open is taken whole: the lister cuts its configured
 // paths before it opens them (base/system_path.h).
 //
 // Opens an existing file for reading only.
-OpenResult openForReading(std::string_view path);
+Result<File> openForReading(std::string_view path);
 // Opens an existing file for reading and writing (nothing is ever written),
 // so that a file that may not be written fails with 5. A FIFO is checked for
 // write permission and then opened for reading only: a writer of its own
 // FIFO would never see the end of the data. Like any reader of a FIFO, the
 // open waits for a writer to appear.
-OpenResult openForReadWrite(std::string_view path);
+Result<File> openForReadWrite(std::string_view path);
 // Creates the file, or empties it when it exists.
-OpenResult createEmpty(std::string_view path);
+Result<File> createEmpty(std::string_view path);
 
-// One read of at most `size` bytes; fewer bytes than asked is not an error.
-ReadResult readSome(const File& file, uint8_t* buffer, std::size_t size);
+// One read of at most `size` bytes; fewer bytes than asked is not an error,
+// and 0 bytes is the end of the data.
+Result<std::size_t> readSome(const File& file, uint8_t* buffer, std::size_t size);
 
 // Writes all of the bytes, a short write taken up again; 101 when the file
 // system takes none of them (disk full), 9 when the file is not open.
@@ -138,13 +147,8 @@ inline bool isCharacterDevice(const File& file) {
   return kindOf(file) == FileKind::characterDevice;
 }
 
-struct SizeResult {
-  uint64_t size = 0;
-  uint16_t error = 0;
-};
-
 // The current size in bytes of an open regular file.
-SizeResult sizeOf(const File& file);
+Result<uint64_t> sizeOf(const File& file);
 
 // Which files count when two are compared. `anyFile`: every file but a
 // character device (two outputs may well share the null device or a

@@ -6,9 +6,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/fault_injection.h"
 #include "platform/file_system.h"
 
 namespace kstn::platform {
@@ -73,13 +75,25 @@ bool missingAtStart(int stream);
 // handles are no numbered slots: nothing to do there.
 void holdSlot(int stream);
 
-// One write of at most `size` bytes to an open file; fewer bytes than
-// offered is not an error.
-struct WriteResult {
-  std::size_t count = 0;
-  Failure failure;
+// The system calls behind the public file calls of file_system.h, which
+// ask the plan of fault_injection.h before each.
+enum class OpenMode : uint8_t {
+  reading,    // openForReading
+  readWrite,  // openForReadWrite
+  create,     // createEmpty
 };
-WriteResult writeSome(const File& file, const uint8_t* bytes, std::size_t size);
+Result<File> systemOpen(std::string_view path, OpenMode mode);
+// One read or write of at most `size` bytes; fewer is not an error.
+Result<std::size_t> systemRead(const File& file, uint8_t* buffer, std::size_t size);
+Result<std::size_t> systemWrite(const File& file, const uint8_t* bytes, std::size_t size);
+Result<uint64_t> systemSize(const File& file);
+
+// The dispatch point's question, asked by every call of `operation` on the
+// platform's files before it reaches the system (the opens, reads, writes
+// and closes above; kstnview's renames and links): the failure planned for
+// this call, numbered by the platform's table, or none; a read or write
+// planned to be short has `size` cut instead.
+std::optional<Failure> plannedFailure(FileOperation operation, std::size_t* size = nullptr);
 
 // What a file that is not open fails with, and a write of which the file
 // system took nothing (a full disk): the board's numbers with the system's

@@ -53,10 +53,7 @@ Failure failureOf(int error, const std::string& path = std::string()) {
   return Failure{errorNumber(error, path), static_cast<uint32_t>(error)};
 }
 
-OpenResult notOpened(int error, const std::string& path) {
-  const Failure failure = failureOf(error, path);
-  return OpenResult{File(), failure.error, failure.system};
-}
+Result<File> notOpened(int error, const std::string& path) { return failureOf(error, path); }
 
 int openRetrying(const std::string& name, int flags) {
   int fd;
@@ -66,11 +63,11 @@ int openRetrying(const std::string& name, int flags) {
   return fd;
 }
 
-OpenResult openWith(std::string_view path, int flags) {
+Result<File> openWith(std::string_view path, int flags) {
   const std::string name(path);
   const int fd = openRetrying(name, flags);
   if (fd < 0) return notOpened(errno, name);
-  return OpenResult{adopt(fd), 0, 0};
+  return adopt(fd);
 }
 
 bool isFifo(int fd) {
@@ -120,9 +117,13 @@ Failure badFile() { return failureOf(EBADF); }
 
 Failure diskFull() { return Failure{base::kDiskFull, ENOSPC}; }
 
-OpenResult openForReading(std::string_view path) { return openWith(path, O_RDONLY); }
+namespace {
 
-OpenResult openForReadWrite(std::string_view path) {
+// Opens for reading and writing (nothing is ever written), so that a file
+// that may not be written fails with 5. A FIFO is checked for write
+// permission and then opened for reading only: a writer of its own FIFO
+// would never see the end of the data.
+Result<File> openReadWrite(std::string_view path) {
   const std::string name(path);
   // The path is looked at again after every open, since it may name a
   // FIFO one moment and a file the next.
@@ -134,39 +135,46 @@ OpenResult openForReadWrite(std::string_view path) {
       }
       const int fd = openRetrying(name, O_RDONLY);
       if (fd < 0) return notOpened(errno, name);
-      if (isFifo(fd)) return OpenResult{adopt(fd), 0, 0};
+      if (isFifo(fd)) return adopt(fd);
       ::close(fd);  // no longer a FIFO: opened again for reading and writing
     }
     const int fd = openRetrying(name, O_RDWR);
     if (fd < 0) return notOpened(errno, name);
-    if (!isFifo(fd)) return OpenResult{adopt(fd), 0, 0};
+    if (!isFifo(fd)) return adopt(fd);
     ::close(fd);  // became a FIFO after it was looked at
   }
 }
 
-OpenResult createEmpty(std::string_view path) {
-  return openWith(path, O_WRONLY | O_CREAT | O_TRUNC);
+}  // namespace
+
+Result<File> systemOpen(std::string_view path, OpenMode mode) {
+  switch (mode) {
+    case OpenMode::reading:
+      return openWith(path, O_RDONLY);
+    case OpenMode::readWrite:
+      return openReadWrite(path);
+    case OpenMode::create:
+      return openWith(path, O_WRONLY | O_CREAT | O_TRUNC);
+  }
+  return failureOf(EINVAL);
 }
 
-ReadResult readSome(const File& file, uint8_t* buffer, std::size_t size) {
+Result<std::size_t> systemRead(const File& file, uint8_t* buffer, std::size_t size) {
   ssize_t got;
   do {
     got = ::read(fdOf(file), buffer, size);
   } while (got < 0 && errno == EINTR);
-  if (got < 0) {
-    const Failure failure = failureOf(errno);
-    return ReadResult{0, failure.error, failure.system};
-  }
-  return ReadResult{static_cast<std::size_t>(got), 0, 0};
+  if (got < 0) return failureOf(errno);
+  return static_cast<std::size_t>(got);
 }
 
-WriteResult writeSome(const File& file, const uint8_t* bytes, std::size_t size) {
+Result<std::size_t> systemWrite(const File& file, const uint8_t* bytes, std::size_t size) {
   ssize_t put;
   do {
     put = ::write(fdOf(file), bytes, size);
   } while (put < 0 && errno == EINTR);
-  if (put < 0) return WriteResult{0, failureOf(errno)};
-  return WriteResult{static_cast<std::size_t>(put), Failure{}};
+  if (put < 0) return failureOf(errno);
+  return static_cast<std::size_t>(put);
 }
 
 FileKind kindOf(const File& file) {
@@ -177,10 +185,10 @@ FileKind kindOf(const File& file) {
   return FileKind::stream;
 }
 
-SizeResult sizeOf(const File& file) {
+Result<uint64_t> systemSize(const File& file) {
   struct stat info {};
-  if (::fstat(fdOf(file), &info) != 0) return SizeResult{0, failureOf(errno).error};
-  return SizeResult{info.st_size > 0 ? static_cast<uint64_t>(info.st_size) : 0, 0};
+  if (::fstat(fdOf(file), &info) != 0) return failureOf(errno);
+  return uint64_t{info.st_size > 0 ? static_cast<uint64_t>(info.st_size) : 0};
 }
 
 namespace {

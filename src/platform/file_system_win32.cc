@@ -49,15 +49,12 @@ Failure failureOf(DWORD error, const std::string& path = std::string()) {
 
 Failure lastFailure() { return failureOf(::GetLastError()); }
 
-OpenResult openWith(std::string_view path, DWORD access, DWORD sharing, DWORD disposition) {
+Result<File> openWith(std::string_view path, DWORD access, DWORD sharing, DWORD disposition) {
   const std::string name(path);
   const HANDLE handle = ::CreateFileA(name.c_str(), access, sharing, nullptr, disposition,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) {
-    const Failure failure = failureOf(::GetLastError(), name);
-    return OpenResult{File(), failure.error, failure.system};
-  }
-  return OpenResult{adopt(handle), 0, 0};
+  if (handle == INVALID_HANDLE_VALUE) return failureOf(::GetLastError(), name);
+  return adopt(handle);
 }
 
 constexpr DWORD kStandardHandles[3] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
@@ -122,45 +119,43 @@ Failure badFile() { return Failure{base::kBadFile, ERROR_INVALID_HANDLE}; }
 
 Failure diskFull() { return Failure{base::kDiskFull, ERROR_DISK_FULL}; }
 
-OpenResult openForReading(std::string_view path) {
-  return openWith(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
+Result<File> systemOpen(std::string_view path, OpenMode mode) {
+  switch (mode) {
+    case OpenMode::reading:
+      return openWith(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
+    case OpenMode::readWrite:
+      // Read and write sharing: a BBS node may open the user file, and
+      // update it, while the run reads it.
+      return openWith(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                      OPEN_EXISTING);
+    case OpenMode::create:
+      // Read sharing only: a listing may be looked at while it is written,
+      // not written by anyone else.
+      return openWith(path, GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS);
+  }
+  return failureOf(ERROR_INVALID_PARAMETER);
 }
 
-OpenResult openForReadWrite(std::string_view path) {
-  // Read and write sharing: a BBS node may open the user file, and update
-  // it, while the run reads it.
-  return openWith(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                  OPEN_EXISTING);
-}
-
-OpenResult createEmpty(std::string_view path) {
-  // Read sharing only: a listing may be looked at while it is written, not
-  // written by anyone else.
-  return openWith(path, GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS);
-}
-
-ReadResult readSome(const File& file, uint8_t* buffer, std::size_t size) {
+Result<std::size_t> systemRead(const File& file, uint8_t* buffer, std::size_t size) {
   // A handle of -1 would be the process itself.
-  if (!file.isOpen()) return ReadResult{0, badFile().error, badFile().system};
+  if (!file.isOpen()) return badFile();
   const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(size, 1U << 30));
   DWORD got = 0;
   if (!::ReadFile(handleOf(file), buffer, ask, &got, nullptr)) {
     const DWORD error = ::GetLastError();
     // A pipe whose writer has gone has simply ended.
-    if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return ReadResult{};
-    const Failure failure = failureOf(error);
-    return ReadResult{0, failure.error, failure.system};
+    if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return std::size_t{0};
+    return failureOf(error);
   }
-  return ReadResult{got, 0, 0};
+  return std::size_t{got};
 }
 
-WriteResult writeSome(const File& file, const uint8_t* bytes, std::size_t size) {
-  if (!file.isOpen()) return WriteResult{0, badFile()};
+Result<std::size_t> systemWrite(const File& file, const uint8_t* bytes, std::size_t size) {
+  if (!file.isOpen()) return badFile();
   const DWORD offer = static_cast<DWORD>(std::min<std::size_t>(size, 1U << 30));
   DWORD put = 0;
-  if (!::WriteFile(handleOf(file), bytes, offer, &put, nullptr))
-    return WriteResult{0, lastFailure()};
-  return WriteResult{put, Failure{}};
+  if (!::WriteFile(handleOf(file), bytes, offer, &put, nullptr)) return lastFailure();
+  return std::size_t{put};
 }
 
 FileKind kindOf(const File& file) {
@@ -175,11 +170,11 @@ FileKind kindOf(const File& file) {
   }
 }
 
-SizeResult sizeOf(const File& file) {
-  if (!file.isOpen()) return SizeResult{0, base::kBadFile};
+Result<uint64_t> systemSize(const File& file) {
+  if (!file.isOpen()) return badFile();
   LARGE_INTEGER size{};
-  if (!::GetFileSizeEx(handleOf(file), &size)) return SizeResult{0, lastFailure().error};
-  return SizeResult{size.QuadPart > 0 ? static_cast<uint64_t>(size.QuadPart) : 0, 0};
+  if (!::GetFileSizeEx(handleOf(file), &size)) return lastFailure();
+  return uint64_t{size.QuadPart > 0 ? static_cast<uint64_t>(size.QuadPart) : 0};
 }
 
 bool isDirectory(const std::string& path) {

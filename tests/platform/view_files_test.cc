@@ -40,8 +40,8 @@ TEST(SameFileSpellings, EveryNameOfTheInputIsTheInput) {
   dir.write("L.COL", "|14Hello\r\n");
   dir.write("OTHER.COL", "|14Hello\r\n");
   std::filesystem::create_directory(dir.file("sub"));
-  OpenResult input = openForReading(dir.file("L.COL"));
-  ASSERT_EQ(input.error, 0);
+  Result<File> input = openForReading(dir.file("L.COL"));
+  ASSERT_TRUE(input.ok());
   struct Row {
     std::string path;
     bool same;
@@ -68,16 +68,16 @@ TEST(SameFileSpellings, EveryNameOfTheInputIsTheInput) {
   for (const Row& row : rows) {
     if (row.windowsOnly && !kWindows) continue;
     SCOPED_TRACE(row.path);
-    EXPECT_EQ(namesSameFile(row.path, input.file, SameFileRule::anyFile), row.same);
-    EXPECT_EQ(namesSameFile(row.path, input.file, SameFileRule::diskFilesOnly), row.same)
+    EXPECT_EQ(namesSameFile(row.path, input.value(), SameFileRule::anyFile), row.same);
+    EXPECT_EQ(namesSameFile(row.path, input.value(), SameFileRule::diskFilesOnly), row.same)
         << "a disk file counts under both rules";
   }
-  OpenResult again = openForReading(base + "/sub/../L.COL");
-  ASSERT_EQ(again.error, 0);
-  EXPECT_TRUE(isSameFile(input.file, again.file, SameFileRule::diskFilesOnly));
-  OpenResult other = openForReading(base + "/OTHER.COL");
-  ASSERT_EQ(other.error, 0);
-  EXPECT_FALSE(isSameFile(input.file, other.file, SameFileRule::anyFile));
+  Result<File> again = openForReading(base + "/sub/../L.COL");
+  ASSERT_TRUE(again.ok());
+  EXPECT_TRUE(isSameFile(input.value(), again.value(), SameFileRule::diskFilesOnly));
+  Result<File> other = openForReading(base + "/OTHER.COL");
+  ASSERT_TRUE(other.ok());
+  EXPECT_FALSE(isSameFile(input.value(), other.value(), SameFileRule::anyFile));
 }
 
 TEST(FolderShown, IsTheFolderWithoutItsClosingSeparator) {

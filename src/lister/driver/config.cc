@@ -78,10 +78,10 @@ class ConfigScanner {
 
  private:
   void fill() {
-    const platform::ReadResult got = source_.read(buffer_.data(), buffer_.size());
-    if (got.error != 0) stopRun(got.error, Step::configRead);
+    const platform::Result<std::size_t> got = source_.read(buffer_.data(), buffer_.size());
+    if (!got.ok()) stopRun(got.error(), Step::configRead);
     next_ = 0;
-    filled_ = got.count;
+    filled_ = got.value();
     if (filled_ == 0) ended_ = true;
   }
 
@@ -99,8 +99,8 @@ class FileSource : public ByteSource {
  public:
   explicit FileSource(const platform::File& file)
       : file_(file), device_(platform::isCharacterDevice(file)) {}
-  platform::ReadResult read(uint8_t* buffer, std::size_t size) override {
-    if (device_) return platform::ReadResult{};
+  platform::Result<std::size_t> read(uint8_t* buffer, std::size_t size) override {
+    if (device_) return std::size_t{0};
     return platform::readSome(file_, buffer, size);
   }
 
@@ -123,12 +123,12 @@ ListerConfig parseConfig(ByteSource& source) {
 }
 
 OpenConfig readConfig() {
-  platform::OpenResult opened = platform::openForReading(kConfigFileName);
-  if (opened.error != 0) stopRun(opened.error, Step::configOpen);
-  platform::keepStandardOutputOff(opened.file);
-  FileSource source(opened.file);
+  platform::Result<platform::File> opened = platform::openForReading(kConfigFileName);
+  if (!opened.ok()) stopRun(opened.error(), Step::configOpen);
+  platform::keepStandardOutputOff(opened.value());
+  FileSource source(opened.value());
   ListerConfig config = parseConfig(source);
-  return OpenConfig{std::move(config), std::move(opened.file)};
+  return OpenConfig{std::move(config), std::move(opened.value())};
 }
 
 }  // namespace kstn::driver

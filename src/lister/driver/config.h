@@ -26,7 +26,7 @@ inline constexpr std::size_t kMaxTextValue = base::kLongestText;
 class ByteSource {
  public:
   virtual ~ByteSource() = default;
-  virtual platform::ReadResult read(uint8_t* buffer, std::size_t size) = 0;
+  virtual platform::Result<std::size_t> read(uint8_t* buffer, std::size_t size) = 0;
 };
 
 // Reads the five values in order. A line ends at CR, and one LF right after

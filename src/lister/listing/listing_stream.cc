@@ -161,9 +161,9 @@ std::unique_ptr<FileSink> createListing(std::string_view path, failure::Step ste
   // /dev/stdout of a closed standard output is its placeholder, the null
   // device: the listing would go nowhere.
   if (platform::reachesClosedStandardStream(name)) failure::stopRun(base::kBadFile, step);
-  platform::OpenResult created = platform::createEmpty(name);
-  if (created.error != 0) failure::stopRun(created.error, step);
-  return std::make_unique<FileSink>(std::move(created.file), false);
+  platform::Result<platform::File> created = platform::createEmpty(name);
+  if (!created.ok()) failure::stopRun(created.error(), step);
+  return std::make_unique<FileSink>(std::move(created.value()), false);
 }
 
 }  // namespace kstn::listing

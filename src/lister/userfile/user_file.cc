@@ -22,13 +22,14 @@ bool UserFile::fill(failure::Step step) {
     filled_ -= next_;
     next_ = 0;
   }
-  const platform::ReadResult got = platform::readSome(file_, buffer + filled_, capacity_ - filled_);
-  if (got.error != 0) failure::stopRun(got.error, step);
-  if (got.count == 0) {
+  const platform::Result<std::size_t> got =
+      platform::readSome(file_, buffer + filled_, capacity_ - filled_);
+  if (!got.ok()) failure::stopRun(got.error(), step);
+  if (got.value() == 0) {
     exhausted_ = true;
     return false;
   }
-  filled_ += got.count;
+  filled_ += got.value();
   return true;
 }
 
@@ -36,9 +37,9 @@ void UserFile::open(std::string_view path) {
   if (path.empty()) {
     file_ = platform::File::standardInput();
   } else {
-    platform::OpenResult opened = platform::openForReadWrite(base::systemPath(path));
-    if (opened.error != 0) failure::stopRun(opened.error, failure::Step::userOpen);
-    file_ = std::move(opened.file);
+    platform::Result<platform::File> opened = platform::openForReadWrite(base::systemPath(path));
+    if (!opened.ok()) failure::stopRun(opened.error(), failure::Step::userOpen);
+    file_ = std::move(opened.value());
   }
   platform::keepStandardOutputOff(file_);
   kind_ = platform::kindOf(file_);
@@ -64,9 +65,9 @@ UserRecord UserFile::readRecord() {
 // the run ends the pass instead of ending it in a failed read.
 bool UserFile::atEndOfDiskFile() {
   while (unused() < kRecordBytes) {
-    const platform::SizeResult size = platform::sizeOf(file_);
-    if (size.error != 0) failure::stopRun(size.error, failure::Step::userEndTest);
-    if (position_ >= size.size) return true;
+    const platform::Result<uint64_t> size = platform::sizeOf(file_);
+    if (!size.ok()) failure::stopRun(size.error(), failure::Step::userEndTest);
+    if (position_ >= size.value()) return true;
     // Bytes of the next record already read: the read completes that record.
     const bool started = unused() > 0;
     if (!fill(started ? failure::Step::userRead : failure::Step::userEndTest)) {

@@ -13,11 +13,11 @@ namespace {
 class StringSource : public ByteSource {
  public:
   explicit StringSource(std::string bytes) : bytes_(std::move(bytes)) {}
-  platform::ReadResult read(uint8_t* buffer, std::size_t size) override {
+  platform::Result<std::size_t> read(uint8_t* buffer, std::size_t size) override {
     const std::size_t count = std::min({size, std::size_t{7}, bytes_.size() - at_});
     std::copy_n(bytes_.data() + at_, count, buffer);
     at_ += count;
-    return platform::ReadResult{count, 0};
+    return count;
   }
 
  private:

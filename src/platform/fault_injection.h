@@ -1,0 +1,35 @@
+// File operations made to fail on purpose, in-process and on every
+// platform: each open, read, size lookup, write, close, rename and link of
+// both programs goes through one dispatch point (file_system.cc) that asks
+// the plan first, so that a test reaches every failure a disk can give
+// without root, a namespace or a preloaded library. The programs never set
+// a plan.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+
+namespace kstn::platform {
+
+enum class FileOperation : uint8_t { open, read, size, write, close, rename, link };
+
+struct PlannedFault {
+  FileOperation operation = FileOperation::open;
+  // The first call of the operation that is disturbed, counted from the
+  // plan, 1 the first; with `onward` every later call too.
+  uint32_t call = 1;
+  bool onward = false;
+  // The system's own code (errno, GetLastError) it fails with, numbered
+  // by the platform's table as a real failure would be.
+  uint32_t system = 0;
+  // Instead of a failure (system 0): a read or write that moves at most
+  // this many bytes.
+  std::size_t shortTo = 0;
+};
+
+// Replaces the plan; the calls are counted from here.
+void planFaults(std::initializer_list<PlannedFault> faults);
+void clearFaults();
+
+}  // namespace kstn::platform
