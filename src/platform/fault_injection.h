@@ -28,8 +28,12 @@ struct PlannedFault {
   std::size_t shortTo = 0;
 };
 
-// Replaces the plan; the calls are counted from here.
+// Replaces the plan; the calls are counted from here. An empty plan counts
+// nothing.
 void planFaults(std::initializer_list<PlannedFault> faults);
 void clearFaults();
+
+// The calls of `operation` counted since the plan was made.
+uint32_t callsCounted(FileOperation operation);
 
 }  // namespace kstn::platform

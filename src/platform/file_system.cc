@@ -42,6 +42,10 @@ void planFaults(std::initializer_list<PlannedFault> faults) {
 
 void clearFaults() { planFaults({}); }
 
+uint32_t callsCounted(FileOperation operation) {
+  return callsMade[static_cast<std::size_t>(operation)];
+}
+
 std::optional<Failure> plannedFailure(FileOperation operation, std::size_t* size) {
   if (plan.empty()) return std::nullopt;  // the programs' own case: no plan, nothing counted
   const uint32_t call = ++callsMade[static_cast<std::size_t>(operation)];

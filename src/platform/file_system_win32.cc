@@ -29,18 +29,20 @@ uint16_t errorNumber(DWORD error, const std::string& path = std::string()) {
       return missingNameError(path, "\\/");
     case ERROR_SHARING_VIOLATION:  // another program holds it without write sharing
       return base::kAccessDenied;
-    case ERROR_WRITE_PROTECT:
-      return base::kWriteProtected;
-    case ERROR_GEN_FAILURE:
-      return base::kGeneralFailure;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
       return base::kDiskFull;
     case ERROR_INVALID_HANDLE:  // as a closed descriptor fails on POSIX
       return base::kBadFile;
     default:
-      return static_cast<uint16_t>(error);
+      break;
   }
+  // The disk-level failures, write-protected (19) to general failure (31),
+  // are the board's 150 to 162, in the same order (152 drive not ready).
+  if (error >= ERROR_WRITE_PROTECT && error <= ERROR_GEN_FAILURE) {
+    return static_cast<uint16_t>(base::kWriteProtected + (error - ERROR_WRITE_PROTECT));
+  }
+  return static_cast<uint16_t>(error);
 }
 
 Failure failureOf(DWORD error, const std::string& path = std::string()) {

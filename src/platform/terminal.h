@@ -31,6 +31,10 @@ class Terminal {
   // True once any colour other than the default has been sent.
   bool coloured() const { return coloured_; }
 
+  // For the tests that run the lister's parts in-process: nothing more is
+  // shown, as without a terminal. The program itself never calls it.
+  void turnOff();
+
  private:
   Terminal() = default;
   void open();

@@ -5,15 +5,9 @@
 
 #include "base/colour_environment.h"
 #include "base/pc_colours.h"
-#include "platform/file_system_core.h"
 #include "platform/terminal.h"
 
 namespace kstn::platform {
-
-Terminal& Terminal::instance() {
-  static Terminal terminal;
-  return terminal;
-}
 
 void Terminal::open() {
   tried_ = true;
@@ -30,12 +24,6 @@ void Terminal::setColour(uint8_t colour) {
   if (foreground == kDefault && !coloured_) return;  // already the default
   write(sgrForColour(foreground));
   coloured_ = foreground != kDefault;
-}
-
-void Terminal::write(std::string_view bytes) {
-  if (!tried_) open();
-  if (handle_ < 0) return;
-  (void)writeAll(FileAccess::borrow(handle_), bytes);  // the screen cannot fail the run
 }
 
 }  // namespace kstn::platform

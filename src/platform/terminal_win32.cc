@@ -6,7 +6,6 @@
 
 #include "base/colour_environment.h"
 #include "base/pc_colours.h"
-#include "platform/file_system_core.h"
 #include "platform/terminal.h"
 
 namespace kstn::platform {
@@ -29,11 +28,6 @@ Console console;
 HANDLE screen(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
 }  // namespace
-
-Terminal& Terminal::instance() {
-  static Terminal terminal;
-  return terminal;
-}
 
 void Terminal::open() {
   tried_ = true;
@@ -89,12 +83,6 @@ void Terminal::setColour(uint8_t colour) {
     console.modeChanged = false;
     console.sequences = (console.originalMode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
   }
-}
-
-void Terminal::write(std::string_view bytes) {
-  if (!tried_) open();
-  if (handle_ == -1) return;
-  (void)writeAll(FileAccess::borrow(handle_), bytes);  // the screen cannot fail the run
 }
 
 }  // namespace kstn::platform

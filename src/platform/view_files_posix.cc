@@ -33,6 +33,7 @@ CalendarDate localDate(time_t seconds) {
 
 // Writes a device or a pipe named by the user in place.
 std::string writeInPlace(const std::string& path, std::string_view bytes) {
+  if (const auto failure = plannedFailure(FileOperation::open)) return reasonFor(*failure);
   const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return reason(errno);
   File device = FileAccess::adopt(fd);
@@ -191,6 +192,14 @@ int fill(int fd, const Replacement& replacement, std::string_view bytes) {
   return 0;
 }
 
+// Renames the temporary over the target; the errno of a failure, else 0.
+int renameOver(const std::string& temporary, const std::string& target) {
+  if (const auto failure = plannedFailure(FileOperation::rename)) {
+    return static_cast<int>(failure->system);
+  }
+  return ::rename(temporary.c_str(), target.c_str()) == 0 ? 0 : errno;
+}
+
 // Returned when the file system makes no unnamed files.
 constexpr int kNoUnnamedFiles = -1;
 
@@ -201,6 +210,9 @@ constexpr int kNoUnnamedFiles = -1;
 int replaceThroughUnnamed(const Replacement& replacement, std::string_view bytes) {
 #ifdef O_TMPFILE
   const std::string directory = replacement.directory.empty() ? "." : replacement.directory;
+  if (const auto failure = plannedFailure(FileOperation::open)) {
+    return static_cast<int>(failure->system);
+  }
   const int fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
   if (fd < 0) {
     // Refused by the file system or the kernel: the named way. Anything else
@@ -216,13 +228,18 @@ int replaceThroughUnnamed(const Replacement& replacement, std::string_view bytes
     error = EEXIST;
     for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
       temporary = replacement.directory + temporaryName(replacement.name);
+      if (const auto failure = plannedFailure(FileOperation::link)) {
+        error = static_cast<int>(failure->system);
+        continue;
+      }
       error = ::linkat(AT_FDCWD, open.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0
                   ? 0
                   : errno;
     }
-    if (error == 0 && ::rename(temporary.c_str(), replacement.target.c_str()) != 0) {
-      error = errno;
-      ::unlink(temporary.c_str());
+    if (error == 0) {
+      // Linked: the temporary's name is ours until the rename takes it.
+      error = renameOver(temporary, replacement.target);
+      if (error != 0) ::unlink(temporary.c_str());
     }
     // Without /proc the unnamed file cannot be linked: it is given up for
     // the named way.
@@ -246,6 +263,9 @@ int replaceThroughNamed(const Replacement& replacement, std::string_view bytes) 
     const EndingSignalsHeld held;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
       temporary = replacement.directory + temporaryName(replacement.name);
+      if (const auto failure = plannedFailure(FileOperation::open)) {
+        return static_cast<int>(failure->system);
+      }
       fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0600);
       if (fd < 0 && errno != EEXIST) return errno;
     }
@@ -255,7 +275,7 @@ int replaceThroughNamed(const Replacement& replacement, std::string_view bytes) 
   int error = fill(fd, replacement, bytes);
   if (::close(fd) != 0 && error == 0) error = errno;
   const EndingSignalsHeld held;
-  if (error == 0 && ::rename(temporary.c_str(), replacement.target.c_str()) != 0) error = errno;
+  if (error == 0) error = renameOver(temporary, replacement.target);
   if (error != 0) ::unlink(temporary.c_str());
   pendingNamed = 0;
   return error;
@@ -265,6 +285,10 @@ int replaceThroughNamed(const Replacement& replacement, std::string_view bytes) 
 
 OpenedToView openToView(const std::string& path) {
   OpenedToView opened;
+  if (const auto failure = plannedFailure(FileOperation::open)) {
+    opened.error = reasonFor(*failure);
+    return opened;
+  }
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     opened.error = reason(errno);

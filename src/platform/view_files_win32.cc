@@ -114,6 +114,7 @@ HANDLE openToLook(const std::string& path) {
 // Writes a device (CON, NUL, a printer port) or a pipe named by the user in
 // place.
 std::string writeInPlace(const std::string& path, std::string_view bytes) {
+  if (const auto failure = plannedFailure(FileOperation::open)) return reasonFor(*failure);
   const HANDLE handle =
       ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -229,6 +230,10 @@ HANDLE createTemporary(const std::string& target, std::string& temporary) {
       whole > name.size() ? whole - 1 - name.size() : directory.size();
   for (int attempt = 0; attempt < 100; ++attempt) {
     temporary = directory + temporaryName(directoryLength, name);
+    if (const auto failure = plannedFailure(FileOperation::open)) {
+      ::SetLastError(failure->system);
+      return INVALID_HANDLE_VALUE;
+    }
     const HANDLE handle = ::CreateFileA(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE,
                                         nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle != INVALID_HANDLE_VALUE) setPending(temporary);
@@ -241,6 +246,10 @@ HANDLE createTemporary(const std::string& target, std::string& temporary) {
 
 OpenedToView openToView(const std::string& path) {
   OpenedToView opened;
+  if (const auto failure = plannedFailure(FileOperation::open)) {
+    opened.error = reasonFor(*failure);
+    return opened;
+  }
   // Read and write sharing: the listing may be open in the board software.
   const HANDLE handle = ::CreateFileA(path.c_str(), GENERIC_READ,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -355,9 +364,13 @@ OutputFailure replaceFile(const std::string& path, std::string_view bytes) {
     const DWORD kept = attributes & kKept;
     (void)::SetFileAttributesA(temporary.c_str(), kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL);
   }
-  if (error == 0 && !::MoveFileExA(temporary.c_str(), target.c_str(),
-                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    error = ::GetLastError();
+  if (error == 0) {
+    if (const auto failure = plannedFailure(FileOperation::rename)) {
+      error = failure->system;
+    } else if (!::MoveFileExA(temporary.c_str(), target.c_str(),
+                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      error = ::GetLastError();
+    }
   }
   if (error != 0) ::DeleteFileA(temporary.c_str());
   pendingNamed.store(false);

@@ -5,14 +5,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/fault_injection.h"
 #include "platform/file_system.h"
+#include "platform/file_system_core.h"
 #include "platform/view_files_core.h"
 #include "support/temp_dir.h"
 
+#ifdef _WIN32
+#include "platform/windows_preamble.h"
+#endif
 #ifndef _WIN32
 #include <grp.h>
 #include <sys/wait.h>
@@ -127,6 +135,111 @@ OutputFailure replaceAsOrdinaryUser(const std::string& path, std::string_view by
   }
 #endif
   return replaceFile(path, bytes);
+}
+
+#ifdef _WIN32
+constexpr uint32_t kDenied = ERROR_ACCESS_DENIED;
+constexpr uint32_t kFull = ERROR_DISK_FULL;
+constexpr uint32_t kIo = ERROR_GEN_FAILURE;
+constexpr uint32_t kExists = ERROR_FILE_EXISTS;
+const std::string kNullDevice = "NUL";
+#else
+constexpr uint32_t kDenied = EACCES;
+constexpr uint32_t kFull = ENOSPC;
+constexpr uint32_t kIo = EIO;
+constexpr uint32_t kExists = EEXIST;
+const std::string kNullDevice = "/dev/null";
+#endif
+
+std::vector<std::string> namesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// What the replacement of OUT does when one of its calls fails: the failure
+// it tells (the first, when a close fails after a write), and the name it
+// is told of; OUT as it was and nothing left beside it.
+TEST(ReplaceFileFaults, EachFailureIsToldAndLeavesOutAsItWas) {
+  struct Row {
+    PlannedFault first;
+    std::optional<PlannedFault> second;
+    std::string out;  // "@" stands for the null device
+    uint32_t told;    // the code of the reason told; 0: written
+    bool folderNamed;
+    bool posixOnly;
+    const char* why;
+  };
+  const Row rows[] = {
+      {{FileOperation::write, 1, false, kFull},
+       PlannedFault{FileOperation::close, 1, false, kIo},
+       "@",
+       kFull,
+       false,
+       false,
+       "a device: the write's failure, not the close's after it"},
+      {{FileOperation::close, 1, false, kIo},
+       std::nullopt,
+       "@",
+       kIo,
+       false,
+       false,
+       "a device whose close fails"},
+      {{FileOperation::open, 1, true, kDenied},
+       std::nullopt,
+       "page.txt",
+       kDenied,
+       true,
+       false,
+       "no temporary can be made: the folder is named"},
+      {{FileOperation::write, 1, false, kFull},
+       std::nullopt,
+       "page.txt",
+       kFull,
+       false,
+       false,
+       "the temporary's write fails"},
+      {{FileOperation::rename, 1, false, kDenied},
+       std::nullopt,
+       "page.txt",
+       kDenied,
+       true,
+       true,
+       "the rename is refused: the folder is named"},
+      {{FileOperation::link, 1, false, kExists},
+       std::nullopt,
+       "page.txt",
+       0,
+       false,
+       false,
+       "a temporary's name taken: another name is tried"},
+  };
+  for (const Row& row : rows) {
+    if (row.posixOnly && kWindows) continue;
+    SCOPED_TRACE(row.why);
+    testing::TempDir dir;
+    dir.write("page.txt", "the old page");
+    const std::string out = row.out == "@" ? kNullDevice : dir.file(row.out);
+    if (row.second) {
+      planFaults({row.first, *row.second});
+    } else {
+      planFaults({row.first});
+    }
+    const OutputFailure failure = replaceFile(out, "the new page");
+    clearFaults();
+    if (row.told == 0) {
+      EXPECT_EQ(failure.reason, "");
+      EXPECT_EQ(dir.read("page.txt"), "the new page");
+    } else {
+      EXPECT_EQ(failure.reason, reasonText(row.told));
+      EXPECT_EQ(dir.read("page.txt"), "the old page");
+    }
+    EXPECT_EQ(failure.folder.empty(), !row.folderNamed) << failure.folder;
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"page.txt"}) << "nothing left";
+  }
 }
 
 TEST(ReplaceFile, AReadOnlyFileIsRefusedAndKept) {

@@ -1,10 +1,13 @@
-// The SGR colour sequences, shared by every platform whose screen takes
-// them: POSIX terminals, and Windows consoles with virtual terminal
-// processing.
+// The operator's screen as both platforms have it: the one instance, its
+// writes, and the SGR colour sequences of every platform whose screen takes
+// them (POSIX terminals, Windows consoles with virtual terminal
+// processing). Opening the screen and setting a colour are each
+// platform's own (terminal_posix.cc, terminal_win32.cc).
 #include <array>
 #include <charconv>
 
 #include "base/pc_colours.h"
+#include "platform/file_system_core.h"
 #include "platform/terminal.h"
 
 namespace kstn::platform {
@@ -41,6 +44,22 @@ std::array<Sgr, base::kPcColourCount> makeSgrTable() {
 const std::array<Sgr, base::kPcColourCount> kSgr = makeSgrTable();
 
 }  // namespace
+
+Terminal& Terminal::instance() {
+  static Terminal terminal;
+  return terminal;
+}
+
+void Terminal::write(std::string_view bytes) {
+  if (!tried_) open();
+  if (handle_ == -1) return;
+  (void)writeAll(FileAccess::borrow(handle_), bytes);  // the screen cannot fail the run
+}
+
+void Terminal::turnOff() {
+  tried_ = true;
+  handle_ = -1;
+}
 
 std::string_view sgrForColour(uint8_t colour) {
   const Sgr& sgr = kSgr[colour & 0x0Fu];
