@@ -4,14 +4,13 @@
 
 #include <cstdint>
 
+#include "base/calendar_date.h"
+
 namespace kstn::platform {
 
-struct Today {
-  uint16_t yearSince1900 = 0;  // 1996 gives 96, 2024 gives 124
-  uint16_t month = 0;          // 1 to 12
-};
-
-Today today();
+// Today's date in the local calendar: the lister's year and month, and the
+// date kstnview gives what has no date of its own (standard input).
+base::CalendarDate today();
 
 // Sets up the process once at the start of a run, before anything is
 // opened (the closed standard streams are already held): Ctrl-C (SIGINT) becomes a held break

@@ -15,11 +15,13 @@ extern "C" void holdBreak(int) { breakFlag = 1; }
 
 }  // namespace
 
-Today today() {
+base::CalendarDate today() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
-  if (::localtime_r(&now, &local) == nullptr) return Today{};
-  return Today{static_cast<uint16_t>(local.tm_year), static_cast<uint16_t>(local.tm_mon + 1)};
+  if (::localtime_r(&now, &local) == nullptr) return {};
+  return base::CalendarDate{static_cast<uint16_t>(local.tm_year + 1900),
+                            static_cast<uint8_t>(local.tm_mon + 1),
+                            static_cast<uint8_t>(local.tm_mday)};
 }
 
 void prepareProcess() {

@@ -26,11 +26,11 @@ BOOL WINAPI holdBreak(DWORD event) {
 
 }  // namespace
 
-Today today() {
+base::CalendarDate today() {
   SYSTEMTIME local{};
   ::GetLocalTime(&local);
-  if (local.wYear < 1900) return Today{};
-  return Today{static_cast<uint16_t>(local.wYear - 1900), local.wMonth};
+  return base::CalendarDate{local.wYear, static_cast<uint8_t>(local.wMonth),
+                            static_cast<uint8_t>(local.wDay)};
 }
 
 void prepareProcess() {

@@ -3,6 +3,7 @@
 #include "platform/view_files.h"
 
 #include "platform/file_system_core.h"
+#include "platform/process.h"
 #include "platform/view_files_core.h"
 
 namespace kstn::platform {
@@ -26,7 +27,7 @@ ViewInput openInput(const std::string& path) {
 
 ViewInput standardInput() {
   ViewInput input;
-  input.modified = todaysDate();
+  input.modified = today();
   input.file = File::standardInput();
   return input;
 }

@@ -40,8 +40,6 @@ ViewInput standardInput();
 // else empty.
 std::string readInput(const ViewInput& input, std::string& bytes, std::size_t most);
 
-CalendarDate todaysDate();
-
 bool standardOutputIsTerminal();
 
 // True when `path` names a terminal device (e.g. /dev/tty).

@@ -309,8 +309,6 @@ OpenedToView openToView(const std::string& path) {
 
 Failure writeShown(const File& file, std::string_view bytes) { return writeAll(file, bytes); }
 
-CalendarDate todaysDate() { return localDate(::time(nullptr)); }
-
 bool standardOutputIsTerminal() { return ::isatty(1) == 1; }
 
 bool namesTerminal(const std::string& path) {

@@ -13,6 +13,7 @@
 
 #include "platform/file_system.h"
 #include "platform/file_system_core.h"
+#include "platform/process.h"
 #include "platform/view_files.h"
 #include "platform/view_files_core.h"
 
@@ -271,7 +272,7 @@ OpenedToView openToView(const std::string& path) {
       ::GetFileTime(handle, nullptr, nullptr, &written)) {
     opened.modified = localDate(written);
   } else {
-    opened.modified = todaysDate();  // a device or a pipe has no date of its own
+    opened.modified = today();  // a device or a pipe has no date of its own
   }
   opened.file = FileAccess::adopt(reinterpret_cast<File::Handle>(handle));
   return opened;
@@ -285,12 +286,6 @@ Failure writeShown(const File& file, std::string_view bytes) {
     return error == 0 ? Failure{} : systemFailure(error);
   }
   return writeAll(file, bytes);
-}
-
-CalendarDate todaysDate() {
-  SYSTEMTIME local{};
-  ::GetLocalTime(&local);
-  return dateOf(local);
 }
 
 bool standardOutputIsTerminal() { return isConsole(::GetStdHandle(STD_OUTPUT_HANDLE)); }

@@ -23,13 +23,16 @@ namespace {
 
 void passOverRecords(userfile::UserFile& userFile, listing::ListingPair& listings, int16_t listMode,
                      stats::RunTotals& totals) {
-  const platform::Today today = platform::today();
+  // The year less 1900 (1996 gives 96, 2024 gives 124) and the month; the
+  // day plays no part.
+  const base::CalendarDate date = platform::today();
+  const uint16_t yearSince1900 = date.year >= 1900 ? static_cast<uint16_t>(date.year - 1900) : 0;
   // Record 0 belongs to the board itself; it is read and never listed.
   (void)userFile.readRecord();
   while (!userFile.atEnd()) {
     stats::countRecord(totals);
     const userfile::UserRecord record = userFile.readRecord();
-    const int16_t age = userfile::deriveAge(record.birthDate, today.yearSince1900, today.month);
+    const int16_t age = userfile::deriveAge(record.birthDate, yearSince1900, date.month);
     if (userfile::isDeleted(record)) {
       stats::countPurged(totals);
     } else {
