@@ -188,6 +188,10 @@ bool reachesClosedStandardStream(std::string_view path);
 enum class StandardStream : uint8_t { none, output, error };
 StandardStream standardStreamAt(const std::string& path);
 
+// The system's own words for a failure's code ("No such file or
+// directory"), for kstnview's messages.
+std::string reasonText(uint32_t system);
+
 // Closes an owned descriptor; a standard stream is left open.
 Failure close(File& file);
 

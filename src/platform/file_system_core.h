@@ -120,8 +120,4 @@ bool isDirectory(const std::string& path);
 // it reaches none. Windows has no such names: always -1.
 int standardStreamNamed(const std::string& path);
 
-// The system's own words for a failure's code ("No such file or
-// directory"), for kstnview's messages.
-std::string reasonText(uint32_t system);
-
 }  // namespace kstn::platform

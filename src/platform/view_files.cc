@@ -1,6 +1,12 @@
 // kstnview's files as both platforms have them, on the one File of the
-// file layer: its read-all and write-all loops and its same-file rule.
+// file layer: its input, its standard streams, and the replacement of an
+// output file with its temporary's name, its retries and its clean-up,
+// over each platform's calls (view_files_core.h).
 #include "platform/view_files.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
 
 #include "platform/file_system_core.h"
 #include "platform/process.h"
@@ -8,20 +14,16 @@
 
 namespace kstn::platform {
 
-std::string reasonFor(const Failure& failure) {
-  return failure.error == 0 ? std::string() : reasonText(failure.system);
-}
-
 ViewInput openInput(const std::string& path) {
   ViewInput input;
   if (reachesClosedStandardStream(path)) {
-    input.error = reasonFor(badFile());
+    input.failure.failure = badFile();
     return input;
   }
   OpenedToView opened = openToView(path);
   input.file = std::move(opened.file);
   input.modified = opened.modified;
-  input.error = std::move(opened.error);
+  input.failure = std::move(opened.failure);
   return input;
 }
 
@@ -32,10 +34,10 @@ ViewInput standardInput() {
   return input;
 }
 
-std::string readInput(const ViewInput& input, std::string& bytes, std::size_t most) {
+Failure readInput(const ViewInput& input, std::string& bytes, std::size_t most) {
   // A stream closed by the caller fails as a closed descriptor does, rather
   // than read its placeholder.
-  return reasonFor(readAll(input.file, bytes, most));
+  return readAll(input.file, bytes, most);
 }
 
 std::string folderShown(const std::string& path, std::string_view separators) {
@@ -48,28 +50,228 @@ std::string folderShown(const std::string& path, std::string_view separators) {
   return path.substr(0, last);
 }
 
-std::string writeAllToStandardOutput(std::string_view bytes) {
+Failure writeAllToStandardOutput(std::string_view bytes) {
   // A stream closed at the start is held by a placeholder: writing that
   // would report success for bytes that went nowhere.
-  return reasonFor(writeShown(File::standardOutput(), bytes));
+  return writeShown(File::standardOutput(), bytes);
 }
 
 void writeStandardError(std::string_view bytes) { (void)writeShown(File::standardError(), bytes); }
 
-std::optional<std::string> writeThroughStandardStream(const std::string& path,
-                                                      std::string_view bytes) {
+std::optional<Failure> writeThroughStandardStream(const std::string& path, std::string_view bytes) {
   // A stream closed at the start is held by a placeholder (the null
   // device): /dev/stdout would write the output there and report success.
-  if (reachesClosedStandardStream(path)) return reasonFor(badFile());
+  if (reachesClosedStandardStream(path)) return badFile();
   switch (standardStreamAt(path)) {
     case StandardStream::output:
-      return reasonFor(writeShown(File::standardOutput(), bytes));
+      return writeShown(File::standardOutput(), bytes);
     case StandardStream::error:
-      return reasonFor(writeShown(File::standardError(), bytes));
+      return writeShown(File::standardError(), bytes);
     case StandardStream::none:
       break;
   }
   return std::nullopt;
+}
+
+namespace {
+
+// A temporary's name beside the file it replaces: ".", as much of the
+// file's name as fits, "." and six random letters or digits, never longer
+// than the file's name or 16 bytes where that is shorter, so that a name
+// the file system takes (up to its 255 bytes) always has a temporary it
+// takes as well ("page.html" gives ".page.htm.x3kq9z"); shorter than 16
+// where the platform bounds the whole path and the folder leaves less
+// room. Letters of one case: some file systems do not tell cases apart.
+constexpr std::size_t kShortestTemporary = 16;
+constexpr std::size_t kRandomLength = 6;
+constexpr std::string_view kAlphabet = "abcdefghijklmnopqrstuvwxyz0123456789";
+// Tries at a name not taken before the replacement gives up.
+constexpr int kNameTries = 100;
+
+std::string temporaryName(const std::string& target, const std::string& name) {
+  const std::size_t least = kRandomLength + 2;
+  const std::size_t length =
+      std::max(std::max(std::min(kShortestTemporary, temporaryRoom(target, name.size())), least),
+               name.size());
+  const std::size_t room = length - least;
+  std::size_t kept = 0;
+  while (kept < name.size()) {
+    const std::size_t step = characterBytes(name, kept);
+    if (kept + step > room) break;
+    kept += step;
+  }
+  std::string temporary(1, '.');
+  temporary.append(name, 0, kept);
+  temporary += '.';
+  uint8_t random[kRandomLength] = {};
+  randomBytes(random, sizeof random);
+  for (const uint8_t byte : random) temporary += kAlphabet[byte % kAlphabet.size()];
+  return temporary;
+}
+
+// The temporary that the clean-up removes while it has a name: a fixed
+// buffer, read by a signal handler or the console's handler thread.
+char pendingName[4096];
+std::atomic<bool> pendingNamed{false};
+
+void setPending(const std::string& name) {
+  const std::size_t length = std::min(name.size(), sizeof pendingName - 1);
+  std::memcpy(pendingName, name.data(), length);
+  pendingName[length] = '\0';
+  pendingNamed.store(true);
+}
+
+// The ending signals held back for as long as it lives (POSIX).
+class EndingHeld {
+ public:
+  EndingHeld() { holdEnding(true); }
+  ~EndingHeld() { holdEnding(false); }
+  EndingHeld(const EndingHeld&) = delete;
+  EndingHeld& operator=(const EndingHeld&) = delete;
+};
+
+// The folder and the name of `target`.
+struct Place {
+  std::string folder;  // with its closing separator, or empty
+  std::string name;
+};
+
+Place placeOf(const std::string& target) {
+  const std::size_t last = target.find_last_of(kPathSeparators);
+  if (last == std::string::npos) return {{}, target};
+  return {target.substr(0, last + 1), target.substr(last + 1)};
+}
+
+// Tries names beside the target with `take` until one is not taken yet;
+// `temporary` is the last name tried.
+template <typename Take>
+Failure takeTemporaryName(const OutputTarget& target, std::string& temporary, const Take& take) {
+  const Place place = placeOf(target.target);
+  Failure failure;
+  for (int attempt = 0; attempt < kNameTries; ++attempt) {
+    temporary = place.folder + temporaryName(target.target, place.name);
+    failure = take(temporary);
+    if (!nameTaken(failure)) return failure;
+  }
+  return failure;
+}
+
+// The bytes into the temporary, with what it keeps of the target, on their
+// way to the disk.
+Failure fill(const File& file, const OutputTarget& target, std::string_view bytes) {
+  Failure failure = prepareTemporary(file, target);
+  if (failure.error == 0) failure = writeAll(file, bytes);
+  if (failure.error == 0) failure = syncFile(file);
+  return failure;
+}
+
+// A failure of making, naming or renaming the temporary: the folder's when
+// the folder may not be written in.
+ViewFailure replacementFailure(const Failure& failure, const OutputTarget& target, bool renaming) {
+  ViewFailure refused{failure};
+  if (isFolderRefusal(failure, renaming))
+    refused.folder = folderShown(target.target, kPathSeparators);
+  return refused;
+}
+
+// The way with an unnamed file: it gets a name only once complete, and at
+// once loses it to the rename. None when unnamed files cannot be had here.
+std::optional<ViewFailure> replaceThroughUnnamed(const OutputTarget& target,
+                                                 std::string_view bytes) {
+  std::optional<Result<File>> unnamed = createUnnamed(placeOf(target.target).folder);
+  if (!unnamed) return std::nullopt;
+  if (!unnamed->ok()) return replacementFailure(unnamed->failure(), target, false);
+  File& file = unnamed->value();
+  const Failure filled = fill(file, target, bytes);
+  if (filled.error != 0) return ViewFailure{filled};
+  const EndingHeld held;
+  std::string temporary;
+  bool named = true;
+  const Failure naming = takeTemporaryName(target, temporary, [&](const std::string& name) {
+    const Result<bool> given = nameUnnamed(file, name);
+    named = given.ok() && given.value();
+    return given.failure();
+  });
+  if (naming.error != 0) return replacementFailure(naming, target, false);
+  if (!named) return std::nullopt;  // the named way, then
+  const Failure renamed = renameOver(temporary, target.target);
+  if (renamed.error == 0) return ViewFailure{};
+  removeName(temporary);
+  return replacementFailure(renamed, target, true);
+}
+
+// A named temporary from the start; the clean-up removes it should the
+// program be ended meanwhile.
+ViewFailure replaceThroughNamed(const OutputTarget& target, std::string_view bytes) {
+  std::string temporary;
+  File file;
+  {
+    const EndingHeld held;
+    const Failure made = takeTemporaryName(target, temporary, [&](const std::string& name) {
+      Result<File> created = createExclusive(name);
+      if (created.ok()) file = std::move(created.value());
+      return created.failure();
+    });
+    if (made.error != 0) return replacementFailure(made, target, false);
+    setPending(temporary);
+  }
+  Failure failure = fill(file, target, bytes);
+  const Failure closed = close(file);
+  if (failure.error == 0) failure = closed;
+  if (failure.error == 0) failure = finishTemporary(temporary, target);
+  const EndingHeld held;
+  ViewFailure result;
+  if (failure.error == 0) {
+    const Failure renamed = renameOver(temporary, target.target);
+    if (renamed.error != 0) result = replacementFailure(renamed, target, true);
+  } else {
+    result.failure = failure;
+  }
+  if (result.failed()) removeName(temporary);
+  pendingNamed.store(false);
+  return result;
+}
+
+// Writes a device or a pipe named by the user in place.
+ViewFailure writeInPlace(const std::string& path, std::string_view bytes) {
+  Result<File> device = openDevice(path);
+  if (!device.ok()) return ViewFailure{device.failure()};
+  Failure failure = writeShown(device.value(), bytes);
+  const Failure closed = close(device.value());
+  // The first failure is the one told: a close after a failed write fails
+  // too, for the same cause.
+  if (failure.error == 0) failure = closed;
+  return ViewFailure{failure};
+}
+
+}  // namespace
+
+void removePendingTemporary() {
+  if (pendingNamed.load()) removeName(pendingName);
+}
+
+ViewFailure replaceFile(const std::string& path, std::string_view bytes) {
+  if (namesPipeOnly(path)) return writeInPlace(path, bytes);
+  // The file standard output or error is on is written through the stream,
+  // at its position: a file opened with >> keeps what it held, and whatever
+  // the caller writes after kstnview follows the output.
+  if (const std::optional<Failure> through = writeThroughStandardStream(path, bytes)) {
+    return ViewFailure{*through};
+  }
+  const OutputTarget target = examineOutput(path);
+  switch (target.kind) {
+    case OutputTarget::Kind::refused:
+      return target.failure;
+    case OutputTarget::Kind::directory:
+      return ViewFailure{target.failure.failure, FileTrouble::isDirectory};
+    case OutputTarget::Kind::device:
+      return writeInPlace(path, bytes);
+    case OutputTarget::Kind::file:
+      break;
+  }
+  watchForEnding();
+  if (std::optional<ViewFailure> unnamed = replaceThroughUnnamed(target, bytes)) return *unnamed;
+  return replaceThroughNamed(target, bytes);
 }
 
 }  // namespace kstn::platform

@@ -1,8 +1,8 @@
 // What kstnview needs of the system: whole files read with their
-// modification date, today's date, standard output and standard error, and
-// an output file replaced in one step. Failures come back as the system's
-// own reason in words ("No such file or directory"), never as an exception;
-// the caller names the file.
+// modification date, standard output and standard error, and an output file
+// replaced in one step. Failures come back as the system's failure (a
+// Failure, with what more there is to say of it), never as an exception;
+// kstnview's message code words them and names the file.
 #pragma once
 
 #include <cstddef>
@@ -17,12 +17,34 @@ namespace kstn::platform {
 
 using base::CalendarDate;
 
+// What there is to say of a failure of kstnview's files beyond the system's
+// own words for its code.
+enum class FileTrouble : uint8_t {
+  system,           // only the system's words
+  isDirectory,      // a directory where a file is wanted
+  linkWithoutName,  // a link whose file has no name to be replaced
+};
+
+// A failure of kstnview's files: the system's, what more there is to say,
+// and the folder it is about when it is not about the file named (a folder
+// the user may not write in). No failure: failure.error 0.
+struct ViewFailure {
+  ViewFailure() = default;
+  ViewFailure(Failure system, FileTrouble what = FileTrouble::system)  // NOLINT: implicit
+      : failure(system), trouble(what) {}
+
+  Failure failure;
+  FileTrouble trouble = FileTrouble::system;
+  std::string folder;
+  bool failed() const { return failure.error != 0; }
+};
+
 // kstnview's input, open for as long as the run goes on, so that an output
 // can be told apart from it by identity (namesSameFile, isSameFile).
 struct ViewInput {
   File file;
   CalendarDate modified;  // the file's last change, local time; today for standard input
-  std::string error;      // empty when it is open
+  ViewFailure failure;    // none when it is open
 };
 
 // The file at `path`, open for reading. A path that reaches a standard
@@ -36,28 +58,19 @@ ViewInput standardInput();
 // Appends `input` to `bytes` to its end, but never more than `most` bytes:
 // of a longer file (or an endless device such as /dev/zero) only the first
 // `most` are read, so a caller that passes its limit plus one can tell a
-// file past the limit without reading the rest. The reason of a failure,
-// else empty.
-std::string readInput(const ViewInput& input, std::string& bytes, std::size_t most);
+// file past the limit without reading the rest.
+Failure readInput(const ViewInput& input, std::string& bytes, std::size_t most);
 
 bool standardOutputIsTerminal();
 
 // True when `path` names a terminal device (e.g. /dev/tty).
 bool namesTerminal(const std::string& path);
 
-// Writes all of the bytes; returns the reason when that fails, else empty.
-std::string writeAllToStandardOutput(std::string_view bytes);
+// Writes all of the bytes.
+Failure writeAllToStandardOutput(std::string_view bytes);
 
 // Best effort: nothing can be done when standard error fails.
 void writeStandardError(std::string_view bytes);
-
-// Why an output was not written: the system's reason, and the folder it is
-// about when it is not about OUT itself (a folder the user may not write
-// in).
-struct OutputFailure {
-  std::string reason;  // empty: written
-  std::string folder;  // empty: the failure is OUT's own
-};
 
 // Puts `bytes` in the file at `path` so that the name never shows a
 // half-written file: they go to a new file beside it, which is then renamed
@@ -77,6 +90,6 @@ struct OutputFailure {
 // by a signal (POSIX: SIGHUP, SIGINT, SIGTERM) or by the console (Windows:
 // Ctrl-C, Ctrl-Break, closing it), the old file is as it was and no
 // temporary is left behind.
-OutputFailure replaceFile(const std::string& path, std::string_view bytes);
+ViewFailure replaceFile(const std::string& path, std::string_view bytes);
 
 }  // namespace kstn::platform

@@ -1,8 +1,12 @@
 // What each platform's part of kstnview's files gives the part written once
-// above it (view_files.cc), and what that part gives back. Included only by
-// the platform files.
+// above it (view_files.cc): system calls only. The policy (the temporary's
+// name and its retries, the steps of a replacement, what a failure names, the
+// clean-up on an ending signal or console event) is the shared part's.
+// Included only by the platform files and their tests.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,12 +19,12 @@ namespace kstn::platform {
 // Each platform's own calls.
 
 // The file at `path` opened to be read to its end, with the day of its last
-// change (local time); or the reason it cannot be read as a file (a
-// directory, say), and no file.
+// change (local time; today for a device or a pipe); or why it cannot be
+// read as a file (a directory, say), and no file.
 struct OpenedToView {
   File file;
   CalendarDate modified;
-  std::string error;
+  ViewFailure failure;
 };
 OpenedToView openToView(const std::string& path);
 
@@ -28,10 +32,86 @@ OpenedToView openToView(const std::string& path);
 // POSIX the bytes as they are; a Windows console gets them as text.
 Failure writeShown(const File& file, std::string_view bytes);
 
+// The platform's separators of a path's parts ("/", or "\\/:").
+extern const std::string_view kPathSeparators;
+
+// True for a name that is a pipe's by its form alone (Windows' \\.\pipe\NAME),
+// written in place without being opened to be looked at: that would take
+// up one of the pipe's instances. Never on POSIX.
+bool namesPipeOnly(const std::string& path);
+
+// What is at OUT, as the replacement needs to know it.
+struct OutputTarget {
+  enum class Kind : uint8_t {
+    file,       // a file to make or replace: `target`
+    device,     // a device or pipe, written in place
+    directory,  // refused
+    refused,    // `failure` says why (a loop of links, a link without a name,
+                // a file the user may not write)
+  };
+  Kind kind = Kind::refused;
+  std::string target;  // the file made or replaced, links followed
+  ViewFailure failure;
+  // What the new file keeps of the old one (POSIX: its permission bits and
+  // owner; Windows: its attributes), or for a new file what it is given.
+  bool existed = false;
+  uint32_t permissions = 0;
+  uint32_t owner = 0;
+  uint32_t group = 0;
+};
+OutputTarget examineOutput(const std::string& path);
+
+// A device or pipe named by the user, opened for writing in place.
+Result<File> openDevice(const std::string& path);
+
+// A file with no name yet in `directory` (empty: the current one), for a
+// replacement that not even a crash can leave half-made; none where the
+// system makes no such files.
+std::optional<Result<File>> createUnnamed(const std::string& directory);
+// Gives the unnamed file the name `name`. A failure the shared part retries
+// under another name when nameTaken says so; false, not a failure, when
+// unnamed files cannot be named here after all (no /proc): then the named
+// way is taken.
+Result<bool> nameUnnamed(const File& file, const std::string& name);
+// A new file of the name `name`, which must not exist yet.
+Result<File> createExclusive(const std::string& name);
+// True for the failure of a name that is taken already.
+bool nameTaken(const Failure& failure);
+
+// Before the bytes: what the temporary keeps of the target (POSIX: mode and
+// owner). After the temporary is closed: the rest (Windows: attributes).
+Failure prepareTemporary(const File& file, const OutputTarget& target);
+Failure finishTemporary(const std::string& temporary, const OutputTarget& target);
+// The bytes on their way to the disk.
+Failure syncFile(const File& file);
+// Renames the temporary over the target, in one step.
+Failure renameOver(const std::string& temporary, const std::string& target);
+void removeName(const std::string& name);
+
+// True when `failure`, met making or naming the temporary (`renaming`
+// false) or renaming it over the target, is the folder's: the folder may
+// not be written in.
+bool isFolderRefusal(const Failure& failure, bool renaming);
+
+// The temporary's name: random bytes, and where names are bounded (Windows'
+// MAX_PATH) the room a temporary beside `target`, whose own name is
+// `nameLength` bytes, may take; a character's bytes at `at` of `name` (a
+// double-byte character of the ANSI code page is never cut in half).
+void randomBytes(uint8_t* bytes, std::size_t count);
+std::size_t temporaryRoom(const std::string& target, std::size_t nameLength);
+std::size_t characterBytes(const std::string& name, std::size_t at);
+
+// The clean-up of a temporary when the program is ended (POSIX: SIGHUP,
+// SIGINT and SIGTERM; Windows: Ctrl-C, Ctrl-Break, closing the console):
+// set up once, and, on POSIX, held back while a temporary gets or loses its
+// name. The platform's handler calls removePendingTemporary.
+void watchForEnding();
+void holdEnding(bool hold);
+
 // Written once, above the platforms.
 
-// The system's words for a failure; empty when there is none.
-std::string reasonFor(const Failure& failure);
+// The temporary the clean-up removes, if any. Safe in a signal handler.
+void removePendingTemporary();
 
 // The folder that `path` names a file in, as a message shows it: "." for a
 // bare name, the root as it is ("/", "C:\\"), any other without its closing
@@ -41,11 +121,9 @@ std::string folderShown(const std::string& path, std::string_view separators);
 
 // When `path` is the file that standard output or standard error is on
 // (/dev/stdout, a >>log.txt by its own name), writes the bytes through that
-// stream, at its position, and gives the reason of a failure (empty when
-// none); when it reaches a stream closed at the start, gives the closed
-// stream's reason and writes nothing; gives nothing when `path` is
-// neither.
-std::optional<std::string> writeThroughStandardStream(const std::string& path,
-                                                      std::string_view bytes);
+// stream, at its position, and gives what came of it; when it reaches a
+// stream closed at the start, gives the closed stream's failure and writes
+// nothing; gives nothing when `path` is neither.
+std::optional<Failure> writeThroughStandardStream(const std::string& path, std::string_view bytes);
 
 }  // namespace kstn::platform

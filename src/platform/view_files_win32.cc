@@ -21,9 +21,7 @@ namespace kstn::platform {
 
 namespace {
 
-std::string reason(DWORD error) { return reasonText(error); }
-
-std::string lastReason() { return reason(::GetLastError()); }
+Failure lastFailure() { return systemFailure(::GetLastError()); }
 
 CalendarDate dateOf(const SYSTEMTIME& time) {
   return CalendarDate{time.wYear, static_cast<uint8_t>(time.wMonth),
@@ -43,8 +41,6 @@ CalendarDate localDate(const FILETIME& written) {
 }
 
 HANDLE handleOf(const File& file) { return reinterpret_cast<HANDLE>(FileAccess::handle(file)); }
-
-File borrow(HANDLE handle) { return FileAccess::borrow(reinterpret_cast<File::Handle>(handle)); }
 
 bool isConsole(HANDLE handle) {
   DWORD mode = 0;
@@ -112,27 +108,6 @@ HANDLE openToLook(const std::string& path) {
                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
-// Writes a device (CON, NUL, a printer port) or a pipe named by the user in
-// place.
-std::string writeInPlace(const std::string& path, std::string_view bytes) {
-  if (const auto failure = plannedFailure(FileOperation::open)) return reasonFor(*failure);
-  const HANDLE handle =
-      ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  HANDLE target = handle;
-  if (target == INVALID_HANDLE_VALUE) {
-    // Some devices and pipe ends are for writing only.
-    target = ::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (target == INVALID_HANDLE_VALUE) return lastReason();
-  }
-  File device = FileAccess::adopt(reinterpret_cast<File::Handle>(target));
-  Failure failure = writeShown(device, bytes);
-  const Failure closed = close(device);
-  if (failure.error == 0) failure = closed;
-  return reasonFor(failure);
-}
-
 // The file a symbolic link (or junction) at `path` finally names, or
 // `path` itself when it is no link. Empty when it is a link whose file's
 // name cannot be had (as ANSI bytes): replacing the link itself instead
@@ -149,106 +124,14 @@ std::string finalTarget(const std::string& path, HANDLE looked) {
   return std::string(name, length);
 }
 
-// A temporary's name beside the file it replaces: ".", as much of the
-// file's name as fits, "." and six random letters or digits, never longer
-// than the file's name or 16 bytes where that is shorter, and shorter than
-// 16 where the directory leaves less room within MAX_PATH ("userlist.html"
-// gives ".userlis.k3x9q0"). A character of two bytes in the ANSI code
-// page is never cut in half.
-constexpr std::size_t kShortestTemporary = 16;
-constexpr std::size_t kRandomLength = 6;
-
-std::string temporaryName(std::size_t directoryLength, const std::string& name) {
-  std::size_t length = kShortestTemporary;
-  if (directoryLength + length > MAX_PATH - 1) {
-    length = directoryLength < MAX_PATH - 1 - (kRandomLength + 2) ? MAX_PATH - 1 - directoryLength
-                                                                  : kRandomLength + 2;
-  }
-  length = std::max(length, name.size());
-  const std::size_t room = length - kRandomLength - 2;
-  std::size_t kept = 0;
-  while (kept < name.size()) {
-    const std::size_t step = ::IsDBCSLeadByte(static_cast<BYTE>(name[kept])) ? 2 : 1;
-    if (kept + step > room) break;
-    kept += step;
-  }
-  std::string temporary(1, '.');
-  temporary.append(name, 0, kept);
-  temporary += '.';
-  // Letters of one case: the file system does not tell the cases apart.
-  static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  static std::atomic<uint64_t> counter{0};
-  LARGE_INTEGER now{};
-  ::QueryPerformanceCounter(&now);
-  uint64_t mixed = static_cast<uint64_t>(now.QuadPart) ^
-                   (static_cast<uint64_t>(::GetCurrentProcessId()) << 32) ^
-                   (counter.fetch_add(1) * 0x9E3779B97F4A7C15U);
-  mixed = (mixed ^ (mixed >> 30)) * 0xBF58476D1CE4E5B9U;
-  mixed = (mixed ^ (mixed >> 27)) * 0x94D049BB133111EBU;
-  mixed ^= mixed >> 31;
-  for (std::size_t i = 0; i < kRandomLength; ++i) {
-    temporary += kAlphabet[mixed % (sizeof kAlphabet - 1)];
-    mixed /= sizeof kAlphabet - 1;
-  }
-  return temporary;
-}
-
-// Ctrl-C, Ctrl-Break and closing the console window must not leave a
-// temporary behind: while a temporary has a name it is in `pendingName`,
-// and the console's handler (run on a thread of its own) deletes it before
-// the usual handling ends the program. The temporary is open with delete
-// sharing, so the deletion holds even while it is being written.
-char pendingName[MAX_PATH * 4];
-std::atomic<bool> pendingNamed{false};
-
-BOOL WINAPI removeTemporaryAndEnd(DWORD event) {
-  if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT || event == CTRL_CLOSE_EVENT) {
-    if (pendingNamed.load()) ::DeleteFileA(pendingName);
-  }
-  return FALSE;  // the next handler, in the end the system's: the program ends
-}
-
-void setPending(const std::string& name) {
-  static bool installed = false;
-  if (!installed) installed = ::SetConsoleCtrlHandler(removeTemporaryAndEnd, TRUE) != 0;
-  const std::size_t length = std::min(name.size(), sizeof pendingName - 1);
-  std::memcpy(pendingName, name.data(), length);
-  pendingName[length] = '\0';
-  pendingNamed.store(true);
-}
-
-// A temporary beside `target` under a name not taken yet: created here,
-// empty.
-HANDLE createTemporary(const std::string& target, std::string& temporary) {
-  const std::size_t slash = target.find_last_of("\\/:");
-  const std::string directory =
-      slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-  // The room MAX_PATH leaves is that of the whole path, the current
-  // directory's included where the name is relative.
-  const DWORD whole = ::GetFullPathNameA(target.c_str(), 0, nullptr, nullptr);
-  const std::size_t directoryLength =
-      whole > name.size() ? whole - 1 - name.size() : directory.size();
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    temporary = directory + temporaryName(directoryLength, name);
-    if (const auto failure = plannedFailure(FileOperation::open)) {
-      ::SetLastError(failure->system);
-      return INVALID_HANDLE_VALUE;
-    }
-    const HANDLE handle = ::CreateFileA(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE,
-                                        nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle != INVALID_HANDLE_VALUE) setPending(temporary);
-    if (handle != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS) return handle;
-  }
-  return INVALID_HANDLE_VALUE;
-}
-
 }  // namespace
+
+const std::string_view kPathSeparators = "\\/:";
 
 OpenedToView openToView(const std::string& path) {
   OpenedToView opened;
   if (const auto failure = plannedFailure(FileOperation::open)) {
-    opened.error = reasonFor(*failure);
+    opened.failure.failure = *failure;
     return opened;
   }
   // Read and write sharing: the listing may be open in the board software.
@@ -259,12 +142,10 @@ OpenedToView openToView(const std::string& path) {
     const DWORD error = ::GetLastError();
     const DWORD attributes = ::GetFileAttributesA(path.c_str());
     // A directory cannot be opened as a file; say what it is.
-    if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
-        (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-      opened.error = "Is a directory";
-    } else {
-      opened.error = reason(error);
-    }
+    const bool directory = error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+                           (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    opened.failure = ViewFailure{systemFailure(error),
+                                 directory ? FileTrouble::isDirectory : FileTrouble::system};
     return opened;
   }
   FILETIME written{};
@@ -302,74 +183,170 @@ bool namesTerminal(const std::string& path) {
   return terminal;
 }
 
-OutputFailure replaceFile(const std::string& path, std::string_view bytes) {
-  if (namesPipe(path)) return {writeInPlace(path, bytes), {}};
-  // The file standard output or error is on (a >>log.txt) is written
-  // through the stream, at its position.
-  if (const auto through = writeThroughStandardStream(path, bytes)) return {*through, {}};
-  std::string target = path;
-  DWORD attributes = INVALID_FILE_ATTRIBUTES;
+bool namesPipeOnly(const std::string& path) { return namesPipe(path); }
+
+OutputTarget examineOutput(const std::string& path) {
+  OutputTarget out;
+  out.target = path;
   const HANDLE looked = openToLook(path);
   if (looked != INVALID_HANDLE_VALUE) {
     const DWORD type = ::GetFileType(looked);
     BY_HANDLE_FILE_INFORMATION information{};
     const bool described =
         type == FILE_TYPE_DISK && ::GetFileInformationByHandle(looked, &information);
-    if (described) target = finalTarget(path, looked);
+    if (described) out.target = finalTarget(path, looked);
     ::CloseHandle(looked);
-    if (type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE) return {writeInPlace(path, bytes), {}};
-    if (target.empty()) return {"the file this link leads to has no name to replace", {}};
-    if (described) attributes = information.dwFileAttributes;
+    if (type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE) {
+      out.kind = OutputTarget::Kind::device;
+      return out;
+    }
+    if (out.target.empty()) {
+      out.failure = ViewFailure{systemFailure(ERROR_FILE_NOT_FOUND), FileTrouble::linkWithoutName};
+      return out;
+    }
+    if (described) {
+      out.existed = true;
+      out.permissions = information.dwFileAttributes;
+    }
   } else if (::GetLastError() != ERROR_FILE_NOT_FOUND) {
     // A missing directory, or a name that cannot be: creating the
     // temporary would fail the same way, with a less telling name in the
     // message. Anything else (access denied on the old file) is left to the
     // replacement, which reports it.
     const DWORD error = ::GetLastError();
-    if (error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME) return {reason(error), {}};
+    if (error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME) {
+      out.failure.failure = systemFailure(error);
+      return out;
+    }
   }
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    return {"Is a directory", {}};
+  if (out.existed && (out.permissions & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    out.kind = OutputTarget::Kind::directory;
+    out.failure.failure = systemFailure(ERROR_ACCESS_DENIED);
+    return out;
   }
   // A read-only file is not replaced behind its back, whoever asks: the
   // rename would need only the folder's permission.
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-    return {reason(ERROR_ACCESS_DENIED), {}};
+  if (out.existed && (out.permissions & FILE_ATTRIBUTE_READONLY) != 0) {
+    out.failure.failure = systemFailure(ERROR_ACCESS_DENIED);
+    return out;
   }
+  out.kind = OutputTarget::Kind::file;
+  return out;
+}
 
-  std::string temporary;
-  const HANDLE handle = createTemporary(target, temporary);
+Result<File> openDevice(const std::string& path) {
+  if (const auto failure = plannedFailure(FileOperation::open)) return *failure;
+  HANDLE handle =
+      ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
-    const DWORD error = ::GetLastError();
-    // The temporary needs the folder's permission: a folder that may not be
-    // written in is named as the culprit.
-    if (error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT) {
-      return {reason(error), folderShown(target, "\\/:")};
-    }
-    return {reason(error), {}};
+    // Some devices and pipe ends are for writing only.
+    handle = ::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return lastFailure();
   }
-  DWORD error = writeAll(borrow(handle), bytes).system;
-  if (error == 0 && !::FlushFileBuffers(handle)) error = ::GetLastError();
-  if (!::CloseHandle(handle) && error == 0) error = ::GetLastError();
+  return FileAccess::adopt(reinterpret_cast<File::Handle>(handle));
+}
+
+// Windows makes no file without a name.
+std::optional<Result<File>> createUnnamed(const std::string&) { return std::nullopt; }
+
+Result<bool> nameUnnamed(const File&, const std::string&) { return false; }
+
+Result<File> createExclusive(const std::string& name) {
+  if (const auto failure = plannedFailure(FileOperation::open)) return *failure;
+  // Delete sharing: the console's handler may delete it while it is
+  // written.
+  const HANDLE handle = ::CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
+                                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return lastFailure();
+  return FileAccess::adopt(reinterpret_cast<File::Handle>(handle));
+}
+
+bool nameTaken(const Failure& failure) { return failure.system == ERROR_FILE_EXISTS; }
+
+Failure prepareTemporary(const File&, const OutputTarget&) { return Failure{}; }
+
+Failure finishTemporary(const std::string& temporary, const OutputTarget& target) {
   // The old file's own attributes (hidden, not indexed ...) go to the new
   // one; its access rights are those the directory gives new files.
-  if (error == 0 && attributes != INVALID_FILE_ATTRIBUTES) {
+  if (target.existed) {
     constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
                             FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-    const DWORD kept = attributes & kKept;
+    const DWORD kept = target.permissions & kKept;
     (void)::SetFileAttributesA(temporary.c_str(), kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL);
   }
-  if (error == 0) {
-    if (const auto failure = plannedFailure(FileOperation::rename)) {
-      error = failure->system;
-    } else if (!::MoveFileExA(temporary.c_str(), target.c_str(),
-                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      error = ::GetLastError();
-    }
-  }
-  if (error != 0) ::DeleteFileA(temporary.c_str());
-  pendingNamed.store(false);
-  return error == 0 ? OutputFailure{} : OutputFailure{reason(error), {}};
+  return Failure{};
 }
+
+Failure syncFile(const File& file) {
+  if (!::FlushFileBuffers(handleOf(file))) return lastFailure();
+  return Failure{};
+}
+
+Failure renameOver(const std::string& temporary, const std::string& target) {
+  if (const auto failure = plannedFailure(FileOperation::rename)) return *failure;
+  if (!::MoveFileExA(temporary.c_str(), target.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return lastFailure();
+  }
+  return Failure{};
+}
+
+void removeName(const std::string& name) { ::DeleteFileA(name.c_str()); }
+
+// A rename refused is the target's (in use without delete sharing), not
+// the folder's.
+bool isFolderRefusal(const Failure& failure, bool renaming) {
+  return !renaming &&
+         (failure.system == ERROR_ACCESS_DENIED || failure.system == ERROR_WRITE_PROTECT);
+}
+
+void randomBytes(uint8_t* bytes, std::size_t count) {
+  static std::atomic<uint64_t> counter{0};
+  LARGE_INTEGER now{};
+  ::QueryPerformanceCounter(&now);
+  uint64_t mixed = static_cast<uint64_t>(now.QuadPart) ^
+                   (static_cast<uint64_t>(::GetCurrentProcessId()) << 32) ^
+                   (counter.fetch_add(1) * 0x9E3779B97F4A7C15U);
+  for (std::size_t i = 0; i < count; ++i) {
+    mixed = (mixed ^ (mixed >> 30)) * 0xBF58476D1CE4E5B9U;
+    mixed = (mixed ^ (mixed >> 27)) * 0x94D049BB133111EBU;
+    mixed ^= mixed >> 31;
+    bytes[i] = static_cast<uint8_t>(mixed);
+  }
+}
+
+// The room MAX_PATH leaves is that of the whole path, the current
+// directory's included where the name is relative.
+std::size_t temporaryRoom(const std::string& target, std::size_t nameLength) {
+  const DWORD whole = ::GetFullPathNameA(target.c_str(), 0, nullptr, nullptr);
+  const std::size_t directoryLength =
+      whole > nameLength ? whole - 1 - nameLength : target.size() - nameLength;
+  return directoryLength < MAX_PATH - 1 ? MAX_PATH - 1 - directoryLength : 0;
+}
+
+std::size_t characterBytes(const std::string& name, std::size_t at) {
+  return ::IsDBCSLeadByte(static_cast<BYTE>(name[at])) ? 2 : 1;
+}
+
+namespace {
+
+BOOL WINAPI removeTemporaryAndEnd(DWORD event) {
+  if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT || event == CTRL_CLOSE_EVENT) {
+    removePendingTemporary();
+  }
+  return FALSE;  // the next handler, in the end the system's: the program ends
+}
+
+}  // namespace
+
+void watchForEnding() {
+  static bool installed = false;
+  if (!installed) installed = ::SetConsoleCtrlHandler(removeTemporaryAndEnd, TRUE) != 0;
+}
+
+// The console's handler runs on a thread of its own: nothing to hold back.
+void holdEnding(bool) {}
 
 }  // namespace kstn::platform

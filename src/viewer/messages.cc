@@ -32,6 +32,27 @@ int fail(std::string_view what, std::string_view reason) {
   return 1;
 }
 
+std::string describe(const platform::ViewFailure& failure) {
+  const std::string system = platform::reasonText(failure.failure.system);
+  switch (failure.trouble) {
+    case platform::FileTrouble::system:
+      break;
+    case platform::FileTrouble::isDirectory:
+      return "Is a directory";
+    case platform::FileTrouble::linkWithoutName:
+      return "the file this link leads to has no name to replace (" + system + ")";
+  }
+  return system;
+}
+
+int fail(std::string_view what, const platform::ViewFailure& failure) {
+  return fail(failure.folder.empty() ? what : std::string_view(failure.folder), describe(failure));
+}
+
+int fail(std::string_view what, const platform::Failure& failure) {
+  return fail(what, platform::ViewFailure{failure});
+}
+
 int failForMemory(std::string_view what) {
   // Written piece by piece: building the line could itself need memory.
   const auto put = [](std::string_view piece) { platform::writeStandardError(piece); };

@@ -3,7 +3,10 @@
 // (base::putShown), and status 1.
 #pragma once
 
+#include <string>
 #include <string_view>
+
+#include "platform/view_files.h"
 
 namespace kstn::view {
 
@@ -12,6 +15,16 @@ inline constexpr std::string_view kProgram = "kstnview";
 // Writes "kstnview: WHAT: REASON" (or "kstnview: REASON" for an empty
 // `what`) and a line end to standard error; returns 1, the exit status.
 int fail(std::string_view what, std::string_view reason);
+
+// The same for a failure of kstnview's files, in the system's words and
+// what more there is to say of it; a failure that is about a folder names
+// the folder instead of `what`.
+int fail(std::string_view what, const platform::ViewFailure& failure);
+int fail(std::string_view what, const platform::Failure& failure);
+
+// The words for a failure: the system's own ("No such file or directory"),
+// and what kstnview has to add.
+std::string describe(const platform::ViewFailure& failure);
 
 // The line for running out of memory, naming `what` (the input) when it is
 // not empty; returns 1. It needs no memory of its own.

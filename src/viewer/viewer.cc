@@ -51,8 +51,8 @@ std::string outputOnInput(const ViewerOptions& options, const platform::ViewInpu
 
 // Writes `text` to standard output: --help and --version.
 int answer(const std::string& text) {
-  const std::string error = platform::writeAllToStandardOutput(text);
-  return error.empty() ? 0 : fail("standard output", error);
+  const platform::Failure failure = platform::writeAllToStandardOutput(text);
+  return failure.error == 0 ? 0 : fail("standard output", failure);
 }
 
 // The input read, as cells, or the status of the failure already told.
@@ -67,8 +67,8 @@ ReadInput readInput(const ViewerOptions& options, const std::string& inputName) 
   const platform::ViewInput input = options.input && *options.input != "-"
                                         ? platform::openInput(*options.input)
                                         : platform::standardInput();
-  if (!input.error.empty()) {
-    read.status = fail(inputName, input.error);
+  if (input.failure.failed()) {
+    read.status = fail(inputName, input.failure);
     return read;
   }
   // Writing the input would destroy it (the rename of -o breaks a hard
@@ -81,8 +81,8 @@ ReadInput readInput(const ViewerOptions& options, const std::string& inputName) 
   std::string bytes;
   // One byte past the limit is enough to tell: an endless input is never
   // read to its end.
-  const std::string unread = platform::readInput(input, bytes, kMostInputBytes + 1);
-  if (!unread.empty()) {
+  const platform::Failure unread = platform::readInput(input, bytes, kMostInputBytes + 1);
+  if (unread.error != 0) {
     read.status = fail(inputName, unread);
   } else if (bytes.size() > kMostInputBytes) {
     read.status = fail(inputName, "larger than " + std::to_string(kMostInputBytes >> 20) +
@@ -129,16 +129,15 @@ Made makeForm(const ViewerOptions& options, DisplayFile& file, const Titles& tit
 // Puts the output where it goes: OUT, the pager, or standard output.
 int deliver(const ViewerOptions& options, const std::string& bytes) {
   if (options.output) {
-    const platform::OutputFailure failure = platform::replaceFile(*options.output, bytes);
-    if (failure.reason.empty()) return 0;
-    return fail(failure.folder.empty() ? *options.output : failure.folder, failure.reason);
+    const platform::ViewFailure failure = platform::replaceFile(*options.output, bytes);
+    return failure.failed() ? fail(*options.output, failure) : 0;
   }
   if (const std::optional<std::string> pager = pagerFor(options)) {
     const Paging paging = showThroughPager(*pager, bytes);
     if (paging.started) return paging.failure.empty() ? 0 : fail("", paging.failure);
   }
-  const std::string error = platform::writeAllToStandardOutput(bytes);
-  return error.empty() ? 0 : fail("standard output", error);
+  const platform::Failure failure = platform::writeAllToStandardOutput(bytes);
+  return failure.error == 0 ? 0 : fail("standard output", failure);
 }
 
 // The run; `inputName` is set as soon as the input is known, so that

@@ -115,7 +115,7 @@ TEST(FolderShown, IsTheFolderWithoutItsClosingSeparator) {
 // The replacement as an ordinary user would have it: as uid 65534 in a
 // child process when the tests run as root, for whom permissions do not
 // count; else here.
-OutputFailure replaceAsOrdinaryUser(const std::string& path, std::string_view bytes) {
+ViewFailure replaceAsOrdinaryUser(const std::string& path, std::string_view bytes) {
 #ifndef _WIN32
   if (::geteuid() == 0) {
     const pid_t pid = ::fork();
@@ -123,15 +123,17 @@ OutputFailure replaceAsOrdinaryUser(const std::string& path, std::string_view by
       if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) {
         ::_exit(3);
       }
-      const OutputFailure failure = replaceFile(path, bytes);
-      ::_exit(failure.reason.empty() ? 0 : failure.folder.empty() ? 1 : 2);
+      const ViewFailure failure = replaceFile(path, bytes);
+      ::_exit(!failure.failed() ? 0 : failure.folder.empty() ? 1 : 2);
     }
     int status = 0;
     ::waitpid(pid, &status, 0);
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 3;
-    if (code == 3) return {"could not become uid 65534", "(the test)"};
-    if (code == 0) return {};
-    return {"refused", code == 2 ? "a folder" : ""};
+    ViewFailure told;
+    if (code == 0) return told;
+    told.failure = Failure{1, 0};
+    told.folder = code == 1 ? "" : code == 2 ? "a folder" : "(could not become uid 65534)";
+    return told;
   }
 #endif
   return replaceFile(path, bytes);
@@ -228,13 +230,13 @@ TEST(ReplaceFileFaults, EachFailureIsToldAndLeavesOutAsItWas) {
     } else {
       planFaults({row.first});
     }
-    const OutputFailure failure = replaceFile(out, "the new page");
+    const ViewFailure failure = replaceFile(out, "the new page");
     clearFaults();
     if (row.told == 0) {
-      EXPECT_EQ(failure.reason, "");
+      EXPECT_FALSE(failure.failed()) << reasonText(failure.failure.system);
       EXPECT_EQ(dir.read("page.txt"), "the new page");
     } else {
-      EXPECT_EQ(failure.reason, reasonText(row.told));
+      EXPECT_EQ(failure.failure.system, row.told) << reasonText(failure.failure.system);
       EXPECT_EQ(dir.read("page.txt"), "the old page");
     }
     EXPECT_EQ(failure.folder.empty(), !row.folderNamed) << failure.folder;
@@ -251,9 +253,9 @@ TEST(ReplaceFile, AReadOnlyFileIsRefusedAndKept) {
   fs::permissions(dir.file("page.txt"),
                   fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
                   fs::perm_options::replace);
-  const OutputFailure failure = replaceAsOrdinaryUser(dir.file("page.txt"), "the new page");
+  const ViewFailure failure = replaceAsOrdinaryUser(dir.file("page.txt"), "the new page");
   fs::permissions(dir.file("page.txt"), fs::perms::owner_all, fs::perm_options::add);
-  EXPECT_NE(failure.reason, "");
+  EXPECT_TRUE(failure.failed());
   EXPECT_EQ(failure.folder, "") << "the file's own failure";
   EXPECT_EQ(dir.read("page.txt"), "the old page");
   std::vector<std::string> names;
