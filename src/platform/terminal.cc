@@ -56,6 +56,18 @@ void Terminal::write(std::string_view bytes) {
   (void)writeAll(FileAccess::borrow(handle_), bytes);  // the screen cannot fail the run
 }
 
+// The default colour is the screen's own: it is sent only to leave a
+// colour, so that a run that never colours sends nothing at all.
+void Terminal::setColour(uint8_t colour) {
+  if (!tried_) open();
+  if (handle_ == -1 || colourless_) return;
+  const uint8_t foreground = colour & 0x0F;
+  constexpr uint8_t kDefault = base::number(base::kDefaultForeground);
+  if (foreground == kDefault && !coloured_) return;  // already the default
+  show(foreground);
+  coloured_ = foreground != kDefault;
+}
+
 void Terminal::turnOff() {
   tried_ = true;
   handle_ = -1;

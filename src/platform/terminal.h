@@ -37,7 +37,10 @@ class Terminal {
 
  private:
   Terminal() = default;
+  // The platform's own: opening the screen (setting colourless_ when the
+  // environment refuses colour), and showing a colour change on it.
   void open();
+  void show(uint8_t foreground);
 
   // The platform's descriptor or handle of the screen, opaque here; -1: none.
   std::intptr_t handle_ = -1;

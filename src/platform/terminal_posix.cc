@@ -16,14 +16,6 @@ void Terminal::open() {
   handle_ = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
 }
 
-void Terminal::setColour(uint8_t colour) {
-  if (!tried_) open();
-  if (colourless_) return;
-  const uint8_t foreground = colour & 0x0F;
-  constexpr uint8_t kDefault = base::number(base::kDefaultForeground);
-  if (foreground == kDefault && !coloured_) return;  // already the default
-  write(sgrForColour(foreground));
-  coloured_ = foreground != kDefault;
-}
+void Terminal::show(uint8_t foreground) { write(sgrForColour(foreground)); }
 
 }  // namespace kstn::platform

@@ -20,7 +20,6 @@ struct Console {
   bool sequences = false;  // the console takes SGR sequences
   bool modeChanged = false;
   bool sequencesRefused = false;  // asked for once, and refused
-  bool plain = false;             // the sysop asked for no colour
 };
 
 Console console;
@@ -48,16 +47,12 @@ void Terminal::open() {
   if (::GetConsoleScreenBufferInfo(handle, &information)) {
     console.originalAttributes = information.wAttributes;
   }
-  console.plain = base::environmentRefusesColour();
+  colourless_ = base::environmentRefusesColour();
   console.sequences = (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
 }
 
-void Terminal::setColour(uint8_t colour) {
-  if (!tried_) open();
-  if (handle_ == -1 || console.plain) return;
-  const uint8_t foreground = colour & 0x0F;
+void Terminal::show(uint8_t foreground) {
   constexpr uint8_t kDefault = base::number(base::kDefaultForeground);
-  if (foreground == kDefault && !coloured_) return;  // already the default
   const HANDLE handle = screen(handle_);
   if (foreground != kDefault && !console.sequences && !console.sequencesRefused) {
     // An older console refuses, and is coloured by its attributes instead.
@@ -76,8 +71,7 @@ void Terminal::setColour(uint8_t colour) {
             : static_cast<WORD>((console.originalAttributes & 0xF0) | foreground);
     ::SetConsoleTextAttribute(handle, attributes);
   }
-  coloured_ = foreground != kDefault;
-  if (!coloured_ && console.modeChanged) {
+  if (foreground == kDefault && console.modeChanged) {
     // Back to the default: the console is left in the mode it was found in.
     ::SetConsoleMode(handle, console.originalMode);
     console.modeChanged = false;
