@@ -26,8 +26,10 @@ build_packages=(cmake make g++ libansilove-dev)
 # The tests: time: the memory test measures the program with /usr/bin/time;
 # groff-base, mandoc and man-db: the man page tests; libpng-dev: the tests
 # that read kstnview's pictures back; chromium: the test that opens
-# kstnview's web page in a real browser; less: kstnview's pager.
-test_packages=(libgtest-dev faketime time groff-base mandoc man-db libpng-dev chromium less)
+# kstnview's web page in a real browser; less: kstnview's pager; dos2unix:
+# the troubleshooting test follows the advice to run unix2dos.
+test_packages=(libgtest-dev faketime time groff-base mandoc man-db libpng-dev chromium less
+               dos2unix)
 fuzz_packages=(clang libclang-rt-14-dev)
 # systemd: systemd-analyze, which checks the nightly run's example units.
 package_tools=(lintian dpkg-dev file gzip man-db systemd)
