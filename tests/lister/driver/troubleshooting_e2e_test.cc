@@ -20,9 +20,7 @@ constexpr char kBoardName[] = "Starlight Harbor BBS";
 
 // kstn.cfg's five lines as an editor that ends lines with LF alone saves
 // them.
-std::string lfConfig() {
-  return std::string(kBoardName) + "\n0\nUSERS.DAT\nLIST.TXT\nLIST.COL\n";
-}
+std::string lfConfig() { return std::string(kBoardName) + "\n0\nUSERS.DAT\nLIST.TXT\nLIST.COL\n"; }
 
 // "The header prints, then it waits, and Ctrl-C does nothing": with LF
 // line ends kstn.cfg is one line, the board name, so the user file is read
