@@ -165,7 +165,8 @@ check_arm64_debs() {
     if [ "$name" = kstnlist ]; then
       expected+=$(printf '\n%s' ./usr/share/doc/kstnlist/README.md \
                               ./usr/share/doc/kstnlist/examples/kstn.cfg \
-                              ./usr/share/doc/kstnlist/examples/kstnlist-nightly.{crontab,service,sh,timer} \
+                              ./usr/share/doc/kstnlist/examples/kstnlist-nightly.{crontab,sh} \
+                              ./usr/share/doc/kstnlist/examples/kstnlist-nightly.{service,timer} \
                               ./usr/share/doc/kstnlist/examples/sample/{USERS.DAT,kstn.cfg} \
                                  ./usr/share/lintian/overrides/kstnlist)
     fi
