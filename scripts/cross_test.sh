@@ -104,12 +104,13 @@ check_windows_zip() {
 # the native kstnview makes of the listing.
 windows_zip_runs() {
   local build=$1 folder=$2
-  local drive
+  local drive wine_run
   drive=$(cd "$build" && pwd)/wineprefix/drive_c
+  wine_run=$(cd "$build" && pwd)/wine-run
   rm -rf "$drive/sample" "$drive/BBS" "$drive/inetpub"
   readme_lines 'windows sample lines' | sed 's/$/\r/' >"$folder/sample-lines.bat"
   local shown
-  shown=$(cd "$folder" && timeout 120 "$OLDPWD/$build/wine-run" cmd /c sample-lines.bat | tr -d '\r')
+  shown=$(cd "$folder" && timeout 120 "$wine_run" cmd /c sample-lines.bat | tr -d '\r')
   grep -aq "29 Validated Users" "$drive/sample/USERLIST.TXT" &&
     grep -q "The Complete User Listing For Starlight Harbor BBS" <<<"$shown" ||
     { echo "the README's Windows sample lines did not list the sample board" >&2; return 1; }
@@ -120,8 +121,8 @@ windows_zip_runs() {
   cp "$folder/examples/sample/USERS.DAT" "$drive/BBS/DATA/"
   readme_lines 'windows nightly lines' | grep -v '^schtasks ' | sed 's/$/\r/' \
     >"$folder/nightly-lines.bat"
-  (cd "$folder" && timeout 120 "$OLDPWD/$build/wine-run" cmd /c nightly-lines.bat >/dev/null)
-  timeout 120 "$build/wine-run" cmd /c 'C:\BBS\kstnlist-nightly.bat' >/dev/null ||
+  (cd "$folder" && timeout 120 "$wine_run" cmd /c nightly-lines.bat >/dev/null)
+  timeout 120 "$wine_run" cmd /c 'C:\BBS\kstnlist-nightly.bat' >/dev/null ||
     { echo "kstnlist-nightly.bat ended with status $?" >&2; return 1; }
   local text=$drive/BBS/TEXT
   grep -aq "29 Validated Users" "$text/USERLIST.TXT" ||
