@@ -6,7 +6,8 @@ rem C:\inetpub\wwwroot. Copy this file to C:\BBS and schedule it for 04:30
 rem every night with:
 rem schtasks /create /tn listing /sc daily /st 04:30 /tr C:\BBS\kstnlist-nightly.bat
 rem The first step that fails ends the run with its status.
-cd /d C:\BBS || exit /b 1
+cd /d C:\BBS
+if errorlevel 1 exit /b 1
 C:\BBS\kstnlist.exe
 if errorlevel 1 exit /b %errorlevel%
 C:\BBS\kstnview.exe --ansi -o TEXT\USERLIST.ANS TEXT\USERLIST.COL
