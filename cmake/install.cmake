@@ -3,6 +3,9 @@
 #   kstnlist: bin/kstnlist
 #             share/man/man1/kstnlist.1.gz
 #             share/doc/kstnlist/README.md, changelog.gz, copyright, examples/kstn.cfg
+#             share/doc/kstnlist/examples/sample/USERS.DAT, kstn.cfg (the sample board)
+#             share/doc/kstnlist/examples/kstnlist-nightly.service, .timer,
+#               .crontab, .sh (the nightly run, installed but not enabled)
 #             share/lintian/overrides/kstnlist
 #   kstnview: bin/kstnview
 #             share/man/man1/kstnview.1.gz
@@ -10,6 +13,7 @@
 # (on Windows a flat folder instead: see below).
 include(GNUInstallDirs)
 include(${CMAKE_CURRENT_LIST_DIR}/man_page.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/sample_board.cmake)  # kstn_sample_board_files
 
 # The man pages with the version and date filled in; the rendered page must
 # show each of these sections.
@@ -32,8 +36,8 @@ add_custom_target(kstnlist_changelog ALL DEPENDS ${kstn_docs_dir}/changelog.gz)
 
 # Windows: one flat folder, the programs beside the README, the copyright
 # notice and an example kstn.cfg with Windows paths (under examples\, so
-# that copying the folder's files beside a board replaces no kstn.cfg).
-# No man pages there.
+# that copying the folder's files beside a board replaces no kstn.cfg), the
+# nightly run's batch file and the sample board. No man pages there.
 if(WIN32)
   install(TARGETS kstnlist RUNTIME DESTINATION . COMPONENT kstnlist)
   install(TARGETS kstnview RUNTIME DESTINATION . COMPONENT kstnview)
@@ -41,6 +45,8 @@ if(WIN32)
   install(FILES docs/copyright DESTINATION . RENAME copyright.txt COMPONENT kstnlist)
   install(FILES docs/examples/kstn-windows.cfg DESTINATION examples RENAME kstn.cfg
     COMPONENT kstnlist)
+  install(FILES docs/examples/kstnlist-nightly.bat DESTINATION examples COMPONENT kstnlist)
+  install(FILES ${kstn_sample_board_files} DESTINATION examples/sample COMPONENT kstnlist)
   return()
 endif()
 
@@ -52,7 +58,12 @@ install(FILES README.md docs/copyright ${kstn_docs_dir}/changelog.gz
   DESTINATION ${kstn_doc_destination}
   COMPONENT kstnlist)
 install(FILES docs/examples/kstn.cfg
+  docs/examples/kstnlist-nightly.service docs/examples/kstnlist-nightly.timer
+  docs/examples/kstnlist-nightly.crontab docs/examples/kstnlist-nightly.sh
   DESTINATION ${kstn_doc_destination}/examples
+  COMPONENT kstnlist)
+install(FILES ${kstn_sample_board_files}
+  DESTINATION ${kstn_doc_destination}/examples/sample
   COMPONENT kstnlist)
 # The one lintian tag the package keeps, with the reason beside it.
 install(FILES docs/lintian/kstnlist

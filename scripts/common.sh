@@ -42,3 +42,16 @@ run_preset() {
     cmake --build --preset "$preset" -j"$jobs" &&
     ctest --preset "$preset" -j"$jobs"
 }
+
+# readme_lines NAME: the lines of the README's code block that follows the
+# line "<!-- NAME -->", without its fences: the lines the README tells a
+# sysop to type, which the package checks run as they stand. The README is
+# found from here, whatever the current directory is when it is asked for.
+readme=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/README.md
+readme_lines() {
+  awk -v marker="<!-- $1 -->" '
+    $0 == marker { found = 1; next }
+    found && /^```/ { if (inside) exit; inside = 1; next }
+    inside { print }
+  ' "$readme"
+}

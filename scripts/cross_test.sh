@@ -18,7 +18,7 @@
 #   JOBS                   parallel jobs (default: the number of processors, at most 8)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-. scripts/common.sh  # jobs, run_preset
+. scripts/common.sh  # jobs, run_preset, readme_lines
 
 presets=("$@")
 [ ${#presets[@]} -eq 0 ] && presets=(windows linux-arm64)
@@ -54,7 +54,8 @@ done
 version=$(cat "build/${presets[0]}/version.txt")
 
 # The Windows zip: one folder with exactly these files; the programs in it
-# start and tell their version.
+# start and tell their version; the README's sample lines and the nightly
+# batch file run from the unzipped folder.
 check_windows_zip() {
   local build=build/windows zip="kstnlist-$version-win64.zip"
   rm -f "$build"/kstnlist-*-win64.zip
@@ -62,6 +63,8 @@ check_windows_zip() {
   local listing expected top="kstnlist-$version-win64"
   listing=$(cmake -E tar tf "$build/$zip" | grep -v '/$' | LC_ALL=C sort)
   expected=$(printf '%s\n' "$top/README.md" "$top/copyright.txt" "$top/examples/kstn.cfg" \
+                            "$top/examples/kstnlist-nightly.bat" "$top/examples/sample/USERS.DAT" \
+                            "$top/examples/sample/kstn.cfg" \
                             "$top/kstnlist.exe" "$top/kstnview.exe" | LC_ALL=C sort)
   echo "$zip:"; sed 's/^/  /' <<<"$listing"
   if [ "$listing" != "$expected" ]; then
@@ -85,8 +88,52 @@ check_windows_zip() {
     fi
     echo "$program.exe from the zip: $said"
   done
+  local status=0
+  windows_zip_runs "$build" "$unpacked/$top" || status=$?
   rm -rf "$unpacked"
   end_wineserver "$build"
+  return "$status"
+}
+
+# The README's Windows lines, as a sysop types them in a command prompt in
+# the unzipped folder FOLDER, run by Wine's cmd in BUILD's prefix, where
+# C:\ is the prefix's drive_c: the sample board, then the nightly batch
+# file on the sample board laid out as the example kstn.cfg says (the
+# schtasks line is shown, not run). Each checks its outputs: the listings,
+# and for the nightly run USERLIST.ANS and USERLIST.html, the same bytes as
+# the native kstnview makes of the listing.
+windows_zip_runs() {
+  local build=$1 folder=$2
+  local drive wine_run
+  drive=$(cd "$build" && pwd)/wineprefix/drive_c
+  wine_run=$(cd "$build" && pwd)/wine-run
+  rm -rf "$drive/sample" "$drive/BBS" "$drive/inetpub"
+  readme_lines 'windows sample lines' | sed 's/$/\r/' >"$folder/sample-lines.bat"
+  local shown
+  shown=$(cd "$folder" && timeout 120 "$wine_run" cmd /c sample-lines.bat | tr -d '\r')
+  grep -aq "29 Validated Users" "$drive/sample/USERLIST.TXT" &&
+    grep -q "The Complete User Listing For Starlight Harbor BBS" <<<"$shown" ||
+    { echo "the README's Windows sample lines did not list the sample board" >&2; return 1; }
+  echo "the README's Windows sample lines: both listings, and the colour one shown"
+
+  mkdir -p "$drive/BBS/DATA" "$drive/BBS/TEXT" "$drive/inetpub/wwwroot"
+  cp "$folder/examples/kstn.cfg" "$drive/BBS/"
+  cp "$folder/examples/sample/USERS.DAT" "$drive/BBS/DATA/"
+  readme_lines 'windows nightly lines' | grep -v '^schtasks ' | sed 's/$/\r/' \
+    >"$folder/nightly-lines.bat"
+  (cd "$folder" && timeout 120 "$wine_run" cmd /c nightly-lines.bat >/dev/null)
+  timeout 120 "$wine_run" cmd /c 'C:\BBS\kstnlist-nightly.bat' >/dev/null ||
+    { echo "kstnlist-nightly.bat ended with status $?" >&2; return 1; }
+  local text=$drive/BBS/TEXT
+  grep -aq "29 Validated Users" "$text/USERLIST.TXT" ||
+    { echo "kstnlist-nightly.bat made no listing" >&2; return 1; }
+  "$native/kstnview" --ansi -o "$folder/expected.ans" "$text/USERLIST.COL"
+  "$native/kstnview" --html -o "$folder/expected.html" "$text/USERLIST.COL"
+  cmp "$text/USERLIST.ANS" "$folder/expected.ans" &&
+    cmp "$drive/inetpub/wwwroot/USERLIST.html" "$folder/expected.html" ||
+    { echo "kstnlist-nightly.bat made other files than kstnview does" >&2; return 1; }
+  echo "kstnlist-nightly.bat: USERLIST.COL, USERLIST.ANS and USERLIST.html"
+  rm -rf "$drive/sample" "$drive/BBS" "$drive/inetpub"
 }
 
 # Ends the Wine server of a build's prefix, as its test suite does at its
@@ -119,6 +166,9 @@ check_arm64_debs() {
     if [ "$name" = kstnlist ]; then
       expected+=$(printf '\n%s' ./usr/share/doc/kstnlist/README.md \
                               ./usr/share/doc/kstnlist/examples/kstn.cfg \
+                              ./usr/share/doc/kstnlist/examples/kstnlist-nightly.{crontab,sh} \
+                              ./usr/share/doc/kstnlist/examples/kstnlist-nightly.{service,timer} \
+                              ./usr/share/doc/kstnlist/examples/sample/{USERS.DAT,kstn.cfg} \
                                  ./usr/share/lintian/overrides/kstnlist)
     fi
     expected=$(LC_ALL=C sort <<<"$expected")

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when missing:
-# those of every build, those of the groups named, and the packages named.
-# Usage: scripts/install_deps.sh [--print] [--fuzz] [--packages] [--bench] [--format] [--ci]
-#                                [--windows] [--arm64] [extra packages...]
+# those of every build, those of the tests (unless --sample), those of the
+# groups named, and the packages named.
+# Usage: scripts/install_deps.sh [--print] [--sample] [--fuzz] [--packages] [--bench]
+#                                [--format] [--ci] [--windows] [--arm64] [extra packages...]
+#   --sample    only what building the programs needs, none of the test
+#               tools (scripts/sample.sh)
 #   --fuzz      the fuzzers' compiler and its runtime (scripts/run_fuzzers.sh)
 #   --packages  the tools that make and check the packages
 #               (scripts/package_round_trip.sh)
@@ -17,14 +20,19 @@
 #   --print     print the whole list, one package a line, and install nothing
 set -euo pipefail
 
-# time: the memory test measures the program with /usr/bin/time; groff-base,
-# mandoc and man-db: the man page tests; libansilove-dev and libpng-dev:
-# kstnview's pictures and the tests that read them back; chromium: the test
-# that opens kstnview's web page in a real browser; less: kstnview's pager.
-packages=(cmake make g++ libgtest-dev faketime time groff-base mandoc man-db
-          libansilove-dev libpng-dev chromium less)
+# Every build: the compiler, make, CMake and libansilove-dev, which draws
+# kstnview's pictures.
+build_packages=(cmake make g++ libansilove-dev)
+# The tests: time: the memory test measures the program with /usr/bin/time;
+# groff-base, mandoc and man-db: the man page tests; libpng-dev: the tests
+# that read kstnview's pictures back; chromium: the test that opens
+# kstnview's web page in a real browser; less: kstnview's pager; dos2unix:
+# the troubleshooting test follows the advice to run unix2dos.
+test_packages=(libgtest-dev faketime time groff-base mandoc man-db libpng-dev chromium less
+               dos2unix)
 fuzz_packages=(clang libclang-rt-14-dev)
-package_tools=(lintian dpkg-dev file gzip man-db)
+# systemd: systemd-analyze, which checks the nightly run's example units.
+package_tools=(lintian dpkg-dev file gzip man-db systemd)
 bench_packages=(libbenchmark-dev time python3)
 format_packages=(clang-format-14)
 windows_packages=(g++-mingw-w64-x86-64 wine wine64 googletest)
@@ -36,9 +44,12 @@ arm64_packages=(g++-aarch64-linux-gnu qemu-user googletest lintian dpkg-dev
                 libc6:arm64 libstdc++6:arm64 libgcc-s1:arm64)
 print=false
 add_arm64=false
+with_tests=true
+packages=()
 for argument in "$@"; do
   case $argument in
     --print) print=true ;;
+    --sample) with_tests=false ;;
     --fuzz) packages+=("${fuzz_packages[@]}") ;;
     --packages) packages+=("${package_tools[@]}") ;;
     --bench) packages+=("${bench_packages[@]}") ;;
@@ -51,6 +62,13 @@ for argument in "$@"; do
     *) packages+=("$argument") ;;
   esac
 done
+# Those of every build first, then the tests', then the groups' and the
+# packages named.
+if $with_tests; then
+  packages=("${build_packages[@]}" "${test_packages[@]}" "${packages[@]}")
+else
+  packages=("${build_packages[@]}" "${packages[@]}")
+fi
 # Each name once, in the order first given.
 declare -A seen=()
 unique=()

@@ -8,11 +8,14 @@
 #     gives the same packages (scripts/reproducible_packages.sh);
 #  3. dpkg -i; /usr/bin/kstnlist --version, the man page through man; the
 #     sample board through the installed program, whose listings must be
-#     byte-identical to those of the program in the build tree;
+#     byte-identical to those of the program in the build tree; the
+#     README's sample lines run as they stand on the installed sample
+#     board; the nightly run's units checked by systemd-analyze, and its
+#     crontab line's command run on the sample board;
 #  4. dpkg -r, and nothing of the package is left.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-. scripts/common.sh  # faketime_library
+. scripts/common.sh  # faketime_library, readme_lines
 scripts/install_deps.sh --packages
 root=$(pwd)
 
@@ -121,6 +124,41 @@ grep -a "Validated Users" "$work/installed/USERLIST.TXT"
 cmp "$work/installed/userlist.html" "$work/built/userlist.html"
 # The date did hold: a Harbor Master born in 1961 is 35 in December 1996.
 grep -aq "Harbor Master .* Male, 35" "$work/installed/USERLIST.TXT"
+
+echo "== the README's sample lines on the installed sample board"
+examples=/usr/share/doc/kstnlist/examples
+mkdir "$work/home"
+(cd "$work/home" && HOME="$work/home" bash -e -c "$(readme_lines 'sample lines')") \
+  >"$work/sample-lines.out"
+grep -aq "29 Validated Users" "$work/home/sample/USERLIST.TXT"
+cmp "$work/home/sample/USERS.DAT" "$work/installed/USERS.DAT"
+grep -q "The Complete User Listing For Starlight Harbor BBS" "$work/sample-lines.out"
+echo "the sample lines: both listings, and the colour one shown"
+
+echo "== the nightly run"
+systemd-analyze verify "$examples/kstnlist-nightly.service" "$examples/kstnlist-nightly.timer"
+echo "systemd-analyze verify: the units are sound"
+# The crontab line's command, as cron runs it (sh, cron's PATH), on the
+# sample board laid out as the example kstn.cfg says; the board's folder
+# and the web server's moved into the work directory.
+night="$work/night"
+mkdir -p "$night/srv/bbs/data" "$night/srv/bbs/text" "$night/var/www/html"
+moved() { sed -e "s|/srv/bbs|$night/srv/bbs|g" -e "s|/var/www/html|$night/var/www/html|g"; }
+moved <"$examples/kstn.cfg" >"$night/srv/bbs/kstn.cfg"
+cp "$examples/sample/USERS.DAT" "$night/srv/bbs/data/"
+moved <"$examples/kstnlist-nightly.sh" >"$night/srv/bbs/kstnlist-nightly.sh"
+command=$(grep -v '^#' "$examples/kstnlist-nightly.crontab" | cut -d' ' -f6- | moved)
+echo "the crontab line's command: $command"
+(cd / && env -i PATH=/usr/bin:/bin HOME="$work/home" SHELL=/bin/sh /bin/sh -c "$command")
+# The three outputs: the listings, the ANSI file and the web page, the same
+# bytes as the built kstnview makes of the listing.
+text="$night/srv/bbs/text"
+grep -aq "29 Validated Users" "$text/USERLIST.TXT"
+"$build/kstnview" --ansi -o "$work/expected.ans" "$text/USERLIST.COL"
+"$build/kstnview" --html -o "$work/expected.html" "$text/USERLIST.COL"
+cmp "$text/USERLIST.ANS" "$work/expected.ans"
+cmp "$night/var/www/html/USERLIST.html" "$work/expected.html"
+echo "the crontab line: USERLIST.COL, USERLIST.ANS and USERLIST.html"
 
 echo "== remove"
 dpkg -r kstnview kstnlist

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Builds kstnlist and kstnview (the dev preset, in build/dev), runs kstnlist
-# on the bundled sample board, in build/dev/sample, and shows the plain
-# listing, then the colour listing through kstnview.
+# Builds kstnlist and kstnview (the sample preset: Release, no tests, in
+# build/sample), runs kstnlist on the bundled sample board, in
+# build/sample/sample, and shows the plain listing, then the colour listing
+# through kstnview. Installs only what the build needs, none of the tests'
+# tools.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/common.sh  # jobs
 
-scripts/install_deps.sh
-cmake --preset dev
-cmake --build --preset dev -j"$jobs" --target run-sample
+scripts/install_deps.sh --sample
+cmake --preset sample
+cmake --build --preset sample -j"$jobs"

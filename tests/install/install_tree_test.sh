@@ -29,6 +29,12 @@ share/doc/kstnlist/README.md 644
 share/doc/kstnlist/changelog.gz 644
 share/doc/kstnlist/copyright 644
 share/doc/kstnlist/examples/kstn.cfg 644
+share/doc/kstnlist/examples/kstnlist-nightly.crontab 644
+share/doc/kstnlist/examples/kstnlist-nightly.service 644
+share/doc/kstnlist/examples/kstnlist-nightly.sh 644
+share/doc/kstnlist/examples/kstnlist-nightly.timer 644
+share/doc/kstnlist/examples/sample/USERS.DAT 644
+share/doc/kstnlist/examples/sample/kstn.cfg 644
 share/lintian/overrides/kstnlist 644
 share/man/man1/kstnlist.1.gz 644"
 actual=$(find . -type f -printf '%P %m\n' | LC_ALL=C sort)
@@ -73,6 +79,19 @@ lines=$(wc -l <share/doc/kstnlist/examples/kstn.cfg)
 crlf=$(grep -c $'\r$' share/doc/kstnlist/examples/kstn.cfg || true)
 [ "$lines" -eq 5 ] && [ "$crlf" -eq 5 ] || fail "examples/kstn.cfg is not five lines ended by CR LF"
 [ -s share/doc/kstnlist/copyright ] || fail "the copyright file is empty"
+
+# The sample board: the source's kstn.cfg, and a board the installed
+# program lists where it is copied to.
+cmp -s share/doc/kstnlist/examples/sample/kstn.cfg "$source/sample/kstn.cfg" ||
+  fail "examples/sample/kstn.cfg differs from the source"
+board=$(mktemp -d "${TMPDIR:-/tmp}/kstn-sample-XXXXXX")
+cp share/doc/kstnlist/examples/sample/* "$board/"
+status=0
+(cd "$board" && timeout 60 "${emulator[@]}" "$prefix/bin/kstnlist" </dev/null) || status=$?
+[ "$status" -eq 0 ] || fail "kstnlist on the installed sample board ended with status $status"
+grep -aq "29 Validated Users" "$board/USERLIST.TXT" 2>/dev/null ||
+  fail "the installed sample board's listing does not count 29 validated users"
+rm -rf "$board"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "install tree under a prefix: as expected"

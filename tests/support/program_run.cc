@@ -198,7 +198,9 @@ ProgramResult runProgram(const ProgramRun& run) {
     }
     if (::chdir(run.directory.c_str()) != 0) childFail("chdir");
     int input;
-    if (run.stdinFile) {
+    if (run.stdinFromTerminal && slave >= 0) {
+      input = ::dup(slave);
+    } else if (run.stdinFile) {
       input = ::open(run.stdinFile->c_str(), O_RDONLY);
     } else if (run.stdinPipeBytes) {
       input = in[0];
@@ -274,6 +276,24 @@ ProgramResult runProgram(const ProgramRun& run) {
 
   bool outOpen = true;
   bool errOpen = true;
+  // The keys still to type, and where on the terminal the next is looked for.
+  std::size_t typed = 0;
+  std::size_t shownUpTo = 0;
+  auto typeWhenShown = [&] {
+    while (typed < run.typing.size() && master >= 0) {
+      const ProgramRun::Keystrokes& next = run.typing[typed];
+      const std::size_t at = result.terminal.find(next.after, shownUpTo);
+      if (at == std::string::npos) return;
+      shownUpTo = at + next.after.size();
+      for (std::size_t put = 0; put < next.keys.size();) {
+        const ssize_t wrote = ::write(master, next.keys.data() + put, next.keys.size() - put);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) break;
+        put += static_cast<std::size_t>(wrote);
+      }
+      ++typed;
+    }
+  };
   if (run.stdinPipeBytes) {
     ::close(in[0]);
     ::fcntl(in[1], F_SETFL, ::fcntl(in[1], F_GETFL) | O_NONBLOCK);
@@ -336,7 +356,10 @@ ProgramResult runProgram(const ProgramRun& run) {
     bool ignored = true;
     if (fds[0].revents != 0) readInto(out[0], result.standardOutput, outOpen);
     if (fds[1].revents != 0) readInto(err[0], result.standardError, errOpen);
-    if (fds[2].revents != 0) readInto(master, result.terminal, ignored);
+    if (fds[2].revents != 0) {
+      readInto(master, result.terminal, ignored);
+      typeWhenShown();
+    }
   }
   ::close(out[0]);
   ::close(err[0]);

@@ -40,6 +40,19 @@ struct ProgramRun {
   // The pseudo-terminal in raw mode: no LF to CR LF translation, so the
   // bytes read back are the bytes written.
   bool rawTerminal = false;
+  // Standard input on the pseudo-terminal too, as a program started from
+  // a shell reads what the sysop types there.
+  bool stdinFromTerminal = false;
+  // Keys typed on the pseudo-terminal, in order: each `keys` once the
+  // terminal has shown `after`, looked for past where the previous one was
+  // found. Typed as the sysop would, at the terminal's own line editing (a
+  // cooked terminal turns Ctrl-C into SIGINT and Ctrl-D at a line's start
+  // into the end of the input).
+  struct Keystrokes {
+    std::string after;
+    std::string keys;
+  };
+  std::vector<Keystrokes> typing;
   // Standard output to this file instead of a pipe (e.g. /dev/null, or the
   // terminal itself with stdoutToTerminal).
   std::optional<std::string> stdoutFile;

@@ -1,0 +1,15 @@
+@echo off
+rem The board's listings, their ANSI form and the web page, for the Task
+rem Scheduler. The board is in C:\BBS with kstnlist.exe and kstnview.exe (its
+rem kstn.cfg writes the listings to C:\BBS\TEXT), the web server serves
+rem C:\inetpub\wwwroot. Copy this file to C:\BBS and schedule it for 04:30
+rem every night with:
+rem schtasks /create /tn listing /sc daily /st 04:30 /tr C:\BBS\kstnlist-nightly.bat
+rem The first step that fails ends the run with its status.
+cd /d C:\BBS
+if errorlevel 1 exit /b 1
+C:\BBS\kstnlist.exe
+if errorlevel 1 exit /b %errorlevel%
+C:\BBS\kstnview.exe --ansi -o TEXT\USERLIST.ANS TEXT\USERLIST.COL
+if errorlevel 1 exit /b %errorlevel%
+C:\BBS\kstnview.exe --html -o C:\inetpub\wwwroot\USERLIST.html TEXT\USERLIST.COL
