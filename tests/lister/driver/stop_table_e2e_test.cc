@@ -2,7 +2,8 @@
 // program: the exact message a sysop would quote (location included), the
 // exit status, and what each listing's path holds afterwards.
 //
-// Steps no run here can reach, and why:
+// Steps no real run here can reach, and why (run_faults_test.cc reaches
+// each of them in-process, through the file layer's dispatch point):
 // - closing kstn.cfg, closing the user file, and the close itself of a
 //   listing once its last bytes are written: close() of a file on a local
 //   disk does not fail on Linux. It reports only a descriptor that is not
