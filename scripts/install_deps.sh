@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, when missing:
 # those of every build, those of the groups named, and the packages named.
 # Usage: scripts/install_deps.sh [--print] [--fuzz] [--packages] [--bench] [--format] [--ci]
-#                                [--windows] [--arm64] [extra packages...]
+#                                [--windows] [--arm64] [--armhf] [extra packages...]
 #   --fuzz      the fuzzers' compiler and its runtime (scripts/run_fuzzers.sh)
 #   --packages  the tools that make and check the packages
 #               (scripts/package_round_trip.sh)
@@ -14,6 +14,8 @@
 #   --arm64     the arm64 cross build, qemu-user to test it and the arm64
 #               libraries it links and packages with, through Debian multiarch
 #               (the arm64 architecture is added to dpkg first)
+#   --armhf     the same for 32-bit ARM (armhf): its cross build, qemu-user
+#               and its libraries (the armhf architecture is added first)
 #   --print     print the whole list, one package a line, and install nothing
 set -euo pipefail
 
@@ -34,8 +36,13 @@ windows_packages=(g++-mingw-w64-x86-64 wine wine64 googletest)
 arm64_packages=(g++-aarch64-linux-gnu qemu-user googletest lintian dpkg-dev
                 libansilove-dev:arm64 libpng-dev:arm64
                 libc6:arm64 libstdc++6:arm64 libgcc-s1:arm64)
+# The same libraries for 32-bit ARM.
+armhf_packages=(g++-arm-linux-gnueabihf qemu-user googletest lintian dpkg-dev
+                libansilove-dev:armhf libpng-dev:armhf
+                libc6:armhf libstdc++6:armhf libgcc-s1:armhf)
 print=false
-add_arm64=false
+# The architectures the packages asked for need in dpkg besides this one.
+foreign_architectures=()
 for argument in "$@"; do
   case $argument in
     --print) print=true ;;
@@ -46,7 +53,8 @@ for argument in "$@"; do
     --ci) packages+=("${fuzz_packages[@]}" "${package_tools[@]}" "${bench_packages[@]}"
                      "${format_packages[@]}") ;;
     --windows) packages+=("${windows_packages[@]}") ;;
-    --arm64) packages+=("${arm64_packages[@]}"); add_arm64=true ;;
+    --arm64) packages+=("${arm64_packages[@]}"); foreign_architectures+=(arm64) ;;
+    --armhf) packages+=("${armhf_packages[@]}"); foreign_architectures+=(armhf) ;;
     -*) echo "unknown option: $argument" >&2; exit 2 ;;
     *) packages+=("$argument") ;;
   esac
@@ -68,9 +76,11 @@ fi
 . "$(dirname "$0")/common.sh"  # as_root
 
 # A package of another architecture needs that architecture in dpkg.
-if $add_arm64 && ! dpkg --print-foreign-architectures | grep -qx arm64; then
-  as_root dpkg --add-architecture arm64
-fi
+for architecture in "${foreign_architectures[@]}"; do
+  if ! dpkg --print-foreign-architectures | grep -qx "$architecture"; then
+    as_root dpkg --add-architecture "$architecture"
+  fi
+done
 
 # A package counts as installed when dpkg has an instance of it installed
 # for the architecture asked for: the one the name carries (libpng-dev:arm64),

@@ -30,4 +30,15 @@ void addOne(BigUint& a);
 // floor(m * 2^shift / divisor), for a non-zero divisor.
 BigUint quotient(uint64_t m, uint64_t shift, const BigUint& divisor);
 
+// The two functions above that step in a 128-bit type, as done in Wide:
+// Uint128 or either form of numbers/uint128.h (PortableUint128 always,
+// NativeUint128 where the compiler has it). multiply and quotient are these
+// with Uint128; the others are there for the tests and the number fuzzer,
+// which pin the two forms together.
+template <class Wide>
+struct BigUintArithmetic {
+  static BigUint multiply(const BigUint& a, const BigUint& b);
+  static BigUint quotient(uint64_t m, uint64_t shift, const BigUint& divisor);
+};
+
 }  // namespace kstn::numbers
