@@ -128,7 +128,8 @@ check_linux_debs() {
     expected=$(LC_ALL=C sort <<<"$expected")
     echo "$(basename "$deb"): Architecture $arch; Depends $depends"
     sed 's/^/  /' <<<"$files"
-    [ "$arch" = "$architecture" ] || { echo "$deb: Architecture is '$arch'" >&2; failures=$((failures + 1)); }
+    [ "$arch" = "$architecture" ] ||
+      { echo "$deb: Architecture is '$arch'" >&2; failures=$((failures + 1)); }
     [ "$files" = "$expected" ] || {
       echo "$deb holds other files than these:" >&2
       echo "$expected" >&2
