@@ -236,8 +236,12 @@ int runViewerNaming(const std::vector<std::string>& arguments, std::string& inpu
   const std::string unread = platform::readInput(input, bytes, kMostInputBytes + 1);
   if (!unread.empty()) return fail(inputName, unread);
   if (bytes.size() > kMostInputBytes) {
-    return fail(inputName, "larger than " + std::to_string(kMostInputBytes >> 20) +
-                               " MiB, too big for a display file");
+    // Appended to one string: g++ 12 on 32-bit ARM sees an overlap that
+    // cannot happen (-Wrestrict) in "text" + std::to_string(...).
+    std::string tooLarge = "larger than ";
+    tooLarge += std::to_string(kMostInputBytes >> 20);
+    tooLarge += " MiB, too big for a display file";
+    return fail(inputName, tooLarge);
   }
 
   DisplayFile file = readDisplayFile(bytes);
