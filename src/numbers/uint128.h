@@ -22,8 +22,9 @@ namespace kstn::numbers {
 // 2^128, conversions from any integer modulo 2^128 (a negative one is sign
 // extended, as for the built-in type) and explicit conversions to an integer
 // that keep the low bits. What the built-in type leaves undefined is defined
-// here: a shift by 128 or more gives 0, and a division by zero gives the
-// quotient 0 and the dividend as remainder.
+// here: a shift by 128 or more gives 0 (by a negative count, the value
+// unshifted), and a division by zero gives the quotient 0 and the dividend
+// as remainder.
 class PortableUint128 {
  public:
   constexpr PortableUint128() = default;
@@ -31,7 +32,7 @@ class PortableUint128 {
   // Implicit, as a built-in integer converts: PortableUint128{x} * y and
   // value != 0 read as they would with unsigned __int128.
   template <std::integral T>
-  constexpr PortableUint128(T value)  // NOLINT(google-explicit-constructor)
+  constexpr PortableUint128(T value)  // NOLINT: converts like a built-in integer
       : high_(0), low_(static_cast<uint64_t>(value)) {
     if constexpr (std::is_signed_v<T>) {
       if (value < 0) high_ = ~uint64_t{0};
