@@ -162,12 +162,4 @@ template struct BigUintArithmetic<PortableUint128>;
 template struct BigUintArithmetic<NativeUint128>;
 #endif
 
-BigUint multiply(const BigUint& a, const BigUint& b) {
-  return BigUintArithmetic<Uint128>::multiply(a, b);
-}
-
-BigUint quotient(uint64_t m, uint64_t shift, const BigUint& divisor) {
-  return BigUintArithmetic<Uint128>::quotient(m, shift, divisor);
-}
-
 }  // namespace kstn::numbers
