@@ -59,10 +59,12 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KSTN_PACKAGE_MAINTAINER}")
 # makes them (CPack would ask dpkg for its own architecture).
 # dpkg-shlibdeps then looks the target's libraries up in dpkg's database:
 # they must be installed as packages of that architecture (multiarch,
-# `dpkg --add-architecture arm64`; scripts/cross_test.sh does it).
+# `dpkg --add-architecture arm64` or armhf; scripts/cross_test.sh does it).
 if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
   if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
     set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
+  elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(arm|armv7l|armhf)$")
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE armhf)
   else()
     message(WARNING "No Debian architecture known for ${CMAKE_SYSTEM_PROCESSOR}: "
                     "the packages would be named for this machine's")

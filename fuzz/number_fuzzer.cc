@@ -15,8 +15,10 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "fuzz_check.h"
+#include "lister/numbers/big_uint.h"
 #include "lister/numbers/int_field.h"
 #include "lister/numbers/number_field.h"
 #include "lister/numbers/real40.h"
@@ -25,8 +27,10 @@
 namespace kstn::fuzz {
 namespace {
 
+using numbers::PortableUint128;
 using numbers::Real40;
 using numbers::Uint128;
+using PortableReal40 = numbers::Real40Arithmetic<PortableUint128>;
 
 constexpr int kBits = Real40::kSignificandBits;
 
@@ -144,12 +148,23 @@ Real40 consumeValue(FuzzedDataProvider& in) {
   const int32_t exponent = in.ConsumeIntegralInRange<int32_t>(-1100, 1040);
   const Real40 value = Real40::fromParts(negative, magnitude, exponent);
   FUZZ_CHECK(matches(value, rounded(negative, magnitude, exponent)));
+  FUZZ_CHECK(PortableReal40::fromParts(negative, magnitude, exponent) == value);
   return value;
+}
+
+// The program's result of each operation, and the same in PortableUint128.
+void checkPortably(Real40 a, Real40 b) {
+  FUZZ_CHECK(PortableReal40::sum(a, b) == a + b);
+  FUZZ_CHECK(PortableReal40::sum(a, -b) == a - b);
+  FUZZ_CHECK(PortableReal40::product(a, b) == a * b);
+  FUZZ_CHECK(PortableReal40::quotient(a, b) == a / b);
 }
 
 void checkArithmetic(Real40 a, Real40 b) {
   checkShape(a);
   checkShape(b);
+  checkPortably(a, b);
+  checkPortably(b, a);
   FUZZ_CHECK(matches(a * b, product(a, b)));
   FUZZ_CHECK(a * b == b * a);
   FUZZ_CHECK(matches(a / b, quotient(a, b)));
@@ -228,6 +243,65 @@ void checkFixField(Real40 value, int width, int decimals) {
   FUZZ_CHECK(std::fabs(shown - exact) <= slack);
 }
 
+#if KSTN_HAVE_NATIVE_UINT128
+using numbers::NativeUint128;
+
+PortableUint128 portable(NativeUint128 value) {
+  return PortableUint128::fromHalves(static_cast<uint64_t>(value >> 64),
+                                     static_cast<uint64_t>(value));
+}
+
+// Each operator of PortableUint128 on two 128-bit values (of any widths) and
+// a shift count, against the native type.
+void checkPortableOperators(FuzzedDataProvider& in) {
+  auto consume = [&in]() {
+    const NativeUint128 full =
+        (NativeUint128{in.ConsumeIntegral<uint64_t>()} << 64) | in.ConsumeIntegral<uint64_t>();
+    return full >> in.ConsumeIntegralInRange(0, 127);
+  };
+  const NativeUint128 a = consume();
+  const NativeUint128 b = consume();
+  const int count = in.ConsumeIntegralInRange(0, 127);
+  const PortableUint128 pa = portable(a);
+  const PortableUint128 pb = portable(b);
+  FUZZ_CHECK(pa + pb == portable(a + b));
+  FUZZ_CHECK(pa - pb == portable(a - b));
+  FUZZ_CHECK(pa * pb == portable(a * b));
+  FUZZ_CHECK((pa << count) == portable(a << count));
+  FUZZ_CHECK((pa >> count) == portable(a >> count));
+  FUZZ_CHECK((pa < pb) == (a < b));
+  FUZZ_CHECK((pa == pb) == (a == b));
+  FUZZ_CHECK((pa & pb) == portable(a & b));
+  FUZZ_CHECK((pa | pb) == portable(a | b));
+  if (b != 0) {
+    FUZZ_CHECK(pa / pb == portable(a / b));
+    FUZZ_CHECK(pa % pb == portable(a % b));
+  }
+}
+#endif
+
+// A big integer of up to four limbs, without a zero limb on top.
+numbers::BigUint consumeBig(FuzzedDataProvider& in) {
+  numbers::BigUint value;
+  const int limbs = in.ConsumeIntegralInRange(0, 4);
+  for (int i = 0; i < limbs; ++i) value.limbs.push_back(in.ConsumeIntegral<uint64_t>());
+  while (!value.limbs.empty() && value.limbs.back() == 0) value.limbs.pop_back();
+  return value;
+}
+
+// The big integer's product and quotient, in Uint128 and in PortableUint128.
+void checkPortableBigUint(FuzzedDataProvider& in) {
+  using Portable = numbers::BigUintArithmetic<PortableUint128>;
+  const numbers::BigUint a = consumeBig(in);
+  const numbers::BigUint b = consumeBig(in);
+  FUZZ_CHECK(Portable::multiply(a, b).limbs == numbers::multiply(a, b).limbs);
+  const uint64_t m = in.ConsumeIntegral<uint64_t>();
+  const uint64_t shift = in.ConsumeIntegralInRange<uint64_t>(0, 300);
+  if (!b.limbs.empty()) {
+    FUZZ_CHECK(Portable::quotient(m, shift, b).limbs == numbers::quotient(m, shift, b).limbs);
+  }
+}
+
 }  // namespace
 }  // namespace kstn::fuzz
 
@@ -260,11 +334,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         break;
     }
     checkShape(figure);
+    checkPortably(figure, operand);
   }
   for (const Real40 value : {a, b, figure}) {
     const int width = in.ConsumeIntegralInRange(0, 24);
     const int decimals = in.ConsumeIntegralInRange(0, 12);
     checkFixField(value, width, decimals);
   }
+
+#if KSTN_HAVE_NATIVE_UINT128
+  checkPortableOperators(in);
+#endif
+  checkPortableBigUint(in);
   return 0;
 }

@@ -11,6 +11,7 @@ jobs=${JOBS:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}
 faketime_library=
 for candidate in /usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 \
                  /usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1 \
+                 /usr/lib/arm-linux-gnueabihf/faketime/libfaketime.so.1 \
                  /usr/lib/faketime/libfaketime.so.1; do
   [ -r "$candidate" ] && { faketime_library=$candidate; break; }
 done

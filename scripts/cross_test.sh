@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
-# The cross builds: Windows x86-64 (mingw-w64, tested under Wine) and Linux
-# arm64 (tested under qemu-user). Each is configured, built and tested by its
-# preset; the tests include the comparison of the cross-built kstnlist and
-# kstnview with the native ones, byte for byte. Then each build's packages
-# are made and checked: kstnlist-X.Y.Z-win64.zip, and kstnlist_X.Y.Z_arm64.deb
-# with kstnview_X.Y.Z_arm64.deb.
+# The cross builds: Windows x86-64 (mingw-w64, tested under Wine), Linux
+# arm64 and Linux armhf (32-bit ARM; both tested under qemu-user). Each is
+# configured, built and tested by its preset; the tests include the
+# comparison of the cross-built kstnlist and kstnview with the native ones,
+# byte for byte. Then each build's packages are made and checked:
+# kstnlist-X.Y.Z-win64.zip, kstnlist_X.Y.Z_arm64.deb with
+# kstnview_X.Y.Z_arm64.deb, and the same two for armhf.
 #
-# For arm64 the machine gets the arm64 architecture in dpkg (multiarch):
-# kstnview is linked with libansilove-dev:arm64 (its --png), the picture
-# tests read PNGs back with libpng-dev:arm64, and dpkg-shlibdeps finds the
-# Depends of the .debs in the arm64 runtime packages.
+# For arm64 and armhf the machine gets the architecture in dpkg (multiarch):
+# kstnview is linked with libansilove-dev:ARCH (its --png), the picture
+# tests read PNGs back with libpng-dev:ARCH, and dpkg-shlibdeps finds the
+# Depends of the .debs in that architecture's runtime packages.
 #
-# Usage: scripts/cross_test.sh [windows] [linux-arm64]   (default: both)
+# Usage: scripts/cross_test.sh [windows] [linux-arm64] [linux-armhf]   (default: all three)
 # Environment:
 #   KSTN_NATIVE_BUILD_DIR  the native build to compare with (default: build/dev;
 #                          configured and built here when needed)
@@ -21,7 +22,7 @@ cd "$(dirname "$0")/.."
 . scripts/common.sh  # jobs, run_preset, readme_lines
 
 presets=("$@")
-[ ${#presets[@]} -eq 0 ] && presets=(windows linux-arm64)
+[ ${#presets[@]} -eq 0 ] && presets=(windows linux-arm64 linux-armhf)
 native=${KSTN_NATIVE_BUILD_DIR:-build/dev}
 native=$(mkdir -p "$native" && cd "$native" && pwd)
 
@@ -30,6 +31,7 @@ for preset in "${presets[@]}"; do
   case $preset in
     windows) groups+=(--windows) ;;
     linux-arm64) groups+=(--arm64) ;;
+    linux-armhf) groups+=(--armhf) ;;
     *) echo "unknown preset: $preset" >&2; exit 2 ;;
   esac
 done
@@ -142,16 +144,18 @@ end_wineserver() {
   tests/cross/end_wineserver.sh wineserver "$(cd "$1" && pwd)/wineprefix"
 }
 
-# The arm64 packages: their architecture, their files, Depends worked out
-# for arm64 (kstnview's names the picture library, kstnlist's does not),
-# lintian, and the packaged programs started under qemu.
-check_arm64_debs() {
-  local build=build/linux-arm64
+# The packages of a Linux cross build: their architecture, their files,
+# Depends worked out for it (kstnview's names the picture library,
+# kstnlist's does not), lintian, and the packaged programs started under
+# qemu with the cross toolchain's runtime.
+# Usage: check_linux_debs PRESET ARCHITECTURE QEMU TOOLCHAIN_PREFIX
+check_linux_debs() {
+  local build=build/$1 architecture=$2 qemu=$3 toolchain=$4
   rm -f "$build"/kstnlist_*.deb "$build"/kstnview_*.deb
   (cd "$build" && cpack -G DEB)
   local name deb failures=0
   for name in kstnlist kstnview; do
-    deb="$build/${name}_${version}_arm64.deb"
+    deb="$build/${name}_${version}_${architecture}.deb"
     if [ ! -f "$deb" ]; then
       echo "no $deb" >&2
       return 1
@@ -174,7 +178,8 @@ check_arm64_debs() {
     expected=$(LC_ALL=C sort <<<"$expected")
     echo "$(basename "$deb"): Architecture $arch; Depends $depends"
     sed 's/^/  /' <<<"$files"
-    [ "$arch" = arm64 ] || { echo "$deb: Architecture is '$arch'" >&2; failures=$((failures + 1)); }
+    [ "$arch" = "$architecture" ] ||
+      { echo "$deb: Architecture is '$arch'" >&2; failures=$((failures + 1)); }
     [ "$files" = "$expected" ] || {
       echo "$deb holds other files than these:" >&2
       echo "$expected" >&2
@@ -189,18 +194,18 @@ check_arm64_debs() {
     local unpacked said
     unpacked=$(mktemp -d)
     dpkg-deb -x "$deb" "$unpacked"
-    said=$(timeout 60 qemu-aarch64 -L /usr/aarch64-linux-gnu -E LD_LIBRARY_PATH=/lib \
+    said=$(timeout 60 "$qemu" -L "/usr/$toolchain" -E LD_LIBRARY_PATH=/lib \
              "$unpacked/usr/bin/$name" --version)
     rm -rf "$unpacked"
     [ "$said" = "$name $version" ] ||
       { echo "$name from the package says '$said'" >&2; failures=$((failures + 1)); }
     echo "$name from the package: $said"
   done
-  view_depends=$(dpkg-deb --field "$build/kstnview_${version}_arm64.deb" Depends)
+  view_depends=$(dpkg-deb --field "$build/kstnview_${version}_${architecture}.deb" Depends)
   if grep -q 'libansilove1' <<<"$view_depends"; then
-    echo "kstnview_${version}_arm64.deb: with --png (libansilove1)"
+    echo "kstnview_${version}_${architecture}.deb: with --png (libansilove1)"
   else
-    echo "kstnview for arm64 was built without libansilove" >&2
+    echo "kstnview for $architecture was built without libansilove" >&2
     failures=$((failures + 1))
   fi
   # The same rule as for the native packages: lintian says nothing at all
@@ -208,10 +213,10 @@ check_arm64_debs() {
   # so, on standard error.
   local said_lintian
   said_lintian=$(lintian --fail-on error,warning --display-info \
-    "$build/kstnlist_${version}_arm64.deb" "$build/kstnview_${version}_arm64.deb") ||
-    failures=$((failures + 1))
+    "$build/kstnlist_${version}_${architecture}.deb" \
+    "$build/kstnview_${version}_${architecture}.deb") || failures=$((failures + 1))
   if [ -n "$said_lintian" ]; then
-    echo "lintian on the arm64 packages:" >&2
+    echo "lintian on the $architecture packages:" >&2
     echo "$said_lintian" >&2
     failures=$((failures + 1))
   fi
@@ -223,7 +228,8 @@ for preset in "${presets[@]}"; do
   echo "== $preset: packages"
   case $preset in
     windows) check_windows_zip ;;
-    linux-arm64) check_arm64_debs ;;
+    linux-arm64) check_linux_debs linux-arm64 arm64 qemu-aarch64 aarch64-linux-gnu ;;
+    linux-armhf) check_linux_debs linux-armhf armhf qemu-arm arm-linux-gnueabihf ;;
   esac
   echo "== $preset: packages: $(( $(seconds) - step )) s"
 done

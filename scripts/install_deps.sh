@@ -3,7 +3,8 @@
 # those of every build, those of the tests (unless --sample), those of the
 # groups named, and the packages named.
 # Usage: scripts/install_deps.sh [--print] [--sample] [--fuzz] [--packages] [--bench]
-#                                [--format] [--ci] [--windows] [--arm64] [extra packages...]
+#                                [--format] [--ci] [--windows] [--arm64] [--armhf]
+#                                [extra packages...]
 #   --sample    only what building the programs needs, none of the test
 #               tools (scripts/sample.sh)
 #   --fuzz      the fuzzers' compiler and its runtime (scripts/run_fuzzers.sh)
@@ -17,6 +18,8 @@
 #   --arm64     the arm64 cross build, qemu-user to test it and the arm64
 #               libraries it links and packages with, through Debian multiarch
 #               (the arm64 architecture is added to dpkg first)
+#   --armhf     the same for 32-bit ARM (armhf): its cross build, qemu-user
+#               and its libraries (the armhf architecture is added first)
 #   --print     print the whole list, one package a line, and install nothing
 set -euo pipefail
 
@@ -42,8 +45,13 @@ windows_packages=(g++-mingw-w64-x86-64 wine wine64 googletest)
 arm64_packages=(g++-aarch64-linux-gnu qemu-user googletest lintian dpkg-dev
                 libansilove-dev:arm64 libpng-dev:arm64
                 libc6:arm64 libstdc++6:arm64 libgcc-s1:arm64)
+# The same libraries for 32-bit ARM.
+armhf_packages=(g++-arm-linux-gnueabihf qemu-user googletest lintian dpkg-dev
+                libansilove-dev:armhf libpng-dev:armhf
+                libc6:armhf libstdc++6:armhf libgcc-s1:armhf)
 print=false
-add_arm64=false
+# The architectures the packages asked for need in dpkg besides this one.
+foreign_architectures=()
 with_tests=true
 packages=()
 for argument in "$@"; do
@@ -57,7 +65,8 @@ for argument in "$@"; do
     --ci) packages+=("${fuzz_packages[@]}" "${package_tools[@]}" "${bench_packages[@]}"
                      "${format_packages[@]}") ;;
     --windows) packages+=("${windows_packages[@]}") ;;
-    --arm64) packages+=("${arm64_packages[@]}"); add_arm64=true ;;
+    --arm64) packages+=("${arm64_packages[@]}"); foreign_architectures+=(arm64) ;;
+    --armhf) packages+=("${armhf_packages[@]}"); foreign_architectures+=(armhf) ;;
     -*) echo "unknown option: $argument" >&2; exit 2 ;;
     *) packages+=("$argument") ;;
   esac
@@ -86,9 +95,11 @@ fi
 . "$(dirname "$0")/common.sh"  # as_root
 
 # A package of another architecture needs that architecture in dpkg.
-if $add_arm64 && ! dpkg --print-foreign-architectures | grep -qx arm64; then
-  as_root dpkg --add-architecture arm64
-fi
+for architecture in "${foreign_architectures[@]}"; do
+  if ! dpkg --print-foreign-architectures | grep -qx "$architecture"; then
+    as_root dpkg --add-architecture "$architecture"
+  fi
+done
 
 # A package counts as installed when dpkg has an instance of it installed
 # for the architecture asked for: the one the name carries (libpng-dev:arm64),

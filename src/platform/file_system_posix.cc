@@ -12,6 +12,11 @@
 
 namespace kstn::platform {
 
+// A user file or listing past 2 GiB must keep its whole size and offsets: a
+// 32-bit system (armhf) has a 64-bit off_t only with _FILE_OFFSET_BITS=64,
+// which its toolchain file sets.
+static_assert(sizeof(off_t) >= 8, "off_t must have 64 bits: build with -D_FILE_OFFSET_BITS=64");
+
 namespace {
 
 int fdOf(const File& file) { return static_cast<int>(FileAccess::handle(file)); }

@@ -7,6 +7,10 @@
 
 namespace kstn::platform {
 
+// Today's date must not wrap in 2038: a 32-bit system (armhf) has a 64-bit
+// time_t only with _TIME_BITS=64, which its toolchain file sets.
+static_assert(sizeof(std::time_t) >= 8, "time_t must have 64 bits: build with -D_TIME_BITS=64");
+
 namespace {
 
 volatile std::sig_atomic_t breakFlag = 0;

@@ -85,8 +85,12 @@ ReadInput readInput(const ViewerOptions& options, const std::string& inputName) 
   if (unread.error != 0) {
     read.status = fail(inputName, unread);
   } else if (bytes.size() > kMostInputBytes) {
-    read.status = fail(inputName, "larger than " + std::to_string(kMostInputBytes >> 20) +
-                                      " MiB, too big for a display file");
+    // Appended to one string: g++ 12 on 32-bit ARM sees an overlap that
+    // cannot happen (-Wrestrict) in "text" + std::to_string(...).
+    std::string tooLarge = "larger than ";
+    tooLarge += std::to_string(kMostInputBytes >> 20);
+    tooLarge += " MiB, too big for a display file";
+    read.status = fail(inputName, tooLarge);
   } else {
     read.file = readDisplayFile(bytes);
     read.modified = input.modified;

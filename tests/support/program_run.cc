@@ -35,6 +35,7 @@ const char* fakeTimeLibrary() {
   static const char* const kCandidates[] = {
       "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
       "/usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1",
+      "/usr/lib/arm-linux-gnueabihf/faketime/libfaketime.so.1",
       "/usr/lib/faketime/libfaketime.so.1",
   };
   for (const char* path : kCandidates) {

@@ -107,7 +107,15 @@ std::string helpText() {
   return text;
 }
 
-std::string versionText() { return "kstnlist " + std::string(base::kVersion) + "\n"; }
+// Appended piece by piece into one string: g++ 12 on 32-bit ARM sees an
+// overlap that cannot happen (-Wrestrict) in the chain of temporaries that
+// "kstnlist " + std::string(...) + "\n" makes.
+std::string versionText() {
+  std::string text = "kstnlist ";
+  text += base::kVersion;
+  text += '\n';
+  return text;
+}
 
 int runCommandLine(int argc, const char* const* argv) {
   // Before anything is written or opened, on either path.

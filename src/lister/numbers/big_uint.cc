@@ -65,15 +65,16 @@ uint64_t bitLength(const BigUint& a) {
   return 64 * (a.limbs.size() - 1) + static_cast<uint64_t>(std::bit_width(a.limbs.back()));
 }
 
-BigUint multiply(const BigUint& a, const BigUint& b) {
+template <class Wide>
+BigUint BigUintArithmetic<Wide>::multiply(const BigUint& a, const BigUint& b) {
   BigUint result;
   if (a.limbs.empty() || b.limbs.empty()) return result;
   result.limbs.assign(a.limbs.size() + b.limbs.size(), 0);
   for (size_t i = 0; i < a.limbs.size(); ++i) {
-    Uint128 carry = 0;
+    Wide carry = 0;
     for (size_t j = 0; j < b.limbs.size(); ++j) {
       // At most (2^64-1)^2 + 2 * (2^64-1) = 2^128 - 1: no overflow.
-      const Uint128 t = Uint128{a.limbs[i]} * b.limbs[j] + result.limbs[i + j] + carry;
+      const Wide t = Wide{a.limbs[i]} * b.limbs[j] + result.limbs[i + j] + carry;
       result.limbs[i + j] = static_cast<uint64_t>(t);
       carry = t >> 64;
     }
@@ -117,7 +118,8 @@ void addOne(BigUint& a) {
 
 // One quotient bit at a time: the callers ask for quotients of some dozens of
 // bits only.
-BigUint quotient(uint64_t m, uint64_t shift, const BigUint& divisor) {
+template <class Wide>
+BigUint BigUintArithmetic<Wide>::quotient(uint64_t m, uint64_t shift, const BigUint& divisor) {
   BigUint remainder = bigFrom(m);
   shiftLeft(remainder, shift);
   if (divisor.limbs.size() == 1) {
@@ -127,9 +129,9 @@ BigUint quotient(uint64_t m, uint64_t shift, const BigUint& divisor) {
     const uint64_t d = divisor.limbs[0];
     BigUint result;
     result.limbs.assign(remainder.limbs.size(), 0);
-    Uint128 carried = 0;
+    Wide carried = 0;
     for (size_t i = remainder.limbs.size(); i-- > 0;) {
-      const Uint128 current = (carried << 64) | remainder.limbs[i];
+      const Wide current = (carried << 64) | remainder.limbs[i];
       result.limbs[i] = static_cast<uint64_t>(current / d);
       carried = current % d;
     }
@@ -154,5 +156,10 @@ BigUint quotient(uint64_t m, uint64_t shift, const BigUint& divisor) {
   trim(result);
   return result;
 }
+
+template struct BigUintArithmetic<PortableUint128>;
+#if KSTN_HAVE_NATIVE_UINT128
+template struct BigUintArithmetic<NativeUint128>;
+#endif
 
 }  // namespace kstn::numbers

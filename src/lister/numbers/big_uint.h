@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "lister/numbers/uint128.h"
+
 namespace kstn::numbers {
 
 // Zero has no limb; every other value has a non-zero top limb. Each function
@@ -20,14 +22,30 @@ BigUint bigFrom(uint64_t value);
 // The number of bits up to the highest 1; 0 for zero.
 uint64_t bitLength(const BigUint& a);
 
-BigUint multiply(const BigUint& a, const BigUint& b);
-
 // floor(a / 2^count); returns whether any of the dropped bits was 1.
 bool shiftRight(BigUint& a, uint64_t count);
 
 void addOne(BigUint& a);
 
+// The product and the quotient below step in a 128-bit type, here as done in
+// Wide: Uint128 or either form of numbers/uint128.h (PortableUint128 always,
+// NativeUint128 where the compiler has it). multiply and quotient are these
+// with Uint128, called straight through (inline: an extra call of their own
+// showed in the bench); the others are there for the tests and the number
+// fuzzer, which pin the two forms together.
+template <class Wide>
+struct BigUintArithmetic {
+  static BigUint multiply(const BigUint& a, const BigUint& b);
+  static BigUint quotient(uint64_t m, uint64_t shift, const BigUint& divisor);
+};
+
+inline BigUint multiply(const BigUint& a, const BigUint& b) {
+  return BigUintArithmetic<Uint128>::multiply(a, b);
+}
+
 // floor(m * 2^shift / divisor), for a non-zero divisor.
-BigUint quotient(uint64_t m, uint64_t shift, const BigUint& divisor);
+inline BigUint quotient(uint64_t m, uint64_t shift, const BigUint& divisor) {
+  return BigUintArithmetic<Uint128>::quotient(m, shift, divisor);
+}
 
 }  // namespace kstn::numbers

@@ -9,7 +9,8 @@
 namespace kstn::numbers {
 namespace {
 
-int bitLength(Uint128 value) {
+template <class Wide>
+int bitLength(Wide value) {
   int length = 0;
   while (value != 0) {
     value >>= 1;
@@ -44,7 +45,8 @@ struct Rounded {
 // further down (what would be a sticky bit under round-half-even) cannot
 // change the result. So a caller may hand over any truncation of the exact
 // value as long as it keeps at least 41 significant bits.
-Rounded roundTo40(Uint128 magnitude, int64_t exponent) {
+template <class Wide>
+Rounded roundTo40(Wide magnitude, int64_t exponent) {
   if (magnitude == 0) return {0, 0};
   const int length = bitLength(magnitude);
   if (length <= Real40::kSignificandBits) {
@@ -74,32 +76,76 @@ constexpr int64_t kExactAlignLimit = 80;
 
 }  // namespace
 
+// The exponent may have left the 32-bit range only here, after rounding.
+template <class Wide>
+Real40 Real40Arithmetic<Wide>::rounded(bool negative, Wide magnitude, int64_t exponent) {
+  const Rounded parts = roundTo40(magnitude, exponent);
+  Real40 result;
+  if (parts.significand == 0) return result;
+  result.negative_ = negative;
+  result.significand_ = parts.significand;
+  result.exponent_ = saturateExponent(parts.exponent);
+  return result;
+}
+
+template <class Wide>
+Real40 Real40Arithmetic<Wide>::fromParts(bool negative, uint64_t magnitude, int32_t exponent) {
+  return rounded(negative, Wide{magnitude}, exponent);
+}
+
+template <class Wide>
+Real40 Real40Arithmetic<Wide>::sum(Real40 a, Real40 b) {
+  if (a.isZero()) return b;
+  if (b.isZero()) return a;
+  if (a.exponent_ < b.exponent_) std::swap(a, b);
+  const int64_t distance = int64_t{a.exponent_} - b.exponent_;
+  if (distance > kExactAlignLimit) return a;
+
+  const Wide aligned = Wide{a.significand_} << distance;
+  const Wide other = b.significand_;
+  if (a.negative_ == b.negative_) {
+    return rounded(a.negative_, aligned + other, b.exponent_);
+  }
+  // Opposite signs: the larger magnitude gives the sign. With distance > 0
+  // that is always `a`; with equal exponents either may be.
+  if (aligned >= other) {
+    return rounded(a.negative_, aligned - other, b.exponent_);
+  }
+  return rounded(b.negative_, other - aligned, b.exponent_);
+}
+
+template <class Wide>
+Real40 Real40Arithmetic<Wide>::product(Real40 a, Real40 b) {
+  if (a.isZero() || b.isZero()) return Real40();
+  const Wide exact = Wide{a.significand_} * b.significand_;
+  return rounded(a.negative_ != b.negative_, exact, int64_t{a.exponent_} + b.exponent_);
+}
+
+template <class Wide>
+Real40 Real40Arithmetic<Wide>::quotient(Real40 a, Real40 b) {
+  if (a.isZero() || b.isZero()) return Real40();
+  // Both significands lie in [2^39, 2^40), so a 42-bit head start gives a
+  // quotient of 42 or 43 bits: the 40 kept, the rounding bit and one spare.
+  // The remainder is dropped; see roundTo40 for why that is exact.
+  constexpr int kHeadStart = 42;
+  const Wide truncated = (Wide{a.significand_} << kHeadStart) / b.significand_;
+  return rounded(a.negative_ != b.negative_, truncated,
+                 int64_t{a.exponent_} - b.exponent_ - kHeadStart);
+}
+
+template struct Real40Arithmetic<PortableUint128>;
+#if KSTN_HAVE_NATIVE_UINT128
+template struct Real40Arithmetic<NativeUint128>;
+#endif
+
 Real40 Real40::fromInt(int32_t value) {
   // Negated in the unsigned type: -2^31 has no positive int32 counterpart.
   return fromParts(value < 0, magnitude(value), 0);
 }
 
 Real40 Real40::fromParts(bool negative, uint64_t magnitude, int32_t exponent) {
-  const Rounded rounded = roundTo40(magnitude, exponent);
-  Real40 result;
-  if (rounded.significand == 0) return result;
-  result.negative_ = negative;
-  result.significand_ = rounded.significand;
-  result.exponent_ = saturateExponent(rounded.exponent);
-  return result;
+  return Real40Arithmetic<Uint128>::fromParts(negative, magnitude, exponent);
 }
-
-namespace {
-
-// The result of an operation from its exact (or safely truncated) magnitude.
-// The exponent may have left the 32-bit range only here, after rounding.
-Real40 makeRounded(bool negative, Uint128 magnitude, int64_t exponent) {
-  const Rounded rounded = roundTo40(magnitude, exponent);
-  // A 40-bit significand passes through fromParts unchanged.
-  return Real40::fromParts(negative, rounded.significand, saturateExponent(rounded.exponent));
-}
-
-}  // namespace
 
 Real40 Real40::operator-() const {
   Real40 result = *this;
@@ -107,44 +153,13 @@ Real40 Real40::operator-() const {
   return result;
 }
 
-Real40 operator+(Real40 a, Real40 b) {
-  if (a.isZero()) return b;
-  if (b.isZero()) return a;
-  if (a.exponent_ < b.exponent_) std::swap(a, b);
-  const int64_t distance = int64_t{a.exponent_} - b.exponent_;
-  if (distance > kExactAlignLimit) return a;
-
-  const Uint128 aligned = Uint128{a.significand_} << distance;
-  const Uint128 other = b.significand_;
-  if (a.negative_ == b.negative_) {
-    return makeRounded(a.negative_, aligned + other, b.exponent_);
-  }
-  // Opposite signs: the larger magnitude gives the sign. With distance > 0
-  // that is always `a`; with equal exponents either may be.
-  if (aligned >= other) {
-    return makeRounded(a.negative_, aligned - other, b.exponent_);
-  }
-  return makeRounded(b.negative_, other - aligned, b.exponent_);
-}
+Real40 operator+(Real40 a, Real40 b) { return Real40Arithmetic<Uint128>::sum(a, b); }
 
 Real40 operator-(Real40 a, Real40 b) { return a + (-b); }
 
-Real40 operator*(Real40 a, Real40 b) {
-  if (a.isZero() || b.isZero()) return Real40();
-  const Uint128 product = Uint128{a.significand_} * b.significand_;
-  return makeRounded(a.negative_ != b.negative_, product, int64_t{a.exponent_} + b.exponent_);
-}
+Real40 operator*(Real40 a, Real40 b) { return Real40Arithmetic<Uint128>::product(a, b); }
 
-Real40 operator/(Real40 a, Real40 b) {
-  if (a.isZero() || b.isZero()) return Real40();
-  // Both significands lie in [2^39, 2^40), so a 42-bit head start gives a
-  // quotient of 42 or 43 bits: the 40 kept, the rounding bit and one spare.
-  // The remainder is dropped; see roundTo40 for why that is exact.
-  constexpr int kHeadStart = 42;
-  const Uint128 quotient = (Uint128{a.significand_} << kHeadStart) / b.significand_;
-  return makeRounded(a.negative_ != b.negative_, quotient,
-                     int64_t{a.exponent_} - b.exponent_ - kHeadStart);
-}
+Real40 operator/(Real40 a, Real40 b) { return Real40Arithmetic<Uint128>::quotient(a, b); }
 
 bool operator==(Real40 a, Real40 b) {
   return a.negative_ == b.negative_ && a.significand_ == b.significand_ &&

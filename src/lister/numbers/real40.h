@@ -50,9 +50,31 @@ class Real40 {
   friend std::strong_ordering operator<=>(Real40 a, Real40 b);
 
  private:
+  template <class Wide>
+  friend struct Real40Arithmetic;
+
   bool negative_ = false;
   uint64_t significand_ = 0;
   int32_t exponent_ = 0;
+};
+
+// Real40's arithmetic as done in one 128-bit type, Wide: Uint128 or either
+// form of numbers/uint128.h (PortableUint128 always, NativeUint128 where the
+// compiler has it). The functions and operators of Real40 are these with
+// Uint128; the others are there for the tests and the number fuzzer, which
+// pin the two forms together. Each gives the same value as Real40's function
+// or operator of its name.
+template <class Wide>
+struct Real40Arithmetic {
+  static Real40 fromParts(bool negative, uint64_t magnitude, int32_t exponent);
+  static Real40 sum(Real40 a, Real40 b);
+  static Real40 product(Real40 a, Real40 b);
+  static Real40 quotient(Real40 a, Real40 b);
+
+ private:
+  // The value (negative ? -1 : 1) * magnitude * 2^exponent rounded to 40
+  // bits, from the exact (or safely truncated) magnitude of a result.
+  static Real40 rounded(bool negative, Wide magnitude, int64_t exponent);
 };
 
 }  // namespace kstn::numbers

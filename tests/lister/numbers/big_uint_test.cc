@@ -13,6 +13,10 @@ namespace {
 
 constexpr uint64_t kAllOnes = ~uint64_t{0};
 
+// The steps in PortableUint128, beside the program's (in Uint128: the native
+// type where the compiler has one), row by row.
+using Portable = BigUintArithmetic<PortableUint128>;
+
 BigUint big(std::vector<uint64_t> limbs) { return BigUint{std::move(limbs)}; }
 
 // 128-bit values are the reference: the operations on two limbs are checked
@@ -65,6 +69,7 @@ TEST(BigUintTest, ProductsCarryAcrossLimbs) {
     SCOPED_TRACE(row.why);
     EXPECT_EQ(multiply(row.a, row.b).limbs, row.product);
     EXPECT_EQ(multiply(row.b, row.a).limbs, row.product) << "either order";
+    EXPECT_EQ(Portable::multiply(row.a, row.b).limbs, row.product) << "in PortableUint128";
   }
 }
 
@@ -142,12 +147,16 @@ TEST(BigUintTest, QuotientsAreFloors) {
     SCOPED_TRACE(row.shift);
     const Uint128 expected = (Uint128{row.m} << row.shift) / row.divisor;
     EXPECT_EQ(quotient(row.m, row.shift, big128(row.divisor)).limbs, big128(expected).limbs);
+    EXPECT_EQ(Portable::quotient(row.m, row.shift, big128(row.divisor)).limbs,
+              big128(expected).limbs)
+        << "in PortableUint128";
   }
   // A quotient wider than 128 bits: 2^200 / 3 has the bits 0101... below the
   // top, one limb of 0x5555... after another.
   const BigUint third = quotient(1, 200, bigFrom(3));
   EXPECT_EQ(third.limbs, (std::vector<uint64_t>{0x5555'5555'5555'5555, 0x5555'5555'5555'5555,
                                                 0x5555'5555'5555'5555, 0x55}));
+  EXPECT_EQ(Portable::quotient(1, 200, bigFrom(3)).limbs, third.limbs) << "in PortableUint128";
   const BigUint third2 = quotient(1, 200, big128(Uint128{3} << 64));
   EXPECT_EQ(third2.limbs,
             (std::vector<uint64_t>{0x5555'5555'5555'5555, 0x5555'5555'5555'5555, 0x55}));

@@ -76,9 +76,29 @@ Parts correctlyRounded(bool negative, Uint128 num, Uint128 den, int64_t scale) {
   }
 }
 
-Real40 real(bool negative, uint64_t significand, int32_t exponent) {
-  return Real40::fromParts(negative, significand, exponent);
+// Every value and operation of the tables below, computed as the program
+// does (in Uint128) and again in PortableUint128. Where the compiler has a
+// native 128-bit type, Uint128 is that one, and each row also pins the
+// portable form to it; elsewhere (32-bit ARM) both are the portable form.
+using Portable = Real40Arithmetic<PortableUint128>;
+
+Real40 samePortably(Real40 program, Real40 portable, const char* operation) {
+  EXPECT_EQ(partsOf(portable), partsOf(program)) << operation << " in PortableUint128";
+  return program;
 }
+
+Real40 real(bool negative, uint64_t significand, int32_t exponent) {
+  return samePortably(Real40::fromParts(negative, significand, exponent),
+                      Portable::fromParts(negative, significand, exponent), "fromParts");
+}
+
+Real40 sumOf(Real40 a, Real40 b) { return samePortably(a + b, Portable::sum(a, b), "+"); }
+
+Real40 differenceOf(Real40 a, Real40 b) { return samePortably(a - b, Portable::sum(a, -b), "-"); }
+
+Real40 productOf(Real40 a, Real40 b) { return samePortably(a * b, Portable::product(a, b), "*"); }
+
+Real40 quotientOf(Real40 a, Real40 b) { return samePortably(a / b, Portable::quotient(a, b), "/"); }
 
 Uint128 magnitudeOf(int64_t v) {
   return v < 0 ? 0 - static_cast<Uint128>(v) : static_cast<Uint128>(v);
@@ -90,7 +110,7 @@ Parts roundedQuotient(int64_t a, int64_t b) {
 }
 
 ::testing::AssertionResult quotientMatches(int32_t a, int32_t b) {
-  const Parts got = partsOf(Real40::fromInt(a) / Real40::fromInt(b));
+  const Parts got = partsOf(quotientOf(Real40::fromInt(a), Real40::fromInt(b)));
   const Parts want = roundedQuotient(a, b);
   if (got == want) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << a << " / " << b << ": got " << got << ", want " << want;
@@ -189,7 +209,7 @@ TEST(Real40Test, NearHalfQuotientsHaveKnownBits) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.why);
-    EXPECT_EQ(partsOf(Real40::fromInt(row.a) / Real40::fromInt(row.b)), row.expected);
+    EXPECT_EQ(partsOf(quotientOf(Real40::fromInt(row.a), Real40::fromInt(row.b))), row.expected);
     EXPECT_TRUE(quotientMatches(row.a, row.b));
   }
 }
@@ -202,7 +222,8 @@ TEST(Real40Test, PercentagesRoundAfterDivisionAndAfterProduct) {
     return correctlyRounded(share.negative, Uint128{share.significand} * 100, 1, share.exponent);
   };
   auto percentage = [](int32_t x, int32_t y) {
-    return partsOf(Real40::fromInt(x) / Real40::fromInt(y) * Real40::fromInt(100));
+    return partsOf(
+        productOf(quotientOf(Real40::fromInt(x), Real40::fromInt(y)), Real40::fromInt(100)));
   };
   ASSERT_NE(twoRoundings(1, 3), roundedQuotient(100, 3));
   EXPECT_EQ(percentage(1, 3), twoRoundings(1, 3));
@@ -258,16 +279,16 @@ TEST(Real40Test, ArithmeticMatchesExactRounding) {
       wantSum = aligned >= sigB ? correctlyRounded(negA, aligned - sigB, 1, expB)
                                 : correctlyRounded(negB, sigB - aligned, 1, expB);
     }
-    ASSERT_EQ(partsOf(a + b), wantSum) << partsOf(a) << " + " << partsOf(b);
-    ASSERT_EQ(partsOf(b + a), wantSum) << partsOf(b) << " + " << partsOf(a);
-    ASSERT_EQ(partsOf(a - (-b)), wantSum) << partsOf(a) << " - " << partsOf(-b);
+    ASSERT_EQ(partsOf(sumOf(a, b)), wantSum) << partsOf(a) << " + " << partsOf(b);
+    ASSERT_EQ(partsOf(sumOf(b, a)), wantSum) << partsOf(b) << " + " << partsOf(a);
+    ASSERT_EQ(partsOf(differenceOf(a, -b)), wantSum) << partsOf(a) << " - " << partsOf(-b);
 
     const Parts wantProduct =
         correctlyRounded(negA != negB, Uint128{sigA} * sigB, 1, int64_t{expA} + expB);
-    ASSERT_EQ(partsOf(a * b), wantProduct) << partsOf(a) << " * " << partsOf(b);
+    ASSERT_EQ(partsOf(productOf(a, b)), wantProduct) << partsOf(a) << " * " << partsOf(b);
 
     const Parts wantQuotient = correctlyRounded(negA != negB, sigA, sigB, int64_t{expA} - expB);
-    ASSERT_EQ(partsOf(a / b), wantQuotient) << partsOf(a) << " / " << partsOf(b);
+    ASSERT_EQ(partsOf(quotientOf(a, b)), wantQuotient) << partsOf(a) << " / " << partsOf(b);
   }
 }
 
@@ -333,8 +354,8 @@ TEST(Real40Test, SumsRoundOnTheRightSideOfTheBoundary) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.why);
-    EXPECT_EQ(partsOf(row.a + row.b), row.expected);
-    EXPECT_EQ(partsOf(row.b + row.a), row.expected);
+    EXPECT_EQ(partsOf(sumOf(row.a, row.b)), row.expected);
+    EXPECT_EQ(partsOf(sumOf(row.b, row.a)), row.expected);
   }
 }
 
@@ -349,10 +370,12 @@ TEST(Real40Test, ExponentsSaturateAtTheEndsOfTheRange) {
     const char* why;
   };
   const Row rows[] = {
-      {huge * huge, {false, kLimit - 2, kInt32Max}, "a product above the range"},
-      {tiny * tiny, {false, kMin, kInt32Min}, "a product below the range"},
-      {tiny / huge, {false, kMin + 1, kInt32Min}, "a quotient below the range"},
-      {huge + huge, {false, kLimit - 1, kInt32Max}, "a sum that would carry out of the range"},
+      {productOf(huge, huge), {false, kLimit - 2, kInt32Max}, "a product above the range"},
+      {productOf(tiny, tiny), {false, kMin, kInt32Min}, "a product below the range"},
+      {quotientOf(tiny, huge), {false, kMin + 1, kInt32Min}, "a quotient below the range"},
+      {sumOf(huge, huge),
+       {false, kLimit - 1, kInt32Max},
+       "a sum that would carry out of the range"},
       {real(true, std::numeric_limits<uint64_t>::max(), kInt32Max),
        {true, kMin, kInt32Max},
        "fromParts shifting past the top"},

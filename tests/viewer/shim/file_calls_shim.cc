@@ -9,6 +9,13 @@
 //                      =rename   when it is being put in place
 //   KSTN_SHIM_LOG=FILE           each rename's two names appended to FILE,
 //                                one line each
+//
+// The shim defines the C library's own symbols, open and open64 both, so it
+// must see the library's names as they are: with 64-bit file offsets asked
+// for (as a 32-bit build asks, and 64-bit time with them), <fcntl.h> would
+// turn the definition of open into a second one of open64.
+#undef _TIME_BITS
+#undef _FILE_OFFSET_BITS
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
