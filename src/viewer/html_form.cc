@@ -102,7 +102,7 @@ std::string htmlForm(const DisplayFile& file, const std::string& title) {
   // The viewport line: a phone shows the page at its own width, where the
   // text is made to fit, instead of a desktop-wide page zoomed out.
   std::string out =
-      "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
   for (const char32_t character : codePointsOfUtf8(title)) appendEscaped(out, character);
   out += "</title>\n";
