@@ -17,8 +17,18 @@ if(NOT WIN32 AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
 endif()
 
 if(KSTN_HARDENING AND NOT WIN32 AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-  check_pie_supported(LANGUAGES CXX)
-  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+  # A plain static executable (where the C library has no static PIE, see
+  # static.cmake) cannot be position-independent; the rest still applies.
+  if(KSTN_STATIC)
+    # -static-pie links the position-independent code itself; CMake's own
+    # -pie after it would make the programs dynamic again.
+    if(kstn_static_pie)
+      target_compile_options(kstn_options INTERFACE -fPIE)
+    endif()
+  else()
+    check_pie_supported(LANGUAGES CXX)
+    set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+  endif()
   target_compile_options(kstn_options INTERFACE -fstack-protector-strong)
   target_link_options(kstn_options INTERFACE -Wl,-z,relro -Wl,-z,now)
   if(NOT KSTN_SANITIZER)

@@ -50,6 +50,22 @@ if(WIN32)
   return()
 endif()
 
+# The portable tarball (KSTN_STATIC): one flat folder too, the programs
+# beside both man pages, the README, the copyright notice, the example
+# kstn.cfg, the nightly run's examples and the sample board.
+if(KSTN_STATIC)
+  install(TARGETS kstnlist RUNTIME DESTINATION . COMPONENT kstnlist)
+  install(TARGETS kstnview RUNTIME DESTINATION . COMPONENT kstnview)
+  install(FILES README.md docs/copyright DESTINATION . COMPONENT kstnlist)
+  install(FILES docs/examples/kstn.cfg
+    docs/examples/kstnlist-nightly.service docs/examples/kstnlist-nightly.timer
+    docs/examples/kstnlist-nightly.crontab docs/examples/kstnlist-nightly.sh
+    DESTINATION examples
+    COMPONENT kstnlist)
+  install(FILES ${kstn_sample_board_files} DESTINATION examples/sample COMPONENT kstnlist)
+  return()
+endif()
+
 set(kstn_doc_destination ${CMAKE_INSTALL_DATAROOTDIR}/doc/kstnlist)
 install(TARGETS kstnlist
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}

@@ -22,9 +22,15 @@ function(kstn_man_page name)
   if(WIN32)
     return()
   endif()
-  install(FILES ${docs}/${name}.1.gz
-    DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
-    COMPONENT ${arg_COMPONENT})
+  if(KSTN_STATIC)
+    # The portable folder holds the page as it is, beside its program
+    # (man ./kstnlist.1).
+    install(FILES ${docs}/${name}.1 DESTINATION . COMPONENT ${arg_COMPONENT})
+  else()
+    install(FILES ${docs}/${name}.1.gz
+      DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+      COMPONENT ${arg_COMPONENT})
+  endif()
   if(KSTN_BUILD_TESTS)
     # A tool that is not installed skips its check, saying so, or fails it
     # where every test must run.

@@ -17,7 +17,9 @@ set(CPACK_PACKAGE_CONTACT "${KSTN_PACKAGE_MAINTAINER}")
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
 else()
-  set(CPACK_GENERATOR DEB TGZ)
+  # The releases are the .debs; `cpack -G TGZ` still makes a tarball of the
+  # same tree, which the package round trip holds against them.
+  set(CPACK_GENERATOR DEB)
 endif()
 set(CPACK_STRIP_FILES ON)
 include(${CMAKE_CURRENT_LIST_DIR}/source_date.cmake)
@@ -41,6 +43,25 @@ set(CPACK_SOURCE_IGNORE_FILES "/[.]git/" "/[.]git$" "/build[^/]*/" "/fuzz/corpus
 if(WIN32)
   set(CPACK_SYSTEM_NAME win64)
   set(CPACK_PACKAGE_FILE_NAME "${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-win64")
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+  set(CPACK_COMPONENTS_ALL kstnlist kstnview)
+  include(CPack)
+  return()
+endif()
+
+# The portable tarball (KSTN_STATIC): `cpack` makes
+# kstnlist-<version>-linux-<arch>.tar.gz, one folder of that name with both
+# static programs and their papers (the install rules for KSTN_STATIC).
+if(KSTN_STATIC)
+  if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+    set(kstn_static_arch arm64)
+  elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(arm|armv7l|armhf)$")
+    set(kstn_static_arch armhf)
+  else()
+    set(kstn_static_arch ${CMAKE_SYSTEM_PROCESSOR})
+  endif()
+  set(CPACK_GENERATOR TGZ)
+  set(CPACK_PACKAGE_FILE_NAME "${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-linux-${kstn_static_arch}")
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
   set(CPACK_COMPONENTS_ALL kstnlist kstnview)
   include(CPack)

@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# The portable executables: kstnlist and kstnview linked statically for
+# x86-64, arm64 and armhf (the static, static-arm64 and static-armhf
+# presets), each checked and packed as kstnlist-X.Y.Z-linux-ARCH.tar.gz:
+#   - readelf shows no interpreter and no shared library; x86-64 and arm64
+#     are position-independent with full RELRO (armhf, whose C library has
+#     no static PIE, has full RELRO only);
+#   - each runs a board where there is nothing else: x86-64 in a root that
+#     holds only the programs, kstn.cfg and the user file (a user namespace
+#     and chroot: no /lib, no /etc, no /proc), arm64 and armhf under qemu
+#     with an empty folder for its libraries; the listings and kstnview's
+#     text, ANSI and web forms of the colour listing are byte for byte those
+#     of the native build;
+#   - the tarball holds one folder with exactly the files it should.
+#
+# Usage: scripts/static_test.sh [static] [static-arm64] [static-armhf]   (default: all three)
+# Environment:
+#   KSTN_NATIVE_BUILD_DIR  the native build to compare with (default: build/dev)
+set -euo pipefail
+export TZ=UTC  # the dates of the native and the static runs alike, with or without /etc
+cd "$(dirname "$0")/.."
+. scripts/common.sh  # jobs
+
+presets=("$@")
+[ ${#presets[@]} -eq 0 ] && presets=(static static-arm64 static-armhf)
+native=${KSTN_NATIVE_BUILD_DIR:-build/dev}
+native=$(mkdir -p "$native" && cd "$native" && pwd)
+
+groups=()
+for preset in "${presets[@]}"; do
+  case $preset in
+    static) ;;
+    static-arm64) groups+=(--arm64) ;;
+    static-armhf) groups+=(--armhf) ;;
+    *) echo "unknown preset: $preset" >&2; exit 2 ;;
+  esac
+done
+scripts/install_deps.sh "${groups[@]}" libc6-dev util-linux binutils
+
+[ -f "$native/CMakeCache.txt" ] || cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$native" -j"$jobs" --target kstnlist kstnview make_sample_board
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+  echo "  FAILED: $*" >&2
+  failures=$((failures + 1))
+}
+
+# The board every run lists, and the native build's outputs for it.
+"$native/make_sample_board" "$work/USERS.DAT" >/dev/null
+cp sample/kstn.cfg "$work/kstn.cfg"
+# run_board DIR PROGRAM_PREFIX...: kstnlist, then kstnview's forms, in DIR
+# (which holds kstn.cfg and USERS.DAT), the programs named by the command
+# words given, each followed by the program's name.
+outputs=(USERLIST.TXT USERLIST.COL USERLIST.txt USERLIST.ANS USERLIST.html)
+run_board() {
+  local dir=$1 lister=$2 viewer=$3
+  shift 3
+  (
+    cd "$dir" &&
+      "$@" "$lister" </dev/null >/dev/null &&
+      "$@" "$viewer" --text -o USERLIST.txt USERLIST.COL &&
+      "$@" "$viewer" --ansi -o USERLIST.ANS USERLIST.COL &&
+      "$@" "$viewer" --html -o USERLIST.html USERLIST.COL
+  )
+}
+mkdir "$work/native"
+cp "$work/USERS.DAT" "$work/kstn.cfg" "$work/native/"
+run_board "$work/native" "$native/kstnlist" "$native/kstnview"
+
+version=""
+for preset in "${presets[@]}"; do
+  echo "== $preset"
+  cmake --preset "$preset" -DKSTN_NATIVE_BUILD_DIR="$native"
+  cmake --build --preset "$preset" -j"$jobs"
+  build=build/$preset
+  version=$(cat "$build/version.txt")
+  pie=true
+  case $preset in
+    static) arch=x86_64 ;;
+    static-arm64) arch=arm64 ;;
+    static-armhf) arch=armhf pie=false ;;
+  esac
+
+  for program in kstnlist kstnview; do
+    elf="$build/$program"
+    readelf -l "$elf" | grep -q INTERP && fail "$program ($arch) asks for an interpreter"
+    readelf -d "$elf" | grep -q NEEDED && fail "$program ($arch) needs a shared library"
+    readelf -l "$elf" | grep -q GNU_RELRO || fail "$program ($arch) has no RELRO"
+    if $pie; then
+      readelf -h "$elf" | grep -q 'DYN' || fail "$program ($arch) is not position-independent"
+      readelf -d "$elf" | grep -q BIND_NOW || fail "$program ($arch) is not bound at start"
+    fi
+  done
+
+  root="$work/root-$arch"
+  mkdir "$root"
+  cp "$work/USERS.DAT" "$work/kstn.cfg" "$build/kstnlist" "$build/kstnview" "$root/"
+  case $arch in
+    x86_64)
+      # The root holds nothing but what the run needs; a user namespace
+      # lets an ordinary user chroot into it.
+      if [ "$(id -u)" -eq 0 ]; then
+        run_board "$root" /kstnlist /kstnview chroot "$root"
+      else
+        run_board "$root" /kstnlist /kstnview unshare --user --map-root-user chroot "$root"
+      fi || fail "the x86-64 programs did not run in an empty root"
+      ;;
+    arm64 | armhf)
+      empty="$work/empty-$arch"
+      mkdir "$empty"
+      emulator=qemu-aarch64
+      [ "$arch" = armhf ] && emulator=qemu-arm
+      run_board "$root" ./kstnlist ./kstnview "$emulator" -L "$empty" ||
+        fail "the $arch programs did not run under $emulator with no libraries"
+      ;;
+  esac
+  for output in "${outputs[@]}"; do
+    cmp -s "$work/native/$output" "$root/$output" ||
+      fail "$output of the $arch programs differs from the native build's"
+  done
+
+  rm -f "$build"/kstnlist-*-linux-*.tar.gz
+  (cd "$build" && cpack >/dev/null)
+  tarball="$build/kstnlist-$version-linux-$arch.tar.gz"
+  if [ ! -f "$tarball" ]; then
+    fail "no $tarball"
+    continue
+  fi
+  top="kstnlist-$version-linux-$arch"
+  listing=$(tar -tzf "$tarball" | grep -v '/$' | LC_ALL=C sort)
+  expected=$(printf "$top/%s\n" README.md copyright kstnlist kstnlist.1 kstnview kstnview.1 \
+               examples/kstn.cfg examples/kstnlist-nightly.crontab examples/kstnlist-nightly.service \
+               examples/kstnlist-nightly.sh examples/kstnlist-nightly.timer \
+               examples/sample/USERS.DAT examples/sample/kstn.cfg | LC_ALL=C sort)
+  if [ "$listing" != "$expected" ]; then
+    fail "$tarball holds other files than these:"$'\n'"$expected"$'\n'"but:"$'\n'"$listing"
+  fi
+  echo "$(basename "$tarball"): $(wc -l <<<"$listing") files"
+done
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures check(s) of the static programs failed" >&2
+  exit 1
+fi
+echo "The static programs run anywhere and list as the native build does."
