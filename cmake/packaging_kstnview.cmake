@@ -19,3 +19,5 @@ set(CPACK_DEBIAN_KSTNVIEW_PACKAGE_SECTION "utils")
 # The shared libraries it links (libansilove, the C++ runtime) become its
 # Depends through dpkg-shlibdeps.
 set(CPACK_DEBIAN_KSTNVIEW_PACKAGE_SHLIBDEPS ON)
+# Its pager on a terminal, unless the user names another.
+set(CPACK_DEBIAN_KSTNVIEW_PACKAGE_RECOMMENDS "less")

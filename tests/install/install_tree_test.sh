@@ -20,6 +20,14 @@ fail() {
   failures=$((failures + 1))
 }
 
+# A whole install, as a user's under /usr/local, gets no lintian override:
+# that is for the Debian package alone.
+whole=$(mktemp -d "${TMPDIR:-/tmp}/kstn-install-XXXXXX")
+"${CMAKE:-cmake}" --install "$build" --prefix "$whole" >/dev/null
+[ -e "$whole/share/lintian" ] && fail "a whole install has share/lintian"
+[ -x "$whole/bin/kstnlist" ] && [ -x "$whole/bin/kstnview" ] || fail "a whole install lacks a program"
+rm -rf "$whole"
+
 "${CMAKE:-cmake}" --install "$build" --prefix "$prefix" --component kstnlist >/dev/null
 cd "$prefix"
 
