@@ -132,8 +132,9 @@ for preset in "${presets[@]}"; do
   top="kstnlist-$version-linux-$arch"
   listing=$(tar -tzf "$tarball" | grep -v '/$' | LC_ALL=C sort)
   expected=$(printf "$top/%s\n" README.md copyright kstnlist kstnlist.1 kstnview kstnview.1 \
-               examples/kstn.cfg examples/kstnlist-nightly.crontab examples/kstnlist-nightly.service \
-               examples/kstnlist-nightly.sh examples/kstnlist-nightly.timer \
+               examples/kstn.cfg examples/kstnlist-nightly.crontab \
+               examples/kstnlist-nightly.service examples/kstnlist-nightly.sh \
+               examples/kstnlist-nightly.timer \
                examples/sample/USERS.DAT examples/sample/kstn.cfg | LC_ALL=C sort)
   if [ "$listing" != "$expected" ]; then
     fail "$tarball holds other files than these:"$'\n'"$expected"$'\n'"but:"$'\n'"$listing"

@@ -25,7 +25,8 @@ fail() {
 whole=$(mktemp -d "${TMPDIR:-/tmp}/kstn-install-XXXXXX")
 "${CMAKE:-cmake}" --install "$build" --prefix "$whole" >/dev/null
 [ -e "$whole/share/lintian" ] && fail "a whole install has share/lintian"
-[ -x "$whole/bin/kstnlist" ] && [ -x "$whole/bin/kstnview" ] || fail "a whole install lacks a program"
+[ -x "$whole/bin/kstnlist" ] && [ -x "$whole/bin/kstnview" ] ||
+  fail "a whole install lacks a program"
 rm -rf "$whole"
 
 "${CMAKE:-cmake}" --install "$build" --prefix "$prefix" --component kstnlist >/dev/null
