@@ -35,7 +35,7 @@ set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
 # A source tarball (the package_source target) leaves out the build trees
 # and the repository.
 set(CPACK_SOURCE_GENERATOR TGZ)
-set(CPACK_SOURCE_IGNORE_FILES "/[.]git/" "/[.]git$" "/build[^/]*/" "/fuzz/corpus-work/")
+set(CPACK_SOURCE_IGNORE_FILES "/[.]git/" "/[.]git$" "/build[^/]*/" "/fuzz/corpus-work/" "/dist/")
 
 # Windows: `cpack -G ZIP` makes kstnlist-<version>-win64.zip, one folder
 # kstnlist-<version>-win64\ with both programs, the README, the copyright
