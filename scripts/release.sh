@@ -48,10 +48,10 @@ if $check; then
     git clone -q --no-hardlinks . "$work/$side"
     git -C "$work/$side" checkout -q "$commit"
   done
-  find "$work/second" -path "$work/second/.git" -prune -o -exec touch -d '2001-02-03 04:05' {} +
+  find "$work/second" -path "$work/second/.git" -prune -o -exec touch -h -d '2001-02-03 04:05' {} +
   (cd "$work/first" && TZ=UTC bash scripts/release.sh "${parts[@]}") >"$work/first.log" 2>&1 ||
     { tail -40 "$work/first.log" >&2; exit 1; }
-  (cd "$work/second" && umask 077 && TZ=Pacific/Kiritimati bash scripts/release.sh "${parts[@]}") \
+  (cd "$work/second" && umask 002 && TZ=Pacific/Kiritimati bash scripts/release.sh "${parts[@]}") \
     >"$work/second.log" 2>&1 || { tail -40 "$work/second.log" >&2; exit 1; }
   failures=0
   for file in "$work"/first/dist/*; do
