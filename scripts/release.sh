@@ -49,7 +49,8 @@ if $check; then
     git -C "$work/$side" checkout -q "$commit"
   done
   find "$work/second" -path "$work/second/.git" -prune -o -exec touch -h -d '2001-02-03 04:05' {} +
-  (cd "$work/first" && TZ=UTC bash scripts/release.sh "${parts[@]}") >"$work/first.log" 2>&1 ||
+  (cd "$work/first" && umask 022 && TZ=UTC bash scripts/release.sh "${parts[@]}") \
+    >"$work/first.log" 2>&1 ||
     { tail -40 "$work/first.log" >&2; exit 1; }
   (cd "$work/second" && umask 002 && TZ=Pacific/Kiritimati bash scripts/release.sh "${parts[@]}") \
     >"$work/second.log" 2>&1 || { tail -40 "$work/second.log" >&2; exit 1; }
