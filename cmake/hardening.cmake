@@ -5,15 +5,19 @@
 # where they run) and canaries on the stack of functions with arrays.
 # Build paths are mapped to relative ones in the debug information and in
 # __FILE__, so that two checkouts in different directories give the same
-# programs.
+# programs (on Windows too); mingw's linker is also told to leave out the
+# time stamp it would otherwise write into each program's PE header.
 include(CheckPIESupported)
 
 option(KSTN_HARDENING "Build with PIE, full RELRO, _FORTIFY_SOURCE=2 and stack protection" ON)
 
-if(NOT WIN32 AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   target_compile_options(kstn_options INTERFACE
     -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
     -ffile-prefix-map=${PROJECT_BINARY_DIR}/=)
+endif()
+if(MINGW)
+  target_link_options(kstn_options INTERFACE -Wl,--no-insert-timestamp)
 endif()
 
 if(KSTN_HARDENING AND NOT WIN32 AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")

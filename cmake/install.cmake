@@ -10,7 +10,7 @@
 #   kstnview: bin/kstnview
 #             share/man/man1/kstnview.1.gz
 #             share/doc/kstnview/changelog.gz, copyright
-# (on Windows a flat folder instead: see below).
+# (on Windows a flat folder instead: cmake/install_windows.cmake).
 include(GNUInstallDirs)
 include(${CMAKE_CURRENT_LIST_DIR}/man_page.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/sample_board.cmake)  # kstn_sample_board_files
@@ -34,19 +34,9 @@ add_custom_command(
   VERBATIM)
 add_custom_target(kstnlist_changelog ALL DEPENDS ${kstn_docs_dir}/changelog.gz)
 
-# Windows: one flat folder, the programs beside the README, the copyright
-# notice and an example kstn.cfg with Windows paths (under examples\, so
-# that copying the folder's files beside a board replaces no kstn.cfg), the
-# nightly run's batch file and the sample board. No man pages there.
+# Windows: one flat folder instead (cmake/install_windows.cmake).
 if(WIN32)
-  install(TARGETS kstnlist RUNTIME DESTINATION . COMPONENT kstnlist)
-  install(TARGETS kstnview RUNTIME DESTINATION . COMPONENT kstnview)
-  install(FILES README.md DESTINATION . COMPONENT kstnlist)
-  install(FILES docs/copyright DESTINATION . RENAME copyright.txt COMPONENT kstnlist)
-  install(FILES docs/examples/kstn-windows.cfg DESTINATION examples RENAME kstn.cfg
-    COMPONENT kstnlist)
-  install(FILES docs/examples/kstnlist-nightly.bat DESTINATION examples COMPONENT kstnlist)
-  install(FILES ${kstn_sample_board_files} DESTINATION examples/sample COMPONENT kstnlist)
+  include(${CMAKE_CURRENT_LIST_DIR}/install_windows.cmake)
   return()
 endif()
 

@@ -2,11 +2,16 @@
 # page docs/NAME.1.in of one program, with the version and date filled in,
 # as docs/NAME.1 of the build tree; gzipped as Debian installs them (-n: no
 # name or time stamp, so the same page gives the same bytes); installed
-# into man1 by the install component (not on Windows, which gets no man
-# pages); and, with the tests, checked by groff, mandoc and man, whose
-# rendering must show every one of SECTIONS
-# (tests/install/man_page_test.sh).
+# into man1 by the install component; and, with the tests, checked by
+# groff, mandoc and man, whose rendering must show every one of SECTIONS
+# (tests/install/man_page_test.sh). Windows has no man: there the page is
+# rendered as plain text with CR LF line ends by the build machine's groff
+# (cmake/man_page_text.cmake), docs/NAME.txt, and installed as NAME.txt at
+# the top of the install tree.
 find_program(KSTN_GZIP gzip REQUIRED)
+if(WIN32)
+  find_program(KSTN_GROFF groff REQUIRED)
+endif()
 
 function(kstn_man_page name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "COMPONENT" "SECTIONS")
@@ -20,6 +25,14 @@ function(kstn_man_page name)
     VERBATIM)
   add_custom_target(${name}_man_page ALL DEPENDS ${docs}/${name}.1.gz)
   if(WIN32)
+    add_custom_command(OUTPUT ${docs}/${name}.txt
+      COMMAND ${CMAKE_COMMAND} -DGROFF=${KSTN_GROFF} -DPAGE=${docs}/${name}.1
+              -DTEXT=${docs}/${name}.txt -P ${PROJECT_SOURCE_DIR}/cmake/man_page_text.cmake
+      DEPENDS ${docs}/${name}.1 ${PROJECT_SOURCE_DIR}/cmake/man_page_text.cmake
+      COMMENT "Rendering the man page of ${name} as text"
+      VERBATIM)
+    add_custom_target(${name}_man_page_text ALL DEPENDS ${docs}/${name}.txt)
+    install(FILES ${docs}/${name}.txt DESTINATION . COMPONENT ${arg_COMPONENT})
     return()
   endif()
   if(KSTN_STATIC)

@@ -38,9 +38,14 @@ set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_IGNORE_FILES "/[.]git/" "/[.]git$" "/build[^/]*/" "/fuzz/corpus-work/" "/dist/")
 
 # Windows: `cpack -G ZIP` makes kstnlist-<version>-win64.zip, one folder
-# kstnlist-<version>-win64\ with both programs, the README, the copyright
-# notice and examples\kstn.cfg (the install rules for WIN32).
+# kstnlist-<version>-win64\ with both programs, README.txt, the manual
+# pages as text, the copyright notice and the examples
+# (cmake/install_windows.cmake). Its members are dated SOURCE_DATE_EPOCH,
+# as every package's files are; a zip member's DOS time is a local time,
+# so cpack makes the zip in UTC, and the builder's time zone changes no
+# byte of it.
 if(WIN32)
+  file(APPEND ${kstn_source_date_file} "set(ENV{TZ} UTC0)\n")
   set(CPACK_SYSTEM_NAME win64)
   set(CPACK_PACKAGE_FILE_NAME "${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-win64")
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)

@@ -56,3 +56,18 @@ readme_lines() {
     inside { print }
   ' "$readme"
 }
+
+# guide_lines FILE N: the lines of the Nth block (1 the first) of lines to
+# type in FILE, a plain-text guide such as the Windows zip's README.txt,
+# without their indent and the CRs of CR LF line ends: the lines it tells a
+# sysop to type, which the package checks run as they stand. A block starts
+# with a line indented by exactly four spaces, after a line that is not in
+# a block, and goes on while the lines are indented by four or more (a
+# command continued on the next line).
+guide_lines() {
+  tr -d '\r' <"$1" | awk -v wanted="$2" '
+    !inside && /^    [^ ]/ { inside = 1; block++ }
+    inside && /^    / { if (block == wanted) print substr($0, 5); next }
+    { inside = 0 }
+  '
+}

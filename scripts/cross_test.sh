@@ -19,7 +19,7 @@
 #   JOBS                   parallel jobs (default: the number of processors, at most 8)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-. scripts/common.sh  # jobs, run_preset, readme_lines
+. scripts/common.sh  # jobs, run_preset, guide_lines
 
 presets=("$@")
 [ ${#presets[@]} -eq 0 ] && presets=(windows linux-arm64 linux-armhf)
@@ -55,18 +55,22 @@ done
 # The version the builds were configured with (every build writes it).
 version=$(cat "build/${presets[0]}/version.txt")
 
-# The Windows zip: one folder with exactly these files; the programs in it
-# start and tell their version; the README's sample lines and the nightly
-# batch file run from the unzipped folder.
+# The Windows zip: one folder with exactly these files, every text file
+# with CR LF line ends and README.txt within 80 columns; the same bytes
+# when made again from files of other times, in another time zone and
+# with another umask; the programs were linked without a time stamp, and
+# those in it start, tell their version and name README.txt in --help; README.txt's sample lines
+# and the nightly batch file run from the unzipped folder.
 check_windows_zip() {
   local build=build/windows zip="kstnlist-$version-win64.zip"
   rm -f "$build"/kstnlist-*-win64.zip
   (cd "$build" && cpack -G ZIP)
   local listing expected top="kstnlist-$version-win64"
   listing=$(cmake -E tar tf "$build/$zip" | grep -v '/$' | LC_ALL=C sort)
-  expected=$(printf '%s\n' "$top/README.md" "$top/copyright.txt" "$top/examples/kstn.cfg" \
+  expected=$(printf '%s\n' "$top/README.txt" "$top/copyright.txt" "$top/examples/kstn.cfg" \
                             "$top/examples/kstnlist-nightly.bat" "$top/examples/sample/USERS.DAT" \
                             "$top/examples/sample/kstn.cfg" \
+                            "$top/kstnlist.txt" "$top/kstnview.txt" \
                             "$top/kstnlist.exe" "$top/kstnview.exe" | LC_ALL=C sort)
   echo "$zip:"; sed 's/^/  /' <<<"$listing"
   if [ "$listing" != "$expected" ]; then
@@ -74,21 +78,38 @@ check_windows_zip() {
     echo "$expected" >&2
     return 1
   fi
+  windows_zip_again "$build" "$zip" || return 1
   local unpacked
   unpacked=$(mktemp -d)
   (cd "$unpacked" && cmake -E tar xf "$OLDPWD/$build/$zip")
   cmp "$unpacked/$top/examples/kstn.cfg" docs/examples/kstn-windows.cfg
+  windows_zip_text "$unpacked/$top" || { rm -rf "$unpacked"; return 1; }
   for program in kstnlist kstnview; do
-    local said
+    local said help stamp
+    # The linker writes no time into the program (the build tree's, as
+    # linked: CPack's strip then dates the packaged one SOURCE_DATE_EPOCH).
+    stamp=$(x86_64-w64-mingw32-objdump -p "$build/$program.exe" | grep '^Time/Date')
     said=$(timeout 60 "$build/wine-run" "$unpacked/$top/$program.exe" --version 2>/dev/null |
              tr -d '\r')
-    if [ "$said" != "$program $version" ]; then
-      echo "$program.exe from the zip says '$said'" >&2
+    help=$(timeout 60 "$build/wine-run" "$unpacked/$top/$program.exe" --help 2>/dev/null |
+             tr -d '\r')
+    local wrong=""
+    [ "$said" = "$program $version" ] || wrong="says '$said'"
+    grep -q '1970$' <<<"$stamp" || wrong="was linked with a time stamp: $stamp"
+    grep -q 'The full description: README.txt' <<<"$help" &&
+      ! grep -Eq 'man kstn|\$PAGER|\bless\b' <<<"$help" ||
+      wrong="--help names no README.txt, or man, \$PAGER or less: $help"
+    if [ "$program" = kstnview ] &&
+       ! grep -q '%KSTNVIEW_PAGER% or %PAGER% when one is set; there is' <<<"$help"; then
+      wrong="--help does not name %KSTNVIEW_PAGER% and %PAGER%: $help"
+    fi
+    if [ -n "$wrong" ]; then
+      echo "$program.exe from the zip $wrong" >&2
       rm -rf "$unpacked"
       end_wineserver "$build"
       return 1
     fi
-    echo "$program.exe from the zip: $said"
+    echo "$program.exe from the zip: $said, linked without a time stamp, --help names README.txt"
   done
   local status=0
   windows_zip_runs "$build" "$unpacked/$top" || status=$?
@@ -97,11 +118,50 @@ check_windows_zip() {
   return "$status"
 }
 
-# The README's Windows lines, as a sysop types them in a command prompt in
-# the unzipped folder FOLDER, run by Wine's cmd in BUILD's prefix, where
-# C:\ is the prefix's drive_c: the sample board, then the nightly batch
-# file on the sample board laid out as the example kstn.cfg says (the
-# schtasks line is shown, not run). Each checks its outputs: the listings,
+# The zip made once more, from the same files with other times, in another
+# time zone and with another umask: the same bytes (its members are dated
+# SOURCE_DATE_EPOCH; their DOS times are made in UTC).
+# Usage: windows_zip_again BUILD ZIP
+windows_zip_again() {
+  local build=$1 zip=$2
+  local first
+  first=$(mktemp)
+  cp "$build/$zip" "$first"
+  find "$build/windows-text" "$build/docs" "$build/kstnlist.exe" "$build/kstnview.exe" \
+    -exec touch -h -d '2001-02-03 04:05:06' {} +
+  (cd "$build" && umask 002 && TZ=Pacific/Kiritimati cpack -G ZIP >/dev/null)
+  if ! cmp "$first" "$build/$zip"; then
+    echo "$zip made again is not the same" >&2
+    rm -f "$first"
+    return 1
+  fi
+  rm -f "$first"
+  echo "$zip made again: the same bytes"
+}
+
+# The text files of the unzipped FOLDER (all but the programs and the
+# user file): CR LF line ends only, no LF without a CR before it; and
+# README.txt in 80 columns.
+windows_zip_text() {
+  local folder=$1 file failures=0
+  while IFS= read -r file; do
+    if [ ! -s "$file" ] || LC_ALL=C grep -qv $'\r$' "$file"; then
+      echo "${file#"$folder"/} has a line without CR LF" >&2
+      failures=$((failures + 1))
+    fi
+  done < <(find "$folder" -type f ! -name '*.exe' ! -name USERS.DAT)
+  if tr -d '\r' <"$folder/README.txt" | awk 'length > 80 { exit 1 }'; then :; else
+    echo "README.txt has lines wider than 80 columns" >&2
+    failures=$((failures + 1))
+  fi
+  [ "$failures" -eq 0 ] && echo "every text file in the zip: CR LF; README.txt in 80 columns"
+}
+
+# README.txt's lines, as a sysop types them in a command prompt in the
+# unzipped folder FOLDER, run by Wine's cmd in BUILD's prefix, where C:\ is
+# the prefix's drive_c: its first lines, the sample board, then its next,
+# the nightly batch file on the sample board laid out as the example
+# kstn.cfg says (the schtasks command is shown, not run). Each checks its outputs: the listings,
 # and for the nightly run USERLIST.ANS and USERLIST.html, the same bytes as
 # the native kstnview makes of the listing.
 windows_zip_runs() {
@@ -110,19 +170,20 @@ windows_zip_runs() {
   drive=$(cd "$build" && pwd)/wineprefix/drive_c
   wine_run=$(cd "$build" && pwd)/wine-run
   rm -rf "$drive/sample" "$drive/BBS" "$drive/inetpub"
-  readme_lines 'windows sample lines' | sed 's/$/\r/' >"$folder/sample-lines.bat"
+  guide_lines "$folder/README.txt" 1 | sed 's/$/\r/' >"$folder/sample-lines.bat"
   local shown
   shown=$(cd "$folder" && timeout 120 "$wine_run" cmd /c sample-lines.bat | tr -d '\r')
   grep -aq "29 Validated Users" "$drive/sample/USERLIST.TXT" &&
     grep -q "The Complete User Listing For Starlight Harbor BBS" <<<"$shown" ||
-    { echo "the README's Windows sample lines did not list the sample board" >&2; return 1; }
-  echo "the README's Windows sample lines: both listings, and the colour one shown"
+    { echo "README.txt's sample lines did not list the sample board" >&2; return 1; }
+  echo "README.txt's sample lines: both listings, and the colour one shown"
 
   mkdir -p "$drive/BBS/DATA" "$drive/BBS/TEXT" "$drive/inetpub/wwwroot"
   cp "$folder/examples/kstn.cfg" "$drive/BBS/"
   cp "$folder/examples/sample/USERS.DAT" "$drive/BBS/DATA/"
-  readme_lines 'windows nightly lines' | grep -v '^schtasks ' | sed 's/$/\r/' \
-    >"$folder/nightly-lines.bat"
+  guide_lines "$folder/README.txt" 2 |
+    awk '/^schtasks / { skip = 1 } !skip { print } !/\^$/ { skip = 0 }' |
+    sed 's/$/\r/' >"$folder/nightly-lines.bat"
   (cd "$folder" && timeout 120 "$wine_run" cmd /c nightly-lines.bat >/dev/null)
   timeout 120 "$wine_run" cmd /c 'C:\BBS\kstnlist-nightly.bat' >/dev/null ||
     { echo "kstnlist-nightly.bat ended with status $?" >&2; return 1; }

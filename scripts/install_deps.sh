@@ -38,7 +38,8 @@ fuzz_packages=(clang libclang-rt-14-dev)
 package_tools=(lintian dpkg-dev file gzip man-db systemd)
 bench_packages=(libbenchmark-dev time python3)
 format_packages=(clang-format-14)
-windows_packages=(g++-mingw-w64-x86-64 wine wine64 googletest)
+# groff-base: the zip's manual pages, rendered as text by the build.
+windows_packages=(g++-mingw-w64-x86-64 wine wine64 googletest groff-base)
 # The arm64 libraries: kstnview's --png (libansilove), the picture tests'
 # reader (libpng), and the runtime that dpkg-shlibdeps takes the packages'
 # Depends from.

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/pager.h"
+#include "platform/system_kind.h"
 #include "viewer/png_form.h"
 
 namespace kstn::view {
@@ -80,21 +81,33 @@ std::string helpText() {
       "                first screenfuls of a listing too long for one picture;\n"
       "                --lines=FIRST-LAST is the same\n"
       "  --no-pager    print directly; without it the terminal and text forms go\n";
-  const std::string systemPager = platform::systemPager();
-  if (systemPager.empty()) {
+  if (platform::kWindows) {
+    // Windows has no pager of its own: only the user's, named as cmd names
+    // a variable.
     text +=
-        "                through $KSTNVIEW_PAGER, else $PAGER, when standard output is\n"
-        "                a terminal";
+        "                through %KSTNVIEW_PAGER% or %PAGER% when one is set; there is\n"
+        "                no default pager. Only on a console; a variable of blanks\n"
+        "                only is no pager; a pager that cannot be started leaves the\n"
+        "                text printed directly, and one that ends with a status but 0\n"
+        "                is an error\n";
   } else {
-    text += "                through $KSTNVIEW_PAGER, else $PAGER, else " + systemPager +
-            " (but not when\n"
-            "                TERM=dumb), when standard output is a terminal";
+    const std::string systemPager = platform::systemPager();
+    if (systemPager.empty()) {
+      text +=
+          "                through $KSTNVIEW_PAGER, else $PAGER, when standard output is\n"
+          "                a terminal";
+    } else {
+      text += "                through $KSTNVIEW_PAGER, else $PAGER, else " + systemPager +
+              " (but not when\n"
+              "                TERM=dumb), when standard output is a terminal";
+    }
+    text +=
+        " (a variable\n"
+        "                empty or of blanks only: no pager); a pager that cannot be\n"
+        "                started leaves the text printed directly, and one that ends\n"
+        "                with a status but 0 or by a signal is an error\n";
   }
   text +=
-      " (a variable\n"
-      "                empty or of blanks only: no pager); a pager that cannot be\n"
-      "                started leaves the text printed directly, and one that ends\n"
-      "                with a status but 0 or by a signal is an error\n"
       "  -h, --help    show this text and exit\n"
       "  -V, --version show the version and exit\n"
       "\n"
@@ -105,6 +118,11 @@ std::string helpText() {
     text += row.meaning;
     text += '\n';
   }
+  // Where to read more: the manual page, or on Windows the guide that comes
+  // in the zip beside the program.
+  text += platform::kWindows
+              ? "\nThe full description: README.txt, beside kstnview.exe in the zip\n"
+              : "\nThe full description: man kstnview\n";
   return text;
 }
 

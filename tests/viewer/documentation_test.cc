@@ -1,7 +1,8 @@
 // What each program's --help says against its manual page and the README:
 // the same options and the same exit statuses, for kstnlist and kstnview
-// alike. --help is read from the real programs; the manual pages and the
-// README from the source tree.
+// alike; the Windows guide (README.txt of the zip) lists the same exit
+// statuses too. --help is read from the real programs; the manual pages,
+// the README and the guide from the source tree.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -81,6 +82,18 @@ std::string usageOf(const std::string& help) {
   return usage;
 }
 
+// The lines after the one that is `heading`, up to the first empty line.
+std::string blockAfter(const std::string& text, const std::string& heading) {
+  std::string block;
+  bool inside = false;
+  for (const std::string& line : linesOf(text)) {
+    if (inside && line.empty()) break;
+    if (inside) block += line + "\n";
+    if (line == heading) inside = true;
+  }
+  return block;
+}
+
 // The numbers of the lines that match `row`'s first group.
 std::set<int> numbersOf(const std::string& text, const std::regex& row) {
   std::set<int> numbers;
@@ -102,6 +115,7 @@ struct Program {
   std::string help;
   std::string readmeOptions;   // the README's heading of its command line
   std::string readmeStatuses;  // and of its exit statuses
+  std::string guideStatuses;   // the Windows guide's line before its statuses
 };
 
 std::vector<Program> programs() {
@@ -114,8 +128,8 @@ std::vector<Program> programs() {
   const std::string kstnview = "## kstnview: the colour listing as callers see it";
   return {
       {"kstnlist", runProgram(lister).standardOutput, "## The command line",
-       "## Exit status and failures"},
-      {"kstnview", runView(viewer).standardOutput, kstnview, kstnview},
+       "## Exit status and failures", "kstnlist's exit statuses:"},
+      {"kstnview", runView(viewer).standardOutput, kstnview, kstnview, "kstnview's exit statuses:"},
   };
 }
 
@@ -145,6 +159,7 @@ TEST(Documentation, EveryOptionOfTheHelpInTheManualPageAndTheReadme) {
 
 TEST(Documentation, TheSameExitStatusesInTheHelpTheManualPageAndTheReadme) {
   const std::string readme = readFile(std::string(KSTN_SOURCE_DIR) + "/README.md");
+  const std::string guide = readFile(std::string(KSTN_SOURCE_DIR) + "/docs/windows/README.txt");
   for (const Program& program : programs()) {
     SCOPED_TRACE(program.name);
     const std::string page =
@@ -161,6 +176,9 @@ TEST(Documentation, TheSameExitStatusesInTheHelpTheManualPageAndTheReadme) {
     EXPECT_EQ(
         numbersOf(sectionOf(readme, program.readmeStatuses, "#"), std::regex(R"(\| (\d+) \|.*)")),
         inHelp);
+    // The guide: "  N    meaning" rows under its heading, up to an empty line.
+    EXPECT_EQ(numbersOf(blockAfter(guide, program.guideStatuses), std::regex(R"(  (\d+) +\S.*)")),
+              inHelp);
   }
 }
 

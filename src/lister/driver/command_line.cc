@@ -6,6 +6,7 @@
 #include "base/version.h"
 #include "lister/driver/run.h"
 #include "platform/file_system.h"
+#include "platform/system_kind.h"
 
 namespace kstn::driver {
 
@@ -72,8 +73,13 @@ constexpr std::string_view kHelpEnd =
     "A failure prints one line on standard output, such as\n"
     "\"Runtime error 002 at 0001:0024.\", and leaves kstn.cfg and the user file\n"
     "as they were.\n"
-    "\n"
-    "The full description: man kstnlist\n";
+    "\n";
+
+// Where to read more: the manual page, or on Windows the guide that comes
+// in the zip beside the program.
+constexpr std::string_view kFullDescription =
+    platform::kWindows ? "The full description: README.txt, beside kstnlist.exe in the zip\n"
+                       : "The full description: man kstnlist\n";
 
 // Writes the answer to --help or --version. A write that fails (a full disk,
 // a closed standard output) gives its error number as the exit status, as a
@@ -104,6 +110,7 @@ std::string helpText() {
     text += '\n';
   }
   text += kHelpEnd;
+  text += kFullDescription;
   return text;
 }
 
