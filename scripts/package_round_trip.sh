@@ -35,9 +35,17 @@ for package in "$deb" "$view_deb"; do
 done
 
 # The same files in both, the tarball's under its top directory and the
-# package's under /usr.
+# package's under /usr; but for the lintian override, which is the .deb's
+# alone (a whole install, as the tarball's, leaves it out).
 deb_files=$( (dpkg-deb --contents "$deb"; dpkg-deb --contents "$view_deb") |
-  awk '$1 !~ /^d/ {print $NF}' | sed 's|^\./usr/||' | sort)
+  awk '$1 !~ /^d/ {print $NF}' | sed 's|^\./usr/||' | grep -vx 'share/lintian/overrides/kstnlist' |
+  sort)
+# Read whole before it is searched: grep -q would end the pipe early.
+deb_contents=$(dpkg-deb --contents "$deb")
+if ! grep -q '\./usr/share/lintian/overrides/kstnlist$' <<<"$deb_contents"; then
+  echo "The Debian package has no lintian override" >&2
+  exit 1
+fi
 tar_files=$(tar -tzvf "$tarball" | awk '$1 !~ /^d/ {print $NF}' | sed 's|^[^/]*/||' | sort)
 if [ "$deb_files" != "$tar_files" ]; then
   echo "The tarball and the Debian package differ:" >&2
