@@ -12,6 +12,7 @@
 
 namespace kstn::platform {
 
+// `link` stays last: the dispatch counts the calls of each, up to it.
 enum class FileOperation : uint8_t { open, read, size, write, close, rename, link };
 
 struct PlannedFault {

@@ -29,7 +29,7 @@ namespace {
 
 // The plan of fault_injection.h, and the calls of each operation counted
 // since it was made.
-constexpr std::size_t kOperations = 7;
+constexpr std::size_t kOperations = static_cast<std::size_t>(FileOperation::link) + 1;
 std::vector<PlannedFault> plan;
 std::array<uint32_t, kOperations> callsMade{};
 

@@ -199,14 +199,19 @@ Result<File> openDevice(const std::string& path) {
 
 std::optional<Result<File>> createUnnamed(const std::string& directory) {
 #ifdef O_TMPFILE
-  if (const auto failure = plannedFailure(FileOperation::open)) return Result<File>(*failure);
-  const std::string folder = directory.empty() ? "." : directory;
-  const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-  if (fd >= 0) return Result<File>(FileAccess::adopt(fd));
+  int error;
+  if (const auto failure = plannedFailure(FileOperation::open)) {
+    error = static_cast<int>(failure->system);
+  } else {
+    const std::string folder = directory.empty() ? "." : directory;
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0) return Result<File>(FileAccess::adopt(fd));
+    error = errno;
+  }
   // Refused by the file system or the kernel: the named way. Anything else
   // (a missing directory, no permission) is the answer.
-  if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return std::nullopt;
-  return Result<File>(systemCode(errno));
+  if (error == EOPNOTSUPP || error == EISDIR || error == EINVAL) return std::nullopt;
+  return Result<File>(systemCode(error));
 #else
   (void)directory;
   return std::nullopt;

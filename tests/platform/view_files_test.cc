@@ -15,6 +15,7 @@
 #include "platform/fault_injection.h"
 #include "platform/file_system.h"
 #include "platform/file_system_core.h"
+#include "platform/system_kind.h"
 #include "platform/view_files_core.h"
 #include "support/temp_dir.h"
 
@@ -29,12 +30,6 @@
 
 namespace kstn::platform {
 namespace {
-
-#ifdef _WIN32
-constexpr bool kWindows = true;
-#else
-constexpr bool kWindows = false;
-#endif
 
 std::string backslashed(std::string path) {
   for (char& c : path) {
@@ -208,9 +203,18 @@ TEST(ReplaceFileFaults, EachFailureIsToldAndLeavesOutAsItWas) {
        std::nullopt,
        "page.txt",
        kDenied,
+       !kWindows,
+       false,
+       "the rename is refused: on POSIX the folder's, on Windows the file's (in use)"},
+#ifndef _WIN32
+      {{FileOperation::open, 1, false, EOPNOTSUPP},
+       PlannedFault{FileOperation::rename, 1, false, kDenied},
+       "page.txt",
+       kDenied,
        true,
        true,
-       "the rename is refused: the folder is named"},
+       "no unnamed files: the named temporary's rename is refused, the folder named"},
+#endif
       {{FileOperation::link, 1, false, kExists},
        std::nullopt,
        "page.txt",
@@ -263,6 +267,39 @@ TEST(ReplaceFile, AReadOnlyFileIsRefusedAndKept) {
     names.push_back(entry.path().filename().string());
   }
   EXPECT_EQ(names, std::vector<std::string>{"page.txt"}) << "no temporary left";
+}
+
+// The plan itself: the call it starts at, once or onward, and a short read.
+TEST(FaultPlan, DisturbsTheCallsItNames) {
+  testing::TempDir dir;
+  dir.write("data", "0123456789");
+  Result<File> file = openForReading(dir.file("data"));
+  ASSERT_TRUE(file.ok());
+  struct Row {
+    PlannedFault fault;
+    std::vector<bool> failed;  // of four size lookups
+    const char* why;
+  };
+  const Row rows[] = {
+      {{FileOperation::size, 2, false, kIo}, {false, true, false, false}, "the second call alone"},
+      {{FileOperation::size, 2, true, kIo}, {false, true, true, true}, "the second and on"},
+      {{FileOperation::read, 1, false, kIo}, {false, false, false, false}, "another operation"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.why);
+    planFaults({row.fault});
+    std::vector<bool> failed;
+    for (int call = 0; call < 4; ++call) failed.push_back(!sizeOf(file.value()).ok());
+    EXPECT_EQ(failed, row.failed);
+    EXPECT_EQ(callsCounted(FileOperation::size), 4U);
+    clearFaults();
+  }
+  planFaults({{FileOperation::read, 1, false, 0, 3}});
+  uint8_t buffer[10];
+  const Result<std::size_t> shortRead = readSome(file.value(), buffer, sizeof buffer);
+  clearFaults();
+  ASSERT_TRUE(shortRead.ok());
+  EXPECT_EQ(shortRead.value(), 3U) << "a read planned short moves only that many bytes";
 }
 
 }  // namespace

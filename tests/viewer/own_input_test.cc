@@ -5,9 +5,7 @@
 // file to follow) is refused the same way: one line, status 1, nothing
 // changed.
 #include <fcntl.h>
-#include <grp.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -17,6 +15,7 @@
 #include <vector>
 
 #include "support/file_checks.h"
+#include "support/other_user.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
 #include "support/view_run.h"
@@ -164,23 +163,6 @@ TEST(OutputThroughLinks, ALinkToAFileWithoutANameIsRefusedAndKept) {
   EXPECT_EQ(directoryListing(dir.path()), "L.COL\nd.txt\n");
 }
 
-constexpr unsigned kNobody = 65534;
-
-// Whether uid 65534 may run kstnview in `directory`: a build under a
-// private home directory is out of that user's reach.
-bool nobodyCanRun(const std::string& directory) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const bool can = ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 &&
-                     ::setuid(kNobody) == 0 && ::access(viewProgram().c_str(), X_OK) == 0 &&
-                     ::access(directory.c_str(), X_OK) == 0;
-    ::_exit(can ? 0 : 1);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 // What the user may not write is not replaced: OUT without write
 // permission, or in a folder the user may not write in (named in the
 // message instead of OUT). Run as uid 65534 when the tests run as root, for
@@ -211,7 +193,7 @@ TEST(ReadOnlyOutput, IsRefusedAndLeftAsItWas) {
       ::chmod(dir.file(row.out).c_str(), row.fileMode);
     }
     ::chmod(dir.file("ro").c_str(), row.folderMode);
-    if (root && !nobodyCanRun(dir.path())) {
+    if (root && !userCanReach(kNobody, {viewProgram(), dir.path()})) {
       GTEST_SKIP() << "uid " << kNobody << " cannot run " << viewProgram() << " in " << dir.path();
     }
     const std::string before = directoryListing(dir.path()) + directoryListing(dir.file("ro"));

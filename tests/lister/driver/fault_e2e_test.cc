@@ -33,6 +33,7 @@
 #include "lister/failure/stop.h"
 #include "support/board.h"
 #include "support/bytes.h"
+#include "support/other_user.h"
 #include "support/sanitizer.h"
 
 namespace kstn::testing {
@@ -46,24 +47,8 @@ using fixture::RecordSpec;
 constexpr std::size_t kBlock = 128;
 // tmpfs hands out space in whole pages of memory.
 const std::size_t kPage = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-constexpr unsigned kNobody = 65534;
 
 bool isRoot() { return ::geteuid() == 0; }
-
-// Whether uid 65534 may run the program in `directory`: a build under a
-// private home directory cannot be reached by other users.
-bool nobodyCanRunIn(const std::string& program, const std::string& directory) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const bool can = ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 &&
-                     ::setuid(kNobody) == 0 && ::access(program.c_str(), X_OK) == 0 &&
-                     ::access(directory.c_str(), X_OK) == 0;
-    ::_exit(can ? 0 : 1);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 // Writes one line to a file of /proc/self, for a new user namespace.
 bool writeProcFile(const char* name, const std::string& line) {
@@ -444,7 +429,7 @@ std::string expectEachStopsThere(const std::vector<OpenCase>& cases) {
       options.program = board.dir().file("kstnlist");
       std::filesystem::copy_file(programPath(), options.program);
       ::chmod(options.program.c_str(), 0755);
-      if (!nobodyCanRunIn(options.program, board.dir().path())) {
+      if (!userCanReach(kNobody, {options.program, board.dir().path()})) {
         return "uid " + std::to_string(kNobody) + " cannot reach " + board.dir().path();
       }
     }

@@ -38,6 +38,7 @@
 
 #include "support/board.h"
 #include "support/bytes.h"
+#include "support/other_user.h"
 
 namespace kstn::testing {
 namespace {
@@ -47,7 +48,6 @@ using fixture::RecordSpec;
 
 constexpr std::size_t kBlock = 128;
 constexpr std::size_t kRecord = 1567;
-constexpr unsigned kNobody = 65534;
 const std::string kOldPlain = "old plain";
 const std::string kOldColour = "old colour";
 
@@ -156,20 +156,6 @@ void asNobody(Board& board, ProgramRun& options) {
   ::chmod(board.dir().file("kstn.cfg").c_str(), 0644);
   ::chmod(board.dir().file("USERS.DAT").c_str(), 0666);
   options.asUser = kNobody;
-}
-
-// Whether uid 65534 can run a program in `directory`: a board under a
-// private temporary directory is out of its reach.
-bool nobodyCanEnter(const std::string& directory) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const bool can = ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 &&
-                     ::setuid(kNobody) == 0 && ::access(directory.c_str(), X_OK) == 0;
-    ::_exit(can ? 0 : 1);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // A socket as standard input: the board's record 0 and whatever follows
@@ -507,7 +493,7 @@ void runStopTable(bool rowsNeedingRoot) {
     ProgramRun options;
     options.withTerminal = true;
     row.prepare(board, options, complete);
-    if (options.asUser && !nobodyCanEnter(board.dir().path())) {
+    if (options.asUser && !userCanReach(kNobody, {board.dir().path()})) {
       notRun.push_back(std::string(row.why) + " (uid 65534 cannot reach " + board.dir().path() +
                        ")");
       continue;
