@@ -12,8 +12,10 @@
 #   --check  makes the parts twice, in two fresh clones of this commit with
 #            another time zone, umask and file times, and compares every
 #            artifact byte for byte; dist/ is not touched.
-# The cross builds and the static ones use the release build (build/release)
-# as their host build, for the sample board's user file.
+# Each preset is built without its tests in a directory of the release's
+# own, build/dist-PRESET, so that the developers' build/PRESET keep their
+# tests; the cross builds and the static ones use build/dist-release as
+# their host build, for the sample board's user file.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/common.sh  # jobs
@@ -74,19 +76,18 @@ fi
 
 scripts/install_deps.sh "${groups[@]}"
 mkdir -p dist
-host=$PWD/build/release
+# build_preset PRESET: configures and builds a preset, without its tests
+# (the packages do not hold them), in build/dist-PRESET.
+build_preset() {
+  cmake --preset "$1" -B "build/dist-$1" -DKSTN_BUILD_TESTS=OFF \
+    -DKSTN_NATIVE_BUILD_DIR="$host" >/dev/null
+  cmake --build "build/dist-$1" -j"$jobs"
+}
 # The host build: the amd64 .debs' own, and the sample board's maker for
 # the others.
-cmake --preset release -DKSTN_BUILD_TESTS=OFF >/dev/null
-cmake --build --preset release -j"$jobs"
+host=$PWD/build/dist-release
+build_preset release
 version=$(cat "$host/version.txt")
-
-# build_preset PRESET: configures and builds a preset on the host build,
-# without its tests (the packages do not hold them).
-build_preset() {
-  cmake --preset "$1" -DKSTN_BUILD_TESTS=OFF -DKSTN_NATIVE_BUILD_DIR="$host" >/dev/null
-  cmake --build --preset "$1" -j"$jobs"
-}
 
 for part in "${parts[@]}"; do
   echo "== $part"
@@ -99,23 +100,23 @@ for part in "${parts[@]}"; do
     debs-arm64 | debs-armhf)
       preset=linux-${part#debs-}
       build_preset "$preset"
-      rm -f "build/$preset"/*.deb
-      (cd "build/$preset" && cpack -G DEB >/dev/null)
-      cp "build/$preset"/*.deb dist/
+      rm -f "build/dist-$preset"/*.deb
+      (cd "build/dist-$preset" && cpack -G DEB >/dev/null)
+      cp "build/dist-$preset"/*.deb dist/
       ;;
     static-x86_64 | static-arm64 | static-armhf)
       preset=static
       [ "$part" = static-x86_64 ] || preset=static-${part#static-}
       build_preset "$preset"
-      rm -f "build/$preset"/kstnlist-*-linux-*.tar.gz
-      (cd "build/$preset" && cpack >/dev/null)
-      cp "build/$preset"/kstnlist-*-linux-*.tar.gz dist/
+      rm -f "build/dist-$preset"/kstnlist-*-linux-*.tar.gz
+      (cd "build/dist-$preset" && cpack >/dev/null)
+      cp "build/dist-$preset"/kstnlist-*-linux-*.tar.gz dist/
       ;;
     windows)
       build_preset windows
-      rm -f build/windows/kstnlist-*-win64.zip
-      (cd build/windows && cpack -G ZIP >/dev/null)
-      cp build/windows/kstnlist-*-win64.zip dist/
+      rm -f build/dist-windows/kstnlist-*-win64.zip
+      (cd build/dist-windows && cpack -G ZIP >/dev/null)
+      cp build/dist-windows/kstnlist-*-win64.zip dist/
       ;;
     source)
       # The committed tree, dated by its commit, with no name or time in
