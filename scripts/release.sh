@@ -75,7 +75,9 @@ if $check; then
 fi
 
 scripts/install_deps.sh "${groups[@]}"
-mkdir -p dist
+# dist/ holds what this run makes, nothing of an earlier one.
+rm -rf dist
+mkdir dist
 # build_preset PRESET: configures and builds a preset, without its tests
 # (the packages do not hold them), in build/dist-PRESET.
 build_preset() {
