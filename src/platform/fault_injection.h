@@ -1,9 +1,10 @@
 // File operations made to fail on purpose, in-process and on every
-// platform: each open, read, size lookup, write, close, rename and link of
-// both programs goes through one dispatch point (file_system.cc) that asks
-// the plan first, so that a test reaches every failure a disk can give
-// without root, a namespace or a preloaded library. The programs never set
-// a plan.
+// platform: each open, read, size lookup, write, close, rename, truncation
+// and link of both programs goes through one dispatch point (file_system.cc)
+// that asks the plan first, so that a test reaches every failure a disk can
+// give without root, a namespace or a preloaded library, and can make
+// something happen at the very moment before a call (another program
+// renaming a file, say). The programs never set a plan.
 #pragma once
 
 #include <cstddef>
@@ -12,8 +13,10 @@
 
 namespace kstn::platform {
 
-// `link` stays last: the dispatch counts the calls of each, up to it.
-enum class FileOperation : uint8_t { open, read, size, write, close, rename, link };
+// `rename` is every change of a name, the exchange of two names included;
+// `truncate` empties an open file. `link` stays last: the dispatch counts
+// the calls of each, up to it.
+enum class FileOperation : uint8_t { open, read, size, write, close, rename, truncate, link };
 
 struct PlannedFault {
   FileOperation operation = FileOperation::open;
@@ -27,6 +30,10 @@ struct PlannedFault {
   // Instead of a failure (system 0): a read or write that moves at most
   // this many bytes.
   std::size_t shortTo = 0;
+  // Instead of either: run just before the call reaches the system, which
+  // then goes ahead as usual; a test's way to change a file at exactly that
+  // moment, as another program might.
+  void (*before)() = nullptr;
 };
 
 // Replaces the plan; the calls are counted from here. An empty plan counts

@@ -52,6 +52,10 @@ std::optional<Failure> plannedFailure(FileOperation operation, std::size_t* size
   for (const PlannedFault& fault : plan) {
     if (fault.operation != operation) continue;
     if (call != fault.call && !(fault.onward && call > fault.call)) continue;
+    if (fault.before != nullptr) {
+      fault.before();
+      continue;
+    }
     if (fault.system != 0) return systemFailure(fault.system);
     if (size != nullptr) *size = std::min(*size, fault.shortTo);
   }
@@ -68,9 +72,26 @@ Result<File> openForReadWrite(std::string_view path) {
   return systemOpen(path, OpenMode::readWrite);
 }
 
-Result<File> createEmpty(std::string_view path) {
+Result<File> openToEmpty(std::string_view path) {
   if (const auto failure = plannedFailure(FileOperation::open)) return *failure;
-  return systemOpen(path, OpenMode::create);
+  return systemOpen(path, OpenMode::writeKeeping);
+}
+
+Result<File> openToIdentify(std::string_view path) {
+  if (const auto failure = plannedFailure(FileOperation::open)) return *failure;
+  return systemOpen(path, OpenMode::identify);
+}
+
+Result<File> openEntry(std::string_view path) {
+  if (const auto failure = plannedFailure(FileOperation::open)) return *failure;
+  return systemOpen(path, OpenMode::entry);
+}
+
+Failure emptyFile(const File& file) {
+  if (!file.isOpen()) return badFile();
+  if (kindOf(file) != FileKind::regular) return Failure{};
+  if (const auto failure = plannedFailure(FileOperation::truncate)) return *failure;
+  return systemTruncate(file);
 }
 
 Result<std::size_t> readSome(const File& file, uint8_t* buffer, std::size_t size) {
@@ -190,12 +211,6 @@ bool sameFile(const FileIdentity& first, const FileIdentity& second, SameFileRul
   if (first.kind == Kind::unknown || second.kind == Kind::unknown) return true;
   if (first.fileHigh != second.fileHigh || first.fileLow != second.fileLow) return false;
   return first.volume == 0 || second.volume == 0 || first.volume == second.volume;
-}
-
-bool namesSameFile(std::string_view path, const File& file, SameFileRule rule) {
-  const FileIdentity open = identify(file);
-  if (open.kind == FileIdentity::Kind::none) return false;
-  return sameFile(open, identifyPath(path), rule);
 }
 
 StandardStream standardStreamAt(const std::string& path) {

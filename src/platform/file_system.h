@@ -110,8 +110,20 @@ Result<File> openForReading(std::string_view path);
 // FIFO would never see the end of the data. Like any reader of a FIFO, the
 // open waits for a writer to appear.
 Result<File> openForReadWrite(std::string_view path);
-// Creates the file, or empties it when it exists.
-Result<File> createEmpty(std::string_view path);
+// Opens the file for writing, creating it when it is missing, and leaves
+// what it holds as it is: the caller first judges the file that was opened
+// (isSameFile), whatever its name leads to by then, and only then empties
+// it (emptyFile). So no rename or link made between a look at the name and
+// the open can have an input emptied in the output's place.
+Result<File> openToEmpty(std::string_view path);
+// Empties an open disk file, as creating it anew would; a device or a pipe
+// has nothing to empty and is left as it is.
+Failure emptyFile(const File& file);
+// Opens what `path` names, following links, only to be judged by
+// isSameFile: never read or written, so without waiting for a FIFO's other
+// end, without taking a terminal and (POSIX) without needing the right to
+// read it.
+Result<File> openToIdentify(std::string_view path);
 
 // One read of at most `size` bytes; fewer bytes than asked is not an error,
 // and 0 bytes is the end of the data.
@@ -159,18 +171,17 @@ Result<uint64_t> sizeOf(const File& file);
 // pipe as they share a device.
 enum class SameFileRule : uint8_t { anyFile, diskFilesOnly };
 
-// True when `path`, taken whole, names the very file that `file` has open,
-// by `rule`: the same device and inode, on Windows the same volume and
-// file ID, so hard and symbolic links and every spelling of a name count.
-// Used to refuse an output that would empty a file the program reads (the
-// user file, kstn.cfg, kstnview's input), that would feed the program its
-// own output through a FIFO, or that two outputs would write over each
-// other. A disk file the system will not identify counts as the same file
-// as any other (the program then refuses rather than risks a file); a path
-// that names nothing is never the same.
-bool namesSameFile(std::string_view path, const File& file, SameFileRule rule);
-
-// True when two open files are the same file, by the same rule.
+// True when two open files are the very same file, by `rule`: the same
+// device and inode, on Windows the same volume and file ID, so that hard
+// and symbolic links and every spelling of a name count. Used to refuse an
+// output that would empty a file the program reads (the user file,
+// kstn.cfg, kstnview's input), that would feed the program its own output
+// through a FIFO, or that two outputs would write over each other. Both
+// are files as opened, never names looked up earlier: what a name leads to
+// may change between a look at it and the open. A disk file the system
+// will not identify counts as the same file as any other (the program then
+// refuses rather than risks a file); a file that is not open is never the
+// same.
 bool isSameFile(const File& first, const File& second, SameFileRule rule);
 
 // True when `path` reaches, through the system's names for the process's
@@ -182,7 +193,7 @@ bool isSameFile(const File& first, const File& second, SameFileRule rule);
 bool reachesClosedStandardStream(std::string_view path);
 
 // The standard stream that the file at `path` is, by the rule of
-// namesSameFile, standard output tried first: kstnview writes an OUT that
+// isSameFile, standard output tried first: kstnview writes an OUT that
 // is one of them (a >>log.txt behind /dev/stdout) through the stream, at
 // its position, instead of replacing the file.
 enum class StandardStream : uint8_t { none, output, error };

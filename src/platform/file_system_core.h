@@ -78,11 +78,15 @@ void holdSlot(int stream);
 // The system calls behind the public file calls of file_system.h, which
 // ask the plan of fault_injection.h before each.
 enum class OpenMode : uint8_t {
-  reading,    // openForReading
-  readWrite,  // openForReadWrite
-  create,     // createEmpty
+  reading,       // openForReading
+  readWrite,     // openForReadWrite
+  writeKeeping,  // openToEmpty
+  identify,      // openToIdentify
+  entry,         // openEntry
 };
 Result<File> systemOpen(std::string_view path, OpenMode mode);
+// Empties an open disk file.
+Failure systemTruncate(const File& file);
 // One read or write of at most `size` bytes; fewer is not an error.
 Result<std::size_t> systemRead(const File& file, uint8_t* buffer, std::size_t size);
 Result<std::size_t> systemWrite(const File& file, const uint8_t* bytes, std::size_t size);
@@ -107,8 +111,16 @@ Failure systemFailure(uint32_t system);
 // Closes a descriptor or handle; it is gone whatever the system says.
 Failure closeHandle(File::Handle handle);
 
+// The entry that `path` names itself, a link not followed (a symbolic
+// link is judged as the link, not as what it leads to), opened only to be
+// judged as openToIdentify's files are: what a rename would replace.
+Result<File> openEntry(std::string_view path);
+
 // The identity of an open file; `none` when it is not open.
 FileIdentity identify(const File& file);
+// The number of names an open disk file has (hard links); 0 once it has
+// none, or when the system does not tell.
+uint64_t nameCount(const File& file);
 // The identity of what `path` names, taken whole; `none` when nothing can be
 // opened there.
 FileIdentity identifyPath(std::string_view path);

@@ -152,16 +152,39 @@ Result<File> openReadWrite(std::string_view path) {
 
 }  // namespace
 
+// Opened only to be identified: no access to the contents, so that a
+// FIFO is not waited on, a terminal not taken and no read permission is
+// needed. Where the system has no such opens, a read that does not wait.
+#ifdef O_PATH
+constexpr int kIdentifyOnly = O_PATH;
+#else
+constexpr int kIdentifyOnly = O_RDONLY | O_NONBLOCK | O_NOCTTY;
+#endif
+
 Result<File> systemOpen(std::string_view path, OpenMode mode) {
   switch (mode) {
     case OpenMode::reading:
       return openWith(path, O_RDONLY);
     case OpenMode::readWrite:
       return openReadWrite(path);
-    case OpenMode::create:
-      return openWith(path, O_WRONLY | O_CREAT | O_TRUNC);
+    case OpenMode::writeKeeping:
+      // Without O_TRUNC: emptied by systemTruncate once it has been judged.
+      return openWith(path, O_WRONLY | O_CREAT);
+    case OpenMode::identify:
+      return openWith(path, kIdentifyOnly);
+    case OpenMode::entry:
+      return openWith(path, kIdentifyOnly | O_NOFOLLOW);
   }
   return failureOf(EINVAL);
+}
+
+Failure systemTruncate(const File& file) {
+  int result;
+  do {
+    result = ::ftruncate(fdOf(file), 0);
+  } while (result != 0 && errno == EINTR);
+  if (result != 0) return failureOf(errno);
+  return Failure{};
 }
 
 Result<std::size_t> systemRead(const File& file, uint8_t* buffer, std::size_t size) {
@@ -263,6 +286,12 @@ FileIdentity identify(const File& file) {
     return FileIdentity{FileIdentity::Kind::unknown};
   }
   return identityOf(info);
+}
+
+uint64_t nameCount(const File& file) {
+  struct stat info {};
+  if (!file.isOpen() || ::fstat(fdOf(file), &info) != 0) return 0;
+  return static_cast<uint64_t>(info.st_nlink);
 }
 
 FileIdentity identifyPath(std::string_view path) {

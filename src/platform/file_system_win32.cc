@@ -51,10 +51,11 @@ Failure failureOf(DWORD error, const std::string& path = std::string()) {
 
 Failure lastFailure() { return failureOf(::GetLastError()); }
 
-Result<File> openWith(std::string_view path, DWORD access, DWORD sharing, DWORD disposition) {
+Result<File> openWith(std::string_view path, DWORD access, DWORD sharing, DWORD disposition,
+                      DWORD flags = FILE_ATTRIBUTE_NORMAL) {
   const std::string name(path);
-  const HANDLE handle = ::CreateFileA(name.c_str(), access, sharing, nullptr, disposition,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE handle =
+      ::CreateFileA(name.c_str(), access, sharing, nullptr, disposition, flags, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return failureOf(::GetLastError(), name);
   return adopt(handle);
 }
@@ -121,6 +122,31 @@ Failure badFile() { return Failure{base::kBadFile, ERROR_INVALID_HANDLE}; }
 
 Failure diskFull() { return Failure{base::kDiskFull, ERROR_DISK_FULL}; }
 
+namespace {
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// A listing opened, or created, without being emptied yet (systemTruncate
+// empties it once it has been judged). Read sharing only: a listing may be
+// looked at while it is written, not written by anyone else. An existing
+// hidden or system file is refused, as creating it anew would refuse it.
+Result<File> openKeeping(std::string_view path) {
+  const std::string name(path);
+  const HANDLE handle = ::CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return failureOf(::GetLastError(), name);
+  const bool existed = ::GetLastError() == ERROR_ALREADY_EXISTS;
+  File opened = adopt(handle);
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (existed && ::GetFileInformationByHandle(handle, &information) &&
+      (information.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0) {
+    return failureOf(ERROR_ACCESS_DENIED);
+  }
+  return opened;
+}
+
+}  // namespace
+
 Result<File> systemOpen(std::string_view path, OpenMode mode) {
   switch (mode) {
     case OpenMode::reading:
@@ -130,12 +156,26 @@ Result<File> systemOpen(std::string_view path, OpenMode mode) {
       // update it, while the run reads it.
       return openWith(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                       OPEN_EXISTING);
-    case OpenMode::create:
-      // Read sharing only: a listing may be looked at while it is written,
-      // not written by anyone else.
-      return openWith(path, GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS);
+    case OpenMode::writeKeeping:
+      return openKeeping(path);
+    case OpenMode::identify:
+      // No access at all, only to be identified; a directory needs the
+      // backup flag to be opened.
+      return openWith(path, 0, kShareAll, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
+    case OpenMode::entry:
+      return openWith(path, 0, kShareAll, OPEN_EXISTING,
+                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT);
   }
   return failureOf(ERROR_INVALID_PARAMETER);
+}
+
+Failure systemTruncate(const File& file) {
+  const LARGE_INTEGER start{};
+  if (!::SetFilePointerEx(handleOf(file), start, nullptr, FILE_BEGIN) ||
+      !::SetEndOfFile(handleOf(file))) {
+    return lastFailure();
+  }
+  return Failure{};
 }
 
 Result<std::size_t> systemRead(const File& file, uint8_t* buffer, std::size_t size) {
@@ -190,6 +230,12 @@ int standardStreamNamed(const std::string&) { return -1; }
 FileIdentity identify(const File& file) {
   if (!file.isOpen()) return FileIdentity{};
   return identifyHandle(handleOf(file));
+}
+
+uint64_t nameCount(const File& file) {
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!file.isOpen() || !::GetFileInformationByHandle(handleOf(file), &information)) return 0;
+  return information.nNumberOfLinks;
 }
 
 FileIdentity identifyPath(std::string_view path) {

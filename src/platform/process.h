@@ -18,6 +18,12 @@ base::CalendarDate today();
 // an error number instead of a signal.
 void prepareProcess();
 
+// A write past the file-size limit (ulimit -f) fails with the system's
+// "File too large" instead of ending the program by a signal (POSIX;
+// nothing to do on Windows). Part of prepareProcess; kstnview calls it
+// alone.
+void failWritesPastSizeLimit();
+
 // True once the operator has pressed Ctrl-C.
 bool breakRequested();
 

@@ -48,6 +48,9 @@ void prepareProcess() {
   ::SetConsoleCtrlHandler(holdBreak, TRUE);
 }
 
+// Windows has no file-size signal: such a write simply fails.
+void failWritesPastSizeLimit() {}
+
 bool breakRequested() { return breakFlag.load(); }
 
 void endProcess(int status) {

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "base/error_numbers.h"
 #include "platform/file_system_core.h"
 #include "platform/process.h"
 #include "platform/view_files_core.h"
@@ -174,10 +175,99 @@ ViewFailure replacementFailure(const Failure& failure, const OutputTarget& targe
   return refused;
 }
 
+// The replacement refused because its target is the input.
+ViewFailure inputRefusal() { return ViewFailure{Failure{base::kAccessDenied, 0}, FileTrouble::isInput}; }
+
+bool isInputFile(const Result<File>& opened, const File& input) {
+  return opened.ok() && isSameFile(opened.value(), input, SameFileRule::anyFile);
+}
+
+// After the exchange: what the target was is under the temporary's name.
+// Judged as opened, the link itself where it is a link; when it is the
+// input, or cannot be judged, the two change back. The temporary's name is
+// then removed with what it holds: the old file, as the rename would have
+// removed it, or the new one.
+ViewFailure judgeDisplaced(const std::string& temporary, const OutputTarget& target,
+                           const File& input) {
+  bool judged = false;
+  bool keep = true;
+  Failure unjudged;
+  {
+    const Result<File> displaced = openEntry(temporary);  // closed before its name goes
+    judged = displaced.ok();
+    keep = !judged || isInputFile(displaced, input);
+    unjudged = displaced.failure();
+  }
+  if (!keep) {
+    removeName(temporary);
+    return ViewFailure{};
+  }
+  const ViewFailure refused = judged ? inputRefusal() : ViewFailure{unjudged};
+  if (exchangeNames(temporary, target.target).error != 0 &&
+      renameOver(temporary, target.target).error != 0) {
+    // Neither way back: the old file stays under the temporary's name
+    // rather than be lost, and the new one at the target.
+    return refused;
+  }
+  removeName(temporary);
+  return refused;
+}
+
+// Where names cannot be exchanged: what the rename is about to replace is
+// judged right before it, the entry itself; and the input's names are
+// counted right before and after it, so that an input renamed into the
+// target's place in between is found out and told.
+ViewFailure renameChecking(const std::string& temporary, const OutputTarget& target,
+                           const File& input) {
+  if (isInputFile(openEntry(target.target), input)) {
+    removeName(temporary);
+    return inputRefusal();
+  }
+  const uint64_t namesBefore = nameCount(input);
+  const Failure renamed = renameOver(temporary, target.target);
+  if (renamed.error != 0) {
+    removeName(temporary);
+    // An input held open cannot be replaced (Windows): the refusal is that.
+    if (isInputFile(openEntry(target.target), input)) return inputRefusal();
+    return replacementFailure(renamed, target, true);
+  }
+  if (nameCount(input) < namesBefore) return inputRefusal();
+  return ViewFailure{};
+}
+
+// The complete, named temporary takes the target's place, unable to
+// replace the input: see replaceFile.
+ViewFailure install(const std::string& temporary, const OutputTarget& target, const File& input) {
+  for (int attempt = 0; attempt < kNameTries; ++attempt) {
+    const Failure exchanged = exchangeNames(temporary, target.target);
+    if (exchanged.error == 0) {
+      // The temporary's name holds the old file now: the clean-up leaves it
+      // alone (the ending signals are held meanwhile).
+      pendingNamed.store(false);
+      return judgeDisplaced(temporary, target, input);
+    }
+    if (exchangeRefused(exchanged)) break;
+    if (!nameMissing(exchanged)) {
+      removeName(temporary);
+      return replacementFailure(exchanged, target, true);
+    }
+    // No file at the target: the temporary takes its name, unless another
+    // took it meanwhile, which is then exchanged.
+    const Failure placed = renameIfFree(temporary, target.target);
+    if (placed.error == 0) return ViewFailure{};
+    if (exchangeRefused(placed)) break;
+    if (!nameTaken(placed)) {
+      removeName(temporary);
+      return replacementFailure(placed, target, true);
+    }
+  }
+  return renameChecking(temporary, target, input);
+}
+
 // The way with an unnamed file: it gets a name only once complete, and at
 // once loses it to the rename. None when unnamed files cannot be had here.
 std::optional<ViewFailure> replaceThroughUnnamed(const OutputTarget& target,
-                                                 std::string_view bytes) {
+                                                 std::string_view bytes, const File& input) {
   std::optional<Result<File>> unnamed = createUnnamed(placeOf(target.target).folder);
   if (!unnamed) return std::nullopt;
   if (!unnamed->ok()) return replacementFailure(unnamed->failure(), target, false);
@@ -194,15 +284,13 @@ std::optional<ViewFailure> replaceThroughUnnamed(const OutputTarget& target,
   });
   if (naming.error != 0) return replacementFailure(naming, target, false);
   if (!named) return std::nullopt;  // the named way, then
-  const Failure renamed = renameOver(temporary, target.target);
-  if (renamed.error == 0) return ViewFailure{};
-  removeName(temporary);
-  return replacementFailure(renamed, target, true);
+  return install(temporary, target, input);
 }
 
 // A named temporary from the start; the clean-up removes it should the
 // program be ended meanwhile.
-ViewFailure replaceThroughNamed(const OutputTarget& target, std::string_view bytes) {
+ViewFailure replaceThroughNamed(const OutputTarget& target, std::string_view bytes,
+                                const File& input) {
   std::string temporary;
   File file;
   {
@@ -220,22 +308,22 @@ ViewFailure replaceThroughNamed(const OutputTarget& target, std::string_view byt
   if (failure.error == 0) failure = closed;
   if (failure.error == 0) failure = finishTemporary(temporary, target);
   const EndingHeld held;
-  ViewFailure result;
-  if (failure.error == 0) {
-    const Failure renamed = renameOver(temporary, target.target);
-    if (renamed.error != 0) result = replacementFailure(renamed, target, true);
+  ViewFailure result{failure};
+  if (failure.error != 0) {
+    removeName(temporary);
   } else {
-    result.failure = failure;
+    result = install(temporary, target, input);
   }
-  if (result.failed()) removeName(temporary);
   pendingNamed.store(false);
   return result;
 }
 
-// Writes a device or a pipe named by the user in place.
-ViewFailure writeInPlace(const std::string& path, std::string_view bytes) {
+// Writes a device or a pipe named by the user in place, unless it is the
+// input (a FIFO read and written).
+ViewFailure writeInPlace(const std::string& path, std::string_view bytes, const File& input) {
   Result<File> device = openDevice(path);
   if (!device.ok()) return ViewFailure{device.failure()};
+  if (isInputFile(device, input)) return inputRefusal();
   Failure failure = writeShown(device.value(), bytes);
   const Failure closed = close(device.value());
   // The first failure is the one told: a close after a failed write fails
@@ -250,8 +338,8 @@ void removePendingTemporary() {
   if (pendingNamed.load()) removeName(pendingName);
 }
 
-ViewFailure replaceFile(const std::string& path, std::string_view bytes) {
-  if (namesPipeOnly(path)) return writeInPlace(path, bytes);
+ViewFailure replaceFile(const std::string& path, std::string_view bytes, const File& input) {
+  if (namesPipeOnly(path)) return writeInPlace(path, bytes, input);
   // The file standard output or error is on is written through the stream,
   // at its position: a file opened with >> keeps what it held, and whatever
   // the caller writes after kstnview follows the output.
@@ -265,13 +353,15 @@ ViewFailure replaceFile(const std::string& path, std::string_view bytes) {
     case OutputTarget::Kind::directory:
       return ViewFailure{target.failure.failure, FileTrouble::isDirectory};
     case OutputTarget::Kind::device:
-      return writeInPlace(path, bytes);
+      return writeInPlace(path, bytes, input);
     case OutputTarget::Kind::file:
       break;
   }
   watchForEnding();
-  if (std::optional<ViewFailure> unnamed = replaceThroughUnnamed(target, bytes)) return *unnamed;
-  return replaceThroughNamed(target, bytes);
+  if (std::optional<ViewFailure> unnamed = replaceThroughUnnamed(target, bytes, input)) {
+    return *unnamed;
+  }
+  return replaceThroughNamed(target, bytes, input);
 }
 
 }  // namespace kstn::platform

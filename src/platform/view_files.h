@@ -23,6 +23,7 @@ enum class FileTrouble : uint8_t {
   system,           // only the system's words
   isDirectory,      // a directory where a file is wanted
   linkWithoutName,  // a link whose file has no name to be replaced
+  isInput,          // the output is the input: writing there would destroy it
 };
 
 // A failure of kstnview's files: the system's, what more there is to say,
@@ -40,7 +41,8 @@ struct ViewFailure {
 };
 
 // kstnview's input, open for as long as the run goes on, so that an output
-// can be told apart from it by identity (namesSameFile, isSameFile).
+// can be told apart from it by identity (isSameFile) up to the moment the
+// output takes its place.
 struct ViewInput {
   File file;
   CalendarDate modified;  // the file's last change, local time; today for standard input
@@ -87,9 +89,19 @@ void writeStandardError(std::string_view bytes);
 // >>log.txt by its own name) is written through that stream, at its
 // position; a path to a stream that was closed when the program started
 // fails as the stream would. After a failure, or when the program is ended
-// by a signal (POSIX: SIGHUP, SIGINT, SIGTERM) or by the console (Windows:
-// Ctrl-C, Ctrl-Break, closing it), the old file is as it was and no
-// temporary is left behind.
-ViewFailure replaceFile(const std::string& path, std::string_view bytes);
+// by a signal (POSIX: any signal that ends a program and can be caught) or
+// by the console (Windows: Ctrl-C, Ctrl-Break, closing it), the old file is
+// as it was and no temporary is left behind.
+//
+// Whatever is renamed or linked meanwhile, `input` (kstnview's input, open)
+// is never what is replaced: the file that the new one displaces is judged
+// as opened. On Linux the two change places in one step (an exchange of
+// names), and when what came out is the input they are changed back and
+// the replacement is refused (FileTrouble::isInput). Where the file system
+// cannot exchange names (FUSE file systems, some network ones) and on
+// Windows, what the rename is about to replace is judged right before it,
+// and the input's names are counted right before and after it; on Windows
+// the input is moreover held open so that it cannot be replaced at all.
+ViewFailure replaceFile(const std::string& path, std::string_view bytes, const File& input);
 
 }  // namespace kstn::platform

@@ -86,6 +86,18 @@ Failure finishTemporary(const std::string& temporary, const OutputTarget& target
 Failure syncFile(const File& file);
 // Renames the temporary over the target, in one step.
 Failure renameOver(const std::string& temporary, const std::string& target);
+// The temporary and the target change names in one step, so that what the
+// target was is left under the temporary's name to be judged; and the
+// temporary given the target's name only while nothing has it. Both are
+// renames to the plan of fault_injection.h.
+Failure exchangeNames(const std::string& temporary, const std::string& target);
+Failure renameIfFree(const std::string& temporary, const std::string& target);
+// True for the failure of an exchange, or of a rename only while the name
+// is free, that the system or the file system does not make (Windows, FUSE,
+// some network file systems): then the rename that re-checks is taken.
+bool exchangeRefused(const Failure& failure);
+// True for the failure of an exchange whose target has no file (yet).
+bool nameMissing(const Failure& failure);
 void removeName(const std::string& name);
 
 // True when `failure`, met making or naming the temporary (`renaming`
@@ -101,8 +113,9 @@ void randomBytes(uint8_t* bytes, std::size_t count);
 std::size_t temporaryRoom(const std::string& target, std::size_t nameLength);
 std::size_t characterBytes(const std::string& name, std::size_t at);
 
-// The clean-up of a temporary when the program is ended (POSIX: SIGHUP,
-// SIGINT and SIGTERM; Windows: Ctrl-C, Ctrl-Break, closing the console):
+// The clean-up of a temporary when the program is ended (POSIX: every
+// signal that ends a program and can be caught; Windows: Ctrl-C,
+// Ctrl-Break, closing the console):
 // set up once, and, on POSIX, held back while a temporary gets or loses its
 // name. The platform's handler calls removePendingTemporary.
 void watchForEnding();

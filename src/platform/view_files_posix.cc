@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -66,8 +67,27 @@ int missingTarget(const std::string& path, std::string& target) {
   return ELOOP;
 }
 
-// SIGHUP, SIGINT and SIGTERM: a closed terminal, Ctrl-C, a shutdown.
-constexpr int kEndingSignals[] = {SIGHUP, SIGINT, SIGTERM};
+// Every signal whose default ends the program and that can be caught: a
+// closed terminal, Ctrl-C, a shutdown, Ctrl-\, a CPU time limit, a fault of
+// the program itself, the real-time signals. SIGXFSZ is among them though
+// the program ignores it (a write past the file-size limit fails instead):
+// a caller's handler never runs in its place.
+constexpr int kEndingSignals[] = {
+    SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,  SIGFPE,  SIGUSR1, SIGSEGV,
+    SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGXCPU,   SIGXFSZ, SIGVTALRM, SIGPROF, SIGPOLL, SIGSYS,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
+
+template <typename Each>
+void forEachEndingSignal(const Each& each) {
+  for (const int signal : kEndingSignals) each(signal);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) each(signal);
+}
 
 extern "C" void removeTemporaryAndEnd(int signal) {
   removePendingTemporary();
@@ -81,7 +101,7 @@ extern "C" void removeTemporaryAndEnd(int signal) {
 sigset_t endingSignals() {
   sigset_t signals;
   ::sigemptyset(&signals);
-  for (const int signal : kEndingSignals) ::sigaddset(&signals, signal);
+  forEachEndingSignal([&signals](int signal) { ::sigaddset(&signals, signal); });
   return signals;
 }
 
@@ -260,6 +280,34 @@ Failure renameOver(const std::string& temporary, const std::string& target) {
   return Failure{};
 }
 
+namespace {
+
+Failure renameFlagged(const std::string& temporary, const std::string& target, unsigned flags) {
+  if (const auto failure = plannedFailure(FileOperation::rename)) return *failure;
+  if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), flags) != 0) {
+    return systemCode(errno);
+  }
+  return Failure{};
+}
+
+}  // namespace
+
+Failure exchangeNames(const std::string& temporary, const std::string& target) {
+  return renameFlagged(temporary, target, RENAME_EXCHANGE);
+}
+
+Failure renameIfFree(const std::string& temporary, const std::string& target) {
+  return renameFlagged(temporary, target, RENAME_NOREPLACE);
+}
+
+// EINVAL: the file system takes no such flag (FUSE, some network file
+// systems); ENOSYS: the kernel has no renameat2; EOPNOTSUPP: refused as such.
+bool exchangeRefused(const Failure& failure) {
+  return failure.system == EINVAL || failure.system == ENOSYS || failure.system == EOPNOTSUPP;
+}
+
+bool nameMissing(const Failure& failure) { return failure.system == ENOENT; }
+
 void removeName(const std::string& name) { ::unlink(name.c_str()); }
 
 bool isFolderRefusal(const Failure& failure, bool) {
@@ -294,12 +342,13 @@ void watchForEnding() {
   struct sigaction handler {};
   handler.sa_handler = removeTemporaryAndEnd;
   handler.sa_mask = endingSignals();
-  for (const int signal : kEndingSignals) {
+  forEachEndingSignal([&handler](int signal) {
     struct sigaction current {};
-    if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+    if (::sigaction(signal, nullptr, &current) == 0 && (current.sa_flags & SA_SIGINFO) == 0 &&
+        current.sa_handler == SIG_DFL) {
       ::sigaction(signal, &handler, nullptr);
     }
-  }
+  });
 }
 
 void holdEnding(bool hold) {

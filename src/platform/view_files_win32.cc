@@ -135,9 +135,18 @@ OpenedToView openToView(const std::string& path) {
     return opened;
   }
   // Read and write sharing: the listing may be open in the board software.
-  const HANDLE handle = ::CreateFileA(path.c_str(), GENERIC_READ,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // No delete sharing where that can be had: while it is open, the input
+  // can then be neither renamed, removed nor replaced, by kstnview's own
+  // rename least of all. A file that another program holds open for
+  // deleting is opened with delete sharing all the same.
+  const auto open = [&path](DWORD sharing) {
+    return ::CreateFileA(path.c_str(), GENERIC_READ, sharing, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  };
+  HANDLE handle = open(FILE_SHARE_READ | FILE_SHARE_WRITE);
+  if (handle == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_SHARING_VIOLATION) {
+    handle = open(FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+  }
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = ::GetLastError();
     const DWORD attributes = ::GetFileAttributesA(path.c_str());
@@ -292,6 +301,23 @@ Failure renameOver(const std::string& temporary, const std::string& target) {
   }
   return Failure{};
 }
+
+// Windows has no exchange of two names: the rename that re-checks is taken.
+Failure exchangeNames(const std::string&, const std::string&) {
+  return systemFailure(ERROR_NOT_SUPPORTED);
+}
+
+Failure renameIfFree(const std::string& temporary, const std::string& target) {
+  if (const auto failure = plannedFailure(FileOperation::rename)) return *failure;
+  if (!::MoveFileExA(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+    return lastFailure();
+  }
+  return Failure{};
+}
+
+bool exchangeRefused(const Failure& failure) { return failure.system == ERROR_NOT_SUPPORTED; }
+
+bool nameMissing(const Failure& failure) { return failure.system == ERROR_FILE_NOT_FOUND; }
 
 void removeName(const std::string& name) { ::DeleteFileA(name.c_str()); }
 

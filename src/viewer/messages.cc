@@ -41,6 +41,8 @@ std::string describe(const platform::ViewFailure& failure) {
       return "Is a directory";
     case platform::FileTrouble::linkWithoutName:
       return "the file this link leads to has no name to replace (" + system + ")";
+    case platform::FileTrouble::isInput:
+      return std::string(kOutputIsInput);
   }
   return system;
 }

@@ -11,6 +11,9 @@
 namespace kstn::view {
 
 inline constexpr std::string_view kProgram = "kstnview";
+// Why an output that is the input is refused, wherever that is found out.
+inline constexpr std::string_view kOutputIsInput =
+    "is the input file; writing there would destroy it";
 
 // Writes "kstnview: WHAT: REASON" (or "kstnview: REASON" for an empty
 // `what`) and a line end to standard error; returns 1, the exit status.

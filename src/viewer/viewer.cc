@@ -7,6 +7,7 @@
 #include "base/version.h"
 #include "platform/file_system.h"
 #include "platform/pager.h"
+#include "platform/process.h"
 #include "platform/view_files.h"
 #include "viewer/ansi_form.h"
 #include "viewer/html_form.h"
@@ -38,10 +39,14 @@ bool colourWanted(const ViewerOptions& options) {
 // link, a hard link, /dev/stdin, /proc/self/fd/0); else empty. Standard
 // output counts when it is on the input (1<>L.COL). A pipe counts too:
 // what is written to it would come back as the input.
+// The output is opened only to be identified; the replacement judges the
+// file it displaces once more, whatever is renamed in between.
 std::string outputOnInput(const ViewerOptions& options, const platform::ViewInput& input) {
   using platform::SameFileRule;
   if (options.output) {
-    const bool same = platform::namesSameFile(*options.output, input.file, SameFileRule::anyFile);
+    const platform::Result<platform::File> named = platform::openToIdentify(*options.output);
+    const bool same =
+        named.ok() && platform::isSameFile(named.value(), input.file, SameFileRule::anyFile);
     return same ? *options.output : std::string();
   }
   const bool same =
@@ -55,18 +60,21 @@ int answer(const std::string& text) {
   return failure.error == 0 ? 0 : fail("standard output", failure);
 }
 
-// The input read, as cells, or the status of the failure already told.
+// The input read, as cells, or the status of the failure already told;
+// the input stays open until the output is in place, so that the
+// replacement can tell it apart from the file it displaces.
 struct ReadInput {
   DisplayFile file;
   base::CalendarDate modified;
+  platform::ViewInput opened;
   int status = 0;
 };
 
 ReadInput readInput(const ViewerOptions& options, const std::string& inputName) {
   ReadInput read;
-  const platform::ViewInput input = options.input && *options.input != "-"
-                                        ? platform::openInput(*options.input)
-                                        : platform::standardInput();
+  read.opened = options.input && *options.input != "-" ? platform::openInput(*options.input)
+                                                       : platform::standardInput();
+  const platform::ViewInput& input = read.opened;
   if (input.failure.failed()) {
     read.status = fail(inputName, input.failure);
     return read;
@@ -75,7 +83,7 @@ ReadInput readInput(const ViewerOptions& options, const std::string& inputName) 
   // link, but that is the input named as the output all the same). Told
   // before anything is read, so that a pipe that is both is not waited on.
   if (const std::string clash = outputOnInput(options, input); !clash.empty()) {
-    read.status = fail(clash, "is the input file; writing there would destroy it");
+    read.status = fail(clash, kOutputIsInput);
     return read;
   }
   std::string bytes;
@@ -131,9 +139,9 @@ Made makeForm(const ViewerOptions& options, DisplayFile& file, const Titles& tit
 }
 
 // Puts the output where it goes: OUT, the pager, or standard output.
-int deliver(const ViewerOptions& options, const std::string& bytes) {
+int deliver(const ViewerOptions& options, const std::string& bytes, const platform::File& input) {
   if (options.output) {
-    const platform::ViewFailure failure = platform::replaceFile(*options.output, bytes);
+    const platform::ViewFailure failure = platform::replaceFile(*options.output, bytes, input);
     return failure.failed() ? fail(*options.output, failure) : 0;
   }
   if (const std::optional<std::string> pager = pagerFor(options)) {
@@ -174,7 +182,7 @@ int runViewerNaming(const std::vector<std::string>& arguments, std::string& inpu
   }
   const Made made = makeForm(options, file, title, read.modified, inputName);
   if (made.status != 0) return made.status;
-  return deliver(options, made.bytes);
+  return deliver(options, made.bytes, read.opened.file);
 }
 
 }  // namespace
@@ -184,6 +192,7 @@ int runViewer(const std::vector<std::string>& arguments) {
   // so that neither the input, the temporary nor the pager's pipe can be
   // given its number and have a message or the output written into it.
   platform::holdClosedStandardStreams();
+  platform::failWritesPastSizeLimit();
   std::string inputName;
   try {
     return runViewerNaming(arguments, inputName);

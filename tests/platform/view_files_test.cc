@@ -71,8 +71,11 @@ TEST(SameFileSpellings, EveryNameOfTheInputIsTheInput) {
   for (const Row& row : rows) {
     if (row.windowsOnly && !kWindows) continue;
     SCOPED_TRACE(row.path);
-    EXPECT_EQ(namesSameFile(row.path, input.value(), SameFileRule::anyFile), row.same);
-    EXPECT_EQ(namesSameFile(row.path, input.value(), SameFileRule::diskFilesOnly), row.same)
+    const Result<File> named = openToIdentify(row.path);
+    EXPECT_EQ(named.ok() && isSameFile(named.value(), input.value(), SameFileRule::anyFile),
+              row.same);
+    EXPECT_EQ(named.ok() && isSameFile(named.value(), input.value(), SameFileRule::diskFilesOnly),
+              row.same)
         << "a disk file counts under both rules";
   }
   Result<File> again = openForReading(base + "/sub/../L.COL");
@@ -118,7 +121,7 @@ ViewFailure replaceAsOrdinaryUser(const std::string& path, std::string_view byte
       if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) {
         ::_exit(3);
       }
-      const ViewFailure failure = replaceFile(path, bytes);
+      const ViewFailure failure = replaceFile(path, bytes, File());
       ::_exit(!failure.failed() ? 0 : failure.folder.empty() ? 1 : 2);
     }
     int status = 0;
@@ -131,7 +134,7 @@ ViewFailure replaceAsOrdinaryUser(const std::string& path, std::string_view byte
     return told;
   }
 #endif
-  return replaceFile(path, bytes);
+  return replaceFile(path, bytes, File());
 }
 
 #ifdef _WIN32
@@ -234,7 +237,7 @@ TEST(ReplaceFileFaults, EachFailureIsToldAndLeavesOutAsItWas) {
     } else {
       planFaults({row.first});
     }
-    const ViewFailure failure = replaceFile(out, "the new page");
+    const ViewFailure failure = replaceFile(out, "the new page", File());
     clearFaults();
     if (row.told == 0) {
       EXPECT_FALSE(failure.failed()) << reasonText(failure.failure.system);

@@ -217,8 +217,9 @@ ViewResult runShimmed(ViewRun run, const std::vector<std::string>& variables) {
   return runView(run);
 }
 
-// The two ways OUT is made: unnamed until complete where the file system
-// has O_TMPFILE, a named temporary otherwise.
+// The ways OUT is made: unnamed until complete where the file system has
+// O_TMPFILE, a named temporary otherwise; put in place by an exchange of
+// names, or where the file system has none (FUSE) by a rename.
 struct FileSystemCase {
   std::vector<std::string> variables;
   const char* why;
@@ -226,6 +227,8 @@ struct FileSystemCase {
 const FileSystemCase kFileSystems[] = {
     {{}, "unnamed files"},
     {{"KSTN_SHIM_NO_TMPFILE=1"}, "no unnamed files"},
+    {{"KSTN_SHIM_NO_EXCHANGE=1"}, "unnamed files, no exchange of names"},
+    {{"KSTN_SHIM_NO_TMPFILE=1", "KSTN_SHIM_NO_EXCHANGE=1"}, "neither"},
 };
 
 TEST(OutputNames, TheTemporaryIsNeverLongerThanTheName) {

@@ -127,6 +127,21 @@ void ListingPair::doubleRule() { writeLine(view(kPlainDouble), view(kColourDoubl
 
 void ListingPair::singleRule() { writeLine(view(kPlainSingle), view(kColourSingle)); }
 
+namespace {
+
+// True when `file`, a listing as opened, is a file the run reads, or (a
+// disk file) the other listing.
+bool isReadFile(const platform::File& file, std::initializer_list<const platform::File*> readFiles,
+                const FileSink* other) {
+  using platform::SameFileRule;
+  for (const platform::File* read : readFiles) {
+    if (platform::isSameFile(file, *read, SameFileRule::anyFile)) return true;
+  }
+  return other != nullptr && platform::isSameFile(file, other->file(), SameFileRule::diskFilesOnly);
+}
+
+}  // namespace
+
 std::unique_ptr<FileSink> createListing(std::string_view path, failure::Step step,
                                         std::initializer_list<const platform::File*> readFiles,
                                         const FileSink* other) {
@@ -149,20 +164,25 @@ std::unique_ptr<FileSink> createListing(std::string_view path, failure::Step ste
     return std::make_unique<FileSink>(std::move(output), true);
   }
   const std::string name = base::systemPath(path);
-  for (const platform::File* file : readFiles) {
-    if (platform::namesSameFile(name, *file, SameFileRule::anyFile)) {
-      failure::stopRun(base::kAccessDenied, step);
-    }
-  }
-  if (other != nullptr &&
-      platform::namesSameFile(name, other->file(), SameFileRule::diskFilesOnly)) {
-    failure::stopRun(base::kAccessDenied, step);
-  }
   // /dev/stdout of a closed standard output is its placeholder, the null
   // device: the listing would go nowhere.
   if (platform::reachesClosedStandardStream(name)) failure::stopRun(base::kBadFile, step);
-  platform::Result<platform::File> created = platform::createEmpty(name);
-  if (!created.ok()) failure::stopRun(created.error(), step);
+  // The file is judged as opened, before anything of it is lost: whatever
+  // the name led to a moment ago, what is emptied is what was checked.
+  platform::Result<platform::File> created = platform::openToEmpty(name);
+  if (!created.ok()) {
+    // Nothing was opened for writing and nothing changed. A name that is a
+    // file the run reads is refused as such all the same (kstn.cfg on a
+    // write-protected disk), as a listing that could be opened would be.
+    const platform::Result<platform::File> named = platform::openToIdentify(name);
+    if (named.ok() && isReadFile(named.value(), readFiles, other)) {
+      failure::stopRun(base::kAccessDenied, step);
+    }
+    failure::stopRun(created.error(), step);
+  }
+  if (isReadFile(created.value(), readFiles, other)) failure::stopRun(base::kAccessDenied, step);
+  const platform::Failure emptied = platform::emptyFile(created.value());
+  if (emptied.error != 0) failure::stopRun(emptied.error, step);
   return std::make_unique<FileSink>(std::move(created.value()), false);
 }
 

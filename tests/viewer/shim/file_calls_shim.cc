@@ -7,8 +7,11 @@
 //   KSTN_SHIM_SIGNAL_AT=fsync    when the output is flushed (complete,
 //                                not yet in place), or
 //                      =rename   when it is being put in place
+//   KSTN_SHIM_NO_EXCHANGE=1      renameat2 with a flag (an exchange of two
+//                                names, a rename only to a free name) fails
+//                                with EINVAL, as on a FUSE file system
 //   KSTN_SHIM_LOG=FILE           each rename's two names appended to FILE,
-//                                one line each
+//                                one line each (renameat2: each one made)
 //
 // The shim defines the C library's own symbols, open and open64 both, so it
 // must see the library's names as they are: with 64-bit file offsets asked
@@ -114,6 +117,18 @@ int rename(const char* from, const char* to) {
   signalAt("rename");
   static const auto real = next<int (*)(const char*, const char*)>("rename");
   return real(from, to);
+}
+
+int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned flags) {
+  signalAt("rename");
+  if (flags != 0 && wanted("KSTN_SHIM_NO_EXCHANGE", "1")) {
+    errno = EINVAL;
+    return -1;
+  }
+  static const auto real = next<int (*)(int, const char*, int, const char*, unsigned)>("renameat2");
+  const int result = real(fromFolder, from, toFolder, to, flags);
+  if (result == 0) log(from, to);
+  return result;
 }
 
 }  // extern "C"
