@@ -12,7 +12,7 @@ std::string goldenPath(const std::string& name) {
 
 // The shared runner, with what kstnview's tests ask of it: no date but the
 // one given, standard input always a pipe (empty unless bytes are given),
-// a terminal read back byte for byte, SIGXFSZ ignored.
+// a terminal read back byte for byte, SIGXFSZ ignored unless asked.
 ViewResult runView(const ViewRun& run) {
   ProgramRun options;
   options.program = viewProgram();
@@ -39,7 +39,7 @@ ViewResult runView(const ViewRun& run) {
   options.stderrDescriptor = run.errorDescriptor;
   options.ignoredSignals = run.ignoredSignals;
   options.fileSizeLimit = run.fileSizeLimit;
-  options.ignoreFileSizeSignal = true;
+  options.ignoreFileSizeSignal = run.fileSizeSignalIgnored;
   const ProgramResult result = runProgram(options);
   return ViewResult{result.exitStatus,    result.signal,   result.standardOutput,
                     result.standardError, result.terminal, result.terminalLocalModes};

@@ -44,8 +44,10 @@ struct ViewRun {
   std::optional<int> errorDescriptor;
   // Signals ignored from the start (see ProgramRun).
   std::vector<int> ignoredSignals;
-  // RLIMIT_FSIZE in bytes; a write past it fails (SIGXFSZ is ignored).
+  // RLIMIT_FSIZE in bytes; a write past it fails, SIGXFSZ being ignored
+  // unless the run is to start as a shell's `ulimit -f` leaves it.
   std::optional<long> fileSizeLimit;
+  bool fileSizeSignalIgnored = true;
 };
 
 struct ViewResult {

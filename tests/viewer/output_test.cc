@@ -4,6 +4,8 @@
 // signal ends kstnview while it writes OUT.
 #include <fcntl.h>
 #include <signal.h>
+#include <stdio.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -306,7 +308,10 @@ TEST(OutputAndSignals, NothingIsLeftAndOutStaysAsItWas) {
   }();
   ASSERT_FALSE(newPage.empty());
   for (const FileSystemCase& system : kFileSystems) {
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    // A closed terminal, Ctrl-C, a shutdown, and signals that end a program
+    // just as well without dumping its core: a user's, a timer's, a
+    // closed pipe's.
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGUSR1, SIGALRM, SIGPIPE}) {
       for (const bool existing : {true, false}) {
         for (const char* place : {"fsync", "rename"}) {
           SCOPED_TRACE(std::string(system.why) + ", signal " + std::to_string(signal) + " at " +
@@ -336,6 +341,94 @@ TEST(OutputAndSignals, NothingIsLeftAndOutStaysAsItWas) {
         }
       }
     }
+  }
+}
+
+// A shell's `ulimit -f` leaves SIGXFSZ to end what writes past it:
+// kstnview says so in one line instead, and OUT is as it was.
+TEST(OutputAndSignals, AWritePastTheFileSizeLimitIsOneLineAndLeavesNothing) {
+  for (const FileSystemCase& system : kFileSystems) {
+    if (!shimApplies() && !system.variables.empty()) continue;
+    SCOPED_TRACE(system.why);
+    TempDir dir;
+    dir.write("LIST.COL", kListing);
+    dir.write("page.html", "the old page");
+    ViewRun run;
+    run.directory = dir.path();
+    run.arguments = {"--html", "-o", "page.html", "LIST.COL"};
+    run.fileSizeLimit = 200;  // the page is larger
+    run.fileSizeSignalIgnored = false;
+    const ViewResult result = shimApplies() ? runShimmed(run, system.variables) : runView(run);
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.standardError, "kstnview: page.html: File too large\n");
+    EXPECT_EQ(dir.read("page.html"), "the old page");
+    EXPECT_EQ(directoryListing(dir.path()), "LIST.COL\npage.html\n") << "no temporary left";
+  }
+  TempDir dir;
+  dir.write("LIST.COL", kListing);
+  ViewRun run;
+  run.directory = dir.path();
+  run.arguments = {"--html", "LIST.COL"};
+  run.outputFile = dir.file("page.html");
+  run.fileSizeLimit = 200;
+  run.fileSizeSignalIgnored = false;
+  const ViewResult result = runView(run);
+  EXPECT_EQ(result.signal, 0);
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.standardError, "kstnview: standard output: File too large\n");
+}
+
+// Another process exchanging OUT's name with a link to the input as fast
+// as it can, against a few hundred runs: the input is never replaced,
+// whichever way each run goes (written, or refused in one line).
+TEST(OutputRaces, AnOutFlippingToALinkToTheInputNeverReplacesIt) {
+  constexpr int kRuns = 75;
+  const FileSystemCase systems[] = {kFileSystems[0], kFileSystems[2]};
+  for (const FileSystemCase& system : systems) {
+    if (!shimApplies() && !system.variables.empty()) continue;
+    SCOPED_TRACE(system.why);
+    TempDir dir;
+    dir.write("L.COL", kListing);
+    dir.write("A", "the old page");
+    std::filesystem::create_symlink("L.COL", dir.file("B"));
+    const pid_t swapper = ::fork();
+    if (swapper == 0) {
+      const std::string a = dir.file("A");
+      const std::string b = dir.file("B");
+      for (;;) ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE);
+    }
+    ViewRun run;
+    run.directory = dir.path();
+    run.arguments = {"--text", "-o", "A", "L.COL"};
+    int refused = 0;
+    for (int attempt = 0; attempt < kRuns; ++attempt) {
+      const ViewResult result = shimApplies() ? runShimmed(run, system.variables) : runView(run);
+      if (result.exitStatus == 1) {
+        ++refused;
+        EXPECT_EQ(result.standardError,
+                  "kstnview: A: is the input file; writing there would destroy it\n");
+      } else {
+        EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+      }
+      const bool intact = !std::filesystem::is_symlink(dir.file("L.COL")) &&
+                          contentOrMissing(dir.file("L.COL")) == kListing;
+      if (!intact) {
+        ADD_FAILURE() << "run " << attempt << " replaced the input";
+        break;
+      }
+      // A run that put its output at A while A was the link removed the
+      // link, as a rename would: it is made again, in one step.
+      if (!std::filesystem::is_symlink(dir.file("A")) &&
+          !std::filesystem::is_symlink(dir.file("B"))) {
+        std::filesystem::create_symlink("L.COL", dir.file("C"));
+        std::filesystem::rename(dir.file("C"), dir.file("B"));
+      }
+    }
+    ::kill(swapper, SIGKILL);
+    ::waitpid(swapper, nullptr, 0);
+    EXPECT_EQ(directoryListing(dir.path()), "A\nB\nL.COL\n") << "no temporary left";
+    EXPECT_GT(refused, 0) << "the race was run";
   }
 }
 

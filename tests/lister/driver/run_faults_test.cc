@@ -14,12 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "fixture/user_file_builder.h"
-#include "lister/driver/run.h"
+#include "lister/driver/faulted_board.h"
 #include "lister/failure/stop.h"
 #include "platform/fault_injection.h"
-#include "platform/terminal.h"
-#include "support/temp_dir.h"
 
 #ifdef _WIN32
 #include "platform/windows_preamble.h"
@@ -32,12 +29,8 @@ using failure::Step;
 using platform::FileOperation;
 using platform::PlannedFault;
 
-struct Stopped {
-  uint16_t error;
-  Step step;
-};
-
-[[noreturn]] void throwStop(uint16_t error, Step step) { throw Stopped{error, step}; }
+using testing_board::FaultedBoard;
+using testing_board::Stopped;
 
 #ifdef _WIN32
 constexpr uint32_t kIoError = ERROR_GEN_FAILURE;
@@ -47,44 +40,6 @@ constexpr uint32_t kIoError = EIO;
 constexpr uint32_t kDiskFull = ENOSPC;
 #endif
 constexpr std::size_t kRecord = 1567;
-
-// A board of two accounts in its own folder, run in-process there with the
-// faults planned; the stop it came to, if any. Nothing reaches the screen.
-class FaultedBoard {
- public:
-  FaultedBoard() {
-    dir_.write("kstn.cfg", "Fault Board\r\n0\r\nUSERS.DAT\r\nLIST.TXT\r\nLIST.COL\r\n");
-    dir_.write("USERS.DAT",
-               fixture::buildUserFile({fixture::account("SYSOP", "Anytown", "03/15/66", 'M'),
-                                       fixture::account("Jane", "Springfield", "12/01/70", 'F')}));
-  }
-
-  std::optional<Stopped> run(std::initializer_list<PlannedFault> faults) {
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path());
-    platform::Terminal::instance().turnOff();
-    failure::setStopHandler(throwStop);
-    platform::planFaults(faults);
-    std::optional<Stopped> stopped;
-    try {
-      EXPECT_EQ(runLister(), 0);
-    } catch (const Stopped& stop) {
-      stopped = stop;
-    }
-    lastWrites_ = platform::callsCounted(FileOperation::write);
-    platform::clearFaults();
-    failure::setStopHandler(nullptr);
-    std::filesystem::current_path(previous);
-    return stopped;
-  }
-
-  // The writes the last run made (counted only while a fault is planned).
-  uint32_t lastWrites() const { return lastWrites_; }
-
- private:
-  testing::TempDir dir_;
-  uint32_t lastWrites_ = 0;
-};
 
 // A fault that never comes: the calls are counted all the same.
 constexpr PlannedFault kCountOnly{FileOperation::write, UINT32_MAX, false, kIoError, 0};
@@ -123,6 +78,14 @@ TEST(RunFaults, EachFailingOperationStopsAtItsOwnStep) {
        "the end test's read that completes a record begun"},
       {{{FileOperation::open, 3, false, kIoError}}, 162, Step::plainCreate, "the plain listing"},
       {{{FileOperation::open, 4, false, kIoError}}, 162, Step::colourCreate, "the colour listing"},
+      {{{FileOperation::truncate, 1, false, kIoError}},
+       162,
+       Step::plainCreate,
+       "emptying the plain listing, judged as opened"},
+      {{{FileOperation::truncate, 2, false, kIoError}},
+       162,
+       Step::colourCreate,
+       "emptying the colour listing"},
       {{{FileOperation::write, 1, false, kDiskFull}},
        101,
        Step::plainWrite,
