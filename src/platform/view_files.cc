@@ -176,7 +176,9 @@ ViewFailure replacementFailure(const Failure& failure, const OutputTarget& targe
 }
 
 // The replacement refused because its target is the input.
-ViewFailure inputRefusal() { return ViewFailure{Failure{base::kAccessDenied, 0}, FileTrouble::isInput}; }
+ViewFailure inputRefusal() {
+  return ViewFailure{Failure{base::kAccessDenied, 0}, FileTrouble::isInput};
+}
 
 bool isInputFile(const Result<File>& opened, const File& input) {
   return opened.ok() && isSameFile(opened.value(), input, SameFileRule::anyFile);
@@ -231,7 +233,9 @@ ViewFailure renameChecking(const std::string& temporary, const OutputTarget& tar
     if (isInputFile(openEntry(target.target), input)) return inputRefusal();
     return replacementFailure(renamed, target, true);
   }
-  if (nameCount(input) < namesBefore) return inputRefusal();
+  if (nameCount(input) < namesBefore) {
+    return ViewFailure{Failure{base::kAccessDenied, 0}, FileTrouble::inputRenamedHere};
+  }
   return ViewFailure{};
 }
 
@@ -266,8 +270,8 @@ ViewFailure install(const std::string& temporary, const OutputTarget& target, co
 
 // The way with an unnamed file: it gets a name only once complete, and at
 // once loses it to the rename. None when unnamed files cannot be had here.
-std::optional<ViewFailure> replaceThroughUnnamed(const OutputTarget& target,
-                                                 std::string_view bytes, const File& input) {
+std::optional<ViewFailure> replaceThroughUnnamed(const OutputTarget& target, std::string_view bytes,
+                                                 const File& input) {
   std::optional<Result<File>> unnamed = createUnnamed(placeOf(target.target).folder);
   if (!unnamed) return std::nullopt;
   if (!unnamed->ok()) return replacementFailure(unnamed->failure(), target, false);

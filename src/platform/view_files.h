@@ -20,10 +20,12 @@ using base::CalendarDate;
 // What there is to say of a failure of kstnview's files beyond the system's
 // own words for its code.
 enum class FileTrouble : uint8_t {
-  system,           // only the system's words
-  isDirectory,      // a directory where a file is wanted
-  linkWithoutName,  // a link whose file has no name to be replaced
-  isInput,          // the output is the input: writing there would destroy it
+  system,            // only the system's words
+  isDirectory,       // a directory where a file is wanted
+  linkWithoutName,   // a link whose file has no name to be replaced
+  isInput,           // the output is the input: writing there would destroy it
+  inputRenamedHere,  // the input was renamed to the output's name while that was
+                     // replaced, too late to be told apart (no exchange of names)
 };
 
 // A failure of kstnview's files: the system's, what more there is to say,
@@ -100,8 +102,11 @@ void writeStandardError(std::string_view bytes);
 // the replacement is refused (FileTrouble::isInput). Where the file system
 // cannot exchange names (FUSE file systems, some network ones) and on
 // Windows, what the rename is about to replace is judged right before it,
-// and the input's names are counted right before and after it; on Windows
-// the input is moreover held open so that it cannot be replaced at all.
+// and the input's names are counted right before and after it: an input
+// renamed to the output's name in between is replaced, and that is told
+// (FileTrouble::inputRenamedHere). On Windows the input is moreover held
+// open without delete sharing, so that, unless another program held it
+// open for deleting already, it cannot be renamed or replaced at all.
 ViewFailure replaceFile(const std::string& path, std::string_view bytes, const File& input);
 
 }  // namespace kstn::platform

@@ -43,6 +43,8 @@ std::string describe(const platform::ViewFailure& failure) {
       return "the file this link leads to has no name to replace (" + system + ")";
     case platform::FileTrouble::isInput:
       return std::string(kOutputIsInput);
+    case platform::FileTrouble::inputRenamedHere:
+      return "the input file was renamed to this name meanwhile, and has been replaced";
   }
   return system;
 }

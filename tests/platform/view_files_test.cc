@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/fault_injection.h"
@@ -270,6 +271,103 @@ TEST(ReplaceFile, AReadOnlyFileIsRefusedAndKept) {
     names.push_back(entry.path().filename().string());
   }
   EXPECT_EQ(names, std::vector<std::string>{"page.txt"}) << "no temporary left";
+}
+
+// What the planned moment does to OUT, right before a rename reaches the
+// system: it becomes a hard link of the input, or the input itself is
+// renamed to its name. Plain functions for the plan: the names are kept here.
+std::string momentInput;
+std::string momentOut;
+bool momentMade = false;
+
+void outBecomesALinkOfTheInput() {
+  std::error_code error;
+  std::filesystem::remove(momentOut, error);
+  if (!error) std::filesystem::create_hard_link(momentInput, momentOut, error);
+  momentMade = !error;
+}
+
+void theInputIsRenamedToOut() {
+  std::error_code error;
+  std::filesystem::rename(momentInput, momentOut, error);
+  momentMade = !error;
+}
+
+#ifdef _WIN32
+constexpr uint32_t kNoExchange = ERROR_INVALID_PARAMETER;
+#else
+constexpr uint32_t kNoExchange = EINVAL;  // as a FUSE file system refuses an exchange
+#endif
+
+// Whatever OUT is or becomes, the file the new one displaces is judged as
+// opened: the input is never what is replaced, or (where names cannot be
+// exchanged, and the input itself is renamed in the instant before the
+// rename) that is found out and told.
+TEST(ReplaceFile, TheInputIsNeverWhatIsReplaced) {
+  using Moment = void (*)();
+  struct Row {
+    const char* out;  // "hard": a hard link of the input, "link": a symbolic link, "page"
+    bool exchange;    // the file system exchanges names (POSIX)
+    Moment moment;    // made right before the last rename
+    FileTrouble told;
+    bool posixOnly;
+    const char* why;
+  };
+  const Row rows[] = {
+      {"hard", true, nullptr, FileTrouble::isInput, false, "a hard link of the input"},
+      {"link", true, nullptr, FileTrouble::isInput, true, "a symbolic link to the input"},
+      {"hard", false, nullptr, FileTrouble::isInput, true, "a hard link, no exchange of names"},
+      {"link", false, nullptr, FileTrouble::isInput, true, "a symbolic link, no exchange"},
+      {"page", true, outBecomesALinkOfTheInput, FileTrouble::isInput, false,
+       "OUT becomes a link of the input the instant before it is replaced"},
+      {"page", true, theInputIsRenamedToOut, FileTrouble::isInput, true,
+       "the input is renamed to OUT the instant before it is replaced"},
+      {"page", false, theInputIsRenamedToOut, FileTrouble::inputRenamedHere, true,
+       "the same without an exchange of names: replaced, and told"},
+  };
+  for (const Row& row : rows) {
+    if (row.posixOnly && kWindows) continue;
+    SCOPED_TRACE(row.why);
+    testing::TempDir dir;
+    dir.write("L.COL", "|14Hello\r\n");
+    const std::string out = dir.file("OUT");
+    if (std::string(row.out) == "hard") std::filesystem::create_hard_link(dir.file("L.COL"), out);
+    if (std::string(row.out) == "link") std::filesystem::create_symlink("L.COL", out);
+    if (std::string(row.out) == "page") dir.write("OUT", "the old page");
+    const ViewInput input = openInput(dir.file("L.COL"));
+    ASSERT_FALSE(input.failure.failed());
+    momentInput = dir.file("L.COL");
+    momentOut = out;
+    momentMade = false;
+    // The moment comes at the rename that puts OUT in place: the exchange,
+    // or after one refused, the rename that follows it.
+    const uint32_t last = row.exchange || kWindows ? 1 : 2;
+    if (!row.exchange && !kWindows) {
+      planFaults({{FileOperation::rename, 1, false, kNoExchange},
+                  {FileOperation::rename, last, false, 0, 0, row.moment}});
+    } else {
+      planFaults({{FileOperation::rename, last, false, 0, 0, row.moment}});
+    }
+    const ViewFailure failure = replaceFile(out, "the new page", input.file);
+    clearFaults();
+    if (row.moment != nullptr && !momentMade) {
+      // Windows renames no file held open without delete sharing, nor links
+      // one: the moment could not be made.
+      EXPECT_TRUE(kWindows) << "the moment could not be made";
+      continue;
+    }
+    EXPECT_TRUE(failure.failed());
+    EXPECT_EQ(failure.trouble, row.told) << reasonText(failure.failure.system);
+    const std::string inputNow = row.moment == theInputIsRenamedToOut ? out : dir.file("L.COL");
+    if (row.told == FileTrouble::isInput) {
+      EXPECT_EQ(testing::readFile(inputNow), "|14Hello\r\n") << "the input as it was";
+      if (std::string(row.out) == "link") {
+        EXPECT_TRUE(std::filesystem::is_symlink(out)) << "the link stays";
+      }
+    }
+    const std::vector<std::string> left = namesIn(dir.path());
+    EXPECT_EQ(left.size(), row.moment == theInputIsRenamedToOut ? 1U : 2U) << "nothing left";
+  }
 }
 
 // The plan itself: the call it starts at, once or onward, and a short read.
