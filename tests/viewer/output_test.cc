@@ -379,6 +379,31 @@ TEST(OutputAndSignals, AWritePastTheFileSizeLimitIsOneLineAndLeavesNothing) {
   EXPECT_EQ(result.standardError, "kstnview: standard output: File too large\n");
 }
 
+// OUT, a plain file when kstnview looks at it first, becomes a link to the
+// input while the input is read: the output never takes the input's place.
+TEST(OutputRaces, AnOutThatBecomesALinkToTheInputMeanwhileIsRefused) {
+  if (!shimApplies()) GTEST_SKIP() << "the link is made by a preloaded library";
+  for (const FileSystemCase& system : kFileSystems) {
+    SCOPED_TRACE(system.why);
+    TempDir dir;
+    dir.write("L.COL", kListing);
+    dir.write("A", "the old page");
+    ViewRun run;
+    run.directory = dir.path();
+    run.arguments = {"--html", "-o", "A", "L.COL"};
+    std::vector<std::string> variables = system.variables;
+    variables.push_back("KSTN_SHIM_LINK_AT_READ=" + dir.file("A"));
+    variables.push_back("KSTN_SHIM_LINK_TO=L.COL");
+    const ViewResult result = runShimmed(run, variables);
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.standardError,
+              "kstnview: A: is the input file; writing there would destroy it\n");
+    EXPECT_EQ(dir.read("L.COL"), kListing);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("A"))) << "the link as it was made";
+    EXPECT_EQ(directoryListing(dir.path()), "A\nL.COL\n") << "no temporary left";
+  }
+}
+
 // Another process exchanging OUT's name with a link to the input as fast
 // as it can, against a few hundred runs: the input is never replaced,
 // whichever way each run goes (written, or refused in one line).
@@ -389,7 +414,11 @@ TEST(OutputRaces, AnOutFlippingToALinkToTheInputNeverReplacesIt) {
     if (!shimApplies() && !system.variables.empty()) continue;
     SCOPED_TRACE(system.why);
     TempDir dir;
-    dir.write("L.COL", kListing);
+    // A listing of some length, so that the time between the look at OUT
+    // and its replacement is what it is on a real board.
+    std::string listing;
+    for (int line = 0; line < 500; ++line) listing += kListing;
+    dir.write("L.COL", listing);
     dir.write("A", "the old page");
     std::filesystem::create_symlink("L.COL", dir.file("B"));
     const pid_t swapper = ::fork();
@@ -400,7 +429,7 @@ TEST(OutputRaces, AnOutFlippingToALinkToTheInputNeverReplacesIt) {
     }
     ViewRun run;
     run.directory = dir.path();
-    run.arguments = {"--text", "-o", "A", "L.COL"};
+    run.arguments = {"--html", "-o", "A", "L.COL"};
     int refused = 0;
     for (int attempt = 0; attempt < kRuns; ++attempt) {
       const ViewResult result = shimApplies() ? runShimmed(run, system.variables) : runView(run);
@@ -412,7 +441,7 @@ TEST(OutputRaces, AnOutFlippingToALinkToTheInputNeverReplacesIt) {
         EXPECT_EQ(result.exitStatus, 0) << result.standardError;
       }
       const bool intact = !std::filesystem::is_symlink(dir.file("L.COL")) &&
-                          contentOrMissing(dir.file("L.COL")) == kListing;
+                          contentOrMissing(dir.file("L.COL")) == listing;
       if (!intact) {
         ADD_FAILURE() << "run " << attempt << " replaced the input";
         break;

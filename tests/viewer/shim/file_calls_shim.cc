@@ -10,6 +10,10 @@
 //   KSTN_SHIM_NO_EXCHANGE=1      renameat2 with a flag (an exchange of two
 //                                names, a rename only to a free name) fails
 //                                with EINVAL, as on a FUSE file system
+//   KSTN_SHIM_LINK_AT_READ=NAME  at the first read of the file
+//   KSTN_SHIM_LINK_TO=TARGET     TARGET, NAME becomes a symbolic link to it,
+//                                in one step, as another program's rename
+//                                could make it while kstnview reads
 //   KSTN_SHIM_LOG=FILE           each rename's two names appended to FILE,
 //                                one line each (renameat2: each one made)
 //
@@ -23,8 +27,10 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdarg.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -104,6 +110,24 @@ int open64(const char* path, int flags, ...) {
   if (refusedUnnamed(flags)) return -1;
   static const auto real = next<int (*)(const char*, int, ...)>("open64");
   return real(path, flags, mode);
+}
+
+ssize_t read(int fd, void* buffer, size_t size) {
+  static bool linked = false;
+  const char* name = ::getenv("KSTN_SHIM_LINK_AT_READ");
+  const char* target = ::getenv("KSTN_SHIM_LINK_TO");
+  struct stat read {};
+  struct stat linkedTo {};
+  if (!linked && name != nullptr && target != nullptr && ::fstat(fd, &read) == 0 &&
+      ::stat(target, &linkedTo) == 0 && read.st_dev == linkedTo.st_dev &&
+      read.st_ino == linkedTo.st_ino) {
+    linked = true;
+    char made[4096];
+    ::snprintf(made, sizeof made, "%s.shim", name);
+    if (::symlink(target, made) == 0) ::rename(made, name);
+  }
+  static const auto real = next<ssize_t (*)(int, void*, size_t)>("read");
+  return real(fd, buffer, size);
 }
 
 int fsync(int fd) {
