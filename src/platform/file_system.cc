@@ -209,8 +209,23 @@ bool sameFile(const FileIdentity& first, const FileIdentity& second, SameFileRul
   if (first.kind == Kind::none || second.kind == Kind::none) return false;
   if (rule == SameFileRule::diskFilesOnly && (first.pipe || second.pipe)) return false;
   if (first.kind == Kind::unknown || second.kind == Kind::unknown) return true;
-  if (first.fileHigh != second.fileHigh || first.fileLow != second.fileLow) return false;
-  return first.volume == 0 || second.volume == 0 || first.volume == second.volume;
+  const bool volumesTold = first.volume != 0 && second.volume != 0;
+  if (volumesTold && first.volume != second.volume) return false;
+  if (first.fileHigh == second.fileHigh && first.fileLow == second.fileLow) return true;
+  // One file under two numbers, one a spelling (exFAT through FUSE).
+  if (!volumesTold || !spelledAlike(first.spelling, second.spelling)) return false;
+  const bool alike = first.size == second.size && first.modified == second.modified &&
+                     first.changed == second.changed;
+  return alike || foldsLetterCase(first.spelling, second.spelling);
+}
+
+bool spelledAlike(std::string_view first, std::string_view second) {
+  if (first.empty() || first.size() != second.size() || first == second) return false;
+  const auto folded = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    if (folded(first[i]) != folded(second[i])) return false;
+  }
+  return true;
 }
 
 StandardStream standardStreamAt(const std::string& path) {
@@ -224,6 +239,43 @@ StandardStream standardStreamAt(const std::string& path) {
     return StandardStream::error;
   }
   return StandardStream::none;
+}
+
+namespace {
+
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+char otherCase(char c) { return static_cast<char>(c ^ 0x20); }
+
+// The first part of `path` (between separators, or to its end) at or
+// after `from`: where it starts and how long it is.
+std::pair<std::size_t, std::size_t> partAt(const std::string& path, std::size_t from) {
+  const std::size_t before = path.rfind('/', from);
+  const std::size_t start = before == std::string::npos ? 0 : before + 1;
+  const std::size_t end = path.find('/', from);
+  return {start, (end == std::string::npos ? path.size() : end) - start};
+}
+
+}  // namespace
+
+bool foldsLetterCase(const std::string& first, const std::string& second) {
+  std::size_t differs = 0;
+  while (differs < first.size() && first[differs] == second[differs]) ++differs;
+  if (differs == first.size()) return false;
+  const auto [start, length] = partAt(first, differs);
+  // Every letter of the part in the other case, else one letter: the first
+  // spelling of these that is neither of the two.
+  std::string variant = first;
+  for (std::size_t i = start; i < start + length; ++i) {
+    if (isLetter(variant[i])) variant[i] = otherCase(variant[i]);
+  }
+  for (std::size_t letter = start; variant == first || variant == second; ++letter) {
+    while (letter < start + length && !isLetter(first[letter])) ++letter;
+    if (letter == start + length) return false;  // a part of one letter: no third spelling
+    variant = first;
+    variant[letter] = otherCase(variant[letter]);
+  }
+  return entryExists(variant);
 }
 
 bool isSameFile(const File& first, const File& second, SameFileRule rule) {

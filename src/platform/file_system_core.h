@@ -47,6 +47,16 @@ struct FileIdentity {
   uint64_t fileHigh = 0;
   uint64_t fileLow = 0;
   bool pipe = false;  // a pipe or FIFO: what is written to it comes back as input
+  // A file on a file system that may fold letter case and yet number each
+  // spelling of a name apart (exFAT or FAT through FUSE: USERS.DAT and
+  // users.dat are one file under two inode numbers): the absolute path it
+  // was opened by, as the system tells it of the open file, and what the
+  // open file says of itself, its size and times of change. Empty and 0
+  // elsewhere (Windows numbers a file alike under every spelling).
+  std::string spelling = {};
+  uint64_t size = 0;
+  int64_t modified = 0;  // nanoseconds
+  int64_t changed = 0;
 };
 
 // The same-file rule, the one test behind every pair of files either
@@ -54,8 +64,23 @@ struct FileIdentity {
 // `diskFilesOnly` nothing is the same as a pipe. A file whose volume is not
 // told is compared by its file number alone. A disk file that cannot be
 // identified may be any file: it counts as the same (so a board file is
-// refused rather than risked).
+// refused rather than risked). Two files of other numbers on one volume
+// that may fold case are one file when their spellings differ only in
+// ASCII letter case, in any part of the path, and the two open files say
+// the same of themselves or the volume finds the name under a third
+// spelling (foldsLetterCase); bytes above 127 count as they are, folded
+// by no rule.
 bool sameFile(const FileIdentity& first, const FileIdentity& second, SameFileRule rule);
+
+// True when the two paths are the same but for the case of ASCII letters,
+// and not byte for byte the same.
+bool spelledAlike(std::string_view first, std::string_view second);
+
+// True when the volume of `first` (an absolute path of an existing file)
+// finds it under a spelling that is neither `first` nor `second`, the
+// part where those differ given yet another case: the volume folds letter
+// case. False where it does not, or where no third spelling can be made.
+bool foldsLetterCase(const std::string& first, const std::string& second);
 
 // The number for a name that leads nowhere: 3 (path not found) when the
 // part of `path` before its last separator is not a directory, else 2 (file
@@ -126,6 +151,8 @@ uint64_t nameCount(const File& file);
 FileIdentity identifyPath(std::string_view path);
 // True when `path` names a directory.
 bool isDirectory(const std::string& path);
+// True when `path` names anything at all, a link not followed.
+bool entryExists(const std::string& path);
 // The standard stream, 0, 1 or 2, that `path` reaches through the system's
 // names for the process's own descriptors (/dev/stdout, /dev/fd/1,
 // /proc/self/fd/1, a link to one of them), whatever is open on it; -1 when

@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
@@ -230,6 +231,13 @@ FileIdentity identityOf(const struct stat& info) {
                       static_cast<uint64_t>(info.st_ino), S_ISFIFO(info.st_mode)};
 }
 
+// The magic number of a FUSE file system (fstatfs).
+constexpr decltype(statfs::f_type) kFuseVolume = 0x65735546;
+
+int64_t nanoseconds(const timespec& time) {
+  return static_cast<int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec;
+}
+
 bool sameEntry(const struct stat& first, const struct stat& second) {
   return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
@@ -285,7 +293,29 @@ FileIdentity identify(const File& file) {
   if (::fstat(fdOf(file), &info) != 0) {
     return FileIdentity{FileIdentity::Kind::unknown};
   }
-  return identityOf(info);
+  FileIdentity identity = identityOf(info);
+  // FUSE numbers each spelling of a name apart, and some of its file
+  // systems fold letter case (exFAT, FAT): the open file's own path and
+  // what it says of itself go with its number.
+  struct statfs volume {};
+  if (identity.kind == FileIdentity::Kind::known && !identity.pipe &&
+      ::fstatfs(fdOf(file), &volume) == 0 && volume.f_type == kFuseVolume) {
+    char spelling[PATH_MAX];
+    const std::string own = "/proc/self/fd/" + std::to_string(fdOf(file));
+    const ssize_t length = ::readlink(own.c_str(), spelling, sizeof spelling);
+    if (length > 0 && static_cast<std::size_t>(length) < sizeof spelling && spelling[0] == '/') {
+      identity.spelling.assign(spelling, static_cast<std::size_t>(length));
+      identity.size = static_cast<uint64_t>(info.st_size);
+      identity.modified = nanoseconds(info.st_mtim);
+      identity.changed = nanoseconds(info.st_ctim);
+    }
+  }
+  return identity;
+}
+
+bool entryExists(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
 }
 
 uint64_t nameCount(const File& file) {

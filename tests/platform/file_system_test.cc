@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
+#include "platform/system_kind.h"
 #include "support/temp_dir.h"
 
 namespace kstn::platform {
@@ -47,6 +51,56 @@ TEST(FileSystemCommonTest, SameFileComparesVolumeAndFileAndFailsClosed) {
       << "an unidentified file is still not a device";
   const FileIdentity noVolume{Kind::known, 0, 0, 7};
   EXPECT_TRUE(sameFile(noVolume, noVolume, SameFileRule::anyFile));
+}
+
+// exFAT through FUSE gives each spelling of a name its own number: two
+// numbers on one volume are one file when the paths they were opened by
+// differ only in ASCII letter case and the open files say the same of
+// themselves, or the volume finds the name under a third spelling.
+TEST(FileSystemCommonTest, OneFileUnderTwoNumbersIsOneFileWhereTheSpellingsFoldAlike) {
+  testing::TempDir dir;
+  dir.write("USERS.DAT", "x");
+  const auto spelt = [](uint64_t file, const std::string& spelling, uint64_t size) {
+    FileIdentity identity{Kind::known, 0x711, 0, file};
+    identity.spelling = spelling;
+    identity.size = size;
+    identity.modified = 5;
+    identity.changed = 6;
+    return identity;
+  };
+  const FileIdentity userFile = spelt(2, "/bbs/USERS.DAT", 1567);
+  struct Row {
+    FileIdentity other;
+    bool same;
+    const char* why;
+  };
+  const Row rows[] = {
+      {spelt(3, "/bbs/users.dat", 1567), true, "another case, the same size and times"},
+      {spelt(3, "/BBS/Users.Dat", 1567), true, "every part of the path"},
+      {spelt(3, "/bbs/users.dat", 0), false, "another case, another file (no third spelling)"},
+      {spelt(3, "/bbs/USERS.DAT", 1567), false, "the same spelling, another number: replaced"},
+      {spelt(3, "/bbs/users.dat.txt", 1567), false, "more than another case"},
+      {spelt(3, "/bbs/\xC4SERS.DAT", 1567), false, "bytes above 127 are folded by no rule"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.why);
+    EXPECT_EQ(sameFile(row.other, userFile, SameFileRule::anyFile), row.same);
+    EXPECT_EQ(sameFile(userFile, row.other, SameFileRule::diskFilesOnly), row.same);
+  }
+  FileIdentity otherVolume = spelt(3, "/bbs/users.dat", 1567);
+  otherVolume.volume = 0x712;
+  EXPECT_FALSE(sameFile(otherVolume, userFile, SameFileRule::anyFile)) << "another volume";
+  EXPECT_TRUE(spelledAlike("/a/Data/x", "/a/dATA/X"));
+  EXPECT_FALSE(spelledAlike("/a/b", "/a/b")) << "the same spelling is no other spelling";
+  EXPECT_FALSE(spelledAlike("/a/\xE4", "/a/\xC4"));
+  // Where cases are told apart (Windows folds them), the third spelling is
+  // not found; one that is there counts, whatever it is.
+  EXPECT_EQ(foldsLetterCase(dir.file("USERS.DAT"), dir.file("users.dat")), kWindows);
+  EXPECT_EQ(foldsLetterCase(dir.file("USERS.DAT"), dir.file("uSERS.DAT")), kWindows)
+      << "all in the other case is the second: one letter is tried instead";
+  EXPECT_FALSE(foldsLetterCase(dir.file("A"), dir.file("a"))) << "one letter: no third spelling";
+  dir.write("users.dat", "a file of its own where cases are told apart");
+  EXPECT_TRUE(foldsLetterCase(dir.file("USERS.DAT"), dir.file("UsErS.DAT")));
 }
 
 TEST(FileSystemCommonTest, APipeIsTheSameFileOnlyBetweenAFileReadAndAFileWritten) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/case_folding_volume.h"
 #include "support/file_checks.h"
 #include "support/other_user.h"
 #include "support/program_run.h"
@@ -49,6 +50,49 @@ void makeInputAndItsNames(const TempDir& dir) {
   std::filesystem::create_symlink("link.col", dir.file("chain.col"));
   std::filesystem::create_directory_symlink(".", dir.file("here"));
   std::filesystem::create_hard_link(dir.file("L.COL"), dir.file("hard.col"));
+}
+
+// On a file system that folds letter case and numbers each spelling of a
+// name apart (exFAT through exfat-fuse), OUT in another case is the input;
+// where cases are told apart it is a file of its own.
+TEST(OutputOnTheInput, InAnotherCaseIsTheInputWhereTheFileSystemFoldsCase) {
+  CaseFoldingVolume volume;
+  KSTN_SKIP_WITHOUT_CASE_FOLDING_VOLUME(volume);
+  struct Row {
+    std::string out;
+    std::string input;
+    bool folded;  // the input there
+    const char* why;
+  };
+  const Row rows[] = {
+      {"l.col", "L.COL", true, "the name in lower case"},
+      {"DATA/l.Col", "data/L.COL", true, "every part of the path"},
+      {"l.col.ans", "L.COL", false, "a name of its own"},
+  };
+  for (const Row& row : rows) {
+    for (const bool folding : {true, false}) {
+      SCOPED_TRACE(std::string(row.why) + (folding ? ", exFAT" : ", a file system of cases"));
+      const TempDir caseSensitive;
+      const std::string folder = (folding ? volume.path() : caseSensitive.path()) + "/board";
+      std::filesystem::remove_all(folder);
+      std::filesystem::create_directories(folder + "/data");
+      std::filesystem::create_directories(folder + "/DATA");
+      writeFile(folder + "/" + row.input, kListing);
+      ViewRun run;
+      run.directory = folder;
+      run.arguments = {"--ansi", "-o", row.out, row.input};
+      const ViewResult result = runView(run);
+      EXPECT_EQ(readFile(folder + "/" + row.input), kListing) << "the input as it was";
+      if (folding && row.folded) {
+        EXPECT_EQ(result.exitStatus, 1);
+        EXPECT_EQ(result.standardError,
+                  "kstnview: " + row.out + ": is the input file; writing there would destroy it\n");
+      } else {
+        EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+        EXPECT_NE(readFile(folder + "/" + row.out), kListing);
+      }
+    }
+  }
 }
 
 TEST(OutputOnTheInput, IsRefusedInEverySpellingAndNothingIsWritten) {
