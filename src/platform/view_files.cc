@@ -186,25 +186,27 @@ bool isInputFile(const Result<File>& opened, const File& input) {
 
 // After the exchange: what the target was is under the temporary's name.
 // Judged as opened, the link itself where it is a link; when it is the
-// input, or cannot be judged, the two change back. The temporary's name is
-// then removed with what it holds: the old file, as the rename would have
-// removed it, or the new one.
+// input, a directory put there meanwhile (which a rename would not have
+// replaced), or cannot be judged, the two change back. The temporary's name
+// is then removed with what it holds: the old file, as the rename would
+// have removed it, or the new one.
 ViewFailure judgeDisplaced(const std::string& temporary, const OutputTarget& target,
                            const File& input) {
-  bool judged = false;
-  bool keep = true;
-  Failure unjudged;
+  ViewFailure refused;
   {
     const Result<File> displaced = openEntry(temporary);  // closed before its name goes
-    judged = displaced.ok();
-    keep = !judged || isInputFile(displaced, input);
-    unjudged = displaced.failure();
+    if (!displaced.ok()) {
+      refused = ViewFailure{displaced.failure()};
+    } else if (isInputFile(displaced, input)) {
+      refused = inputRefusal();
+    } else if (isDirectory(temporary)) {
+      refused = ViewFailure{Failure{base::kAccessDenied, 0}, FileTrouble::isDirectory};
+    }
   }
-  if (!keep) {
+  if (!refused.failed()) {
     removeName(temporary);
     return ViewFailure{};
   }
-  const ViewFailure refused = judged ? inputRefusal() : ViewFailure{unjudged};
   if (exchangeNames(temporary, target.target).error != 0 &&
       renameOver(temporary, target.target).error != 0) {
     // Neither way back: the old file stays under the temporary's name

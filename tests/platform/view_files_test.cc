@@ -287,6 +287,13 @@ void outBecomesALinkOfTheInput() {
   momentMade = !error;
 }
 
+void outBecomesADirectory() {
+  std::error_code error;
+  std::filesystem::remove(momentOut, error);
+  if (!error) std::filesystem::create_directory(momentOut, error);
+  momentMade = !error;
+}
+
 void theInputIsRenamedToOut() {
   std::error_code error;
   std::filesystem::rename(momentInput, momentOut, error);
@@ -324,6 +331,8 @@ TEST(ReplaceFile, TheInputIsNeverWhatIsReplaced) {
        "the input is renamed to OUT the instant before it is replaced"},
       {"page", false, theInputIsRenamedToOut, FileTrouble::inputRenamedHere, true,
        "the same without an exchange of names: replaced, and told"},
+      {"page", true, outBecomesADirectory, FileTrouble::isDirectory, true,
+       "OUT becomes a directory, which is not replaced"},
   };
   for (const Row& row : rows) {
     if (row.posixOnly && kWindows) continue;
@@ -359,11 +368,14 @@ TEST(ReplaceFile, TheInputIsNeverWhatIsReplaced) {
     EXPECT_TRUE(failure.failed());
     EXPECT_EQ(failure.trouble, row.told) << reasonText(failure.failure.system);
     const std::string inputNow = row.moment == theInputIsRenamedToOut ? out : dir.file("L.COL");
-    if (row.told == FileTrouble::isInput) {
+    if (row.told != FileTrouble::inputRenamedHere) {
       EXPECT_EQ(testing::readFile(inputNow), "|14Hello\r\n") << "the input as it was";
-      if (std::string(row.out) == "link") {
-        EXPECT_TRUE(std::filesystem::is_symlink(out)) << "the link stays";
-      }
+    }
+    if (row.moment == outBecomesADirectory) {
+      EXPECT_TRUE(std::filesystem::is_directory(out)) << "the directory stays";
+    }
+    if (std::string(row.out) == "link") {
+      EXPECT_TRUE(std::filesystem::is_symlink(out)) << "the link stays";
     }
     const std::vector<std::string> left = namesIn(dir.path());
     EXPECT_EQ(left.size(), row.moment == theInputIsRenamedToOut ? 1U : 2U) << "nothing left";

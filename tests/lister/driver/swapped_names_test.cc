@@ -86,14 +86,18 @@ TEST(SwappedNames, AListingIsJudgedAsOpenedAndOnlyThenEmptied) {
     const std::optional<Stopped> stopped =
         board.run({{row.moment, row.call, false, 0, 0, swapNames}});
     linkedFrom.clear();
-    EXPECT_EQ(dir.read(row.victim), row.victimEmptied && swapMade ? "" : victimBefore)
-        << "never emptied by the other's open";
     if (!swapMade) {
       // Windows renames no file that the run holds open without delete
-      // sharing (the user file, kstn.cfg): nothing could be swapped.
+      // sharing (the user file, kstn.cfg, the plain listing): nothing could
+      // be swapped, and the run went on as usual.
       EXPECT_TRUE(platform::kWindows) << "the names could not be swapped";
+      if (!row.victimEmptied) {
+        EXPECT_EQ(dir.read(row.victim), victimBefore);
+      }
       continue;
     }
+    EXPECT_EQ(dir.read(row.victim), row.victimEmptied ? "" : victimBefore)
+        << "never emptied by the other's open";
     ASSERT_EQ(stopped.has_value(), row.stop.has_value());
     if (row.stop) {
       EXPECT_EQ(failure::failureMessage(stopped->error, stopped->step),
