@@ -408,7 +408,8 @@ TEST(OutputRaces, AnOutThatBecomesALinkToTheInputMeanwhileIsRefused) {
 // as it can, against a few hundred runs: the input is never replaced,
 // whichever way each run goes (written, or refused in one line).
 TEST(OutputRaces, AnOutFlippingToALinkToTheInputNeverReplacesIt) {
-  constexpr int kRuns = 75;
+  // Under an emulator each run takes ten times as long.
+  const int kRuns = emulatorCommand().empty() ? 75 : 20;
   const FileSystemCase systems[] = {kFileSystems[0], kFileSystems[2]};
   for (const FileSystemCase& system : systems) {
     if (!shimApplies() && !system.variables.empty()) continue;
