@@ -106,7 +106,7 @@ for preset in "${presets[@]}"; do
     if [ "$arch" = armv6 ]; then
       attributes=$(readelf -A "$elf")
       grep -qx '  Tag_CPU_arch: v6' <<<"$attributes" ||
-        fail "$program ($arch) is built for another processor: $(grep Tag_CPU_arch <<<"$attributes")"
+        fail "$program ($arch) asks for another processor: $(grep CPU_arch: <<<"$attributes")"
       grep -q Tag_Advanced_SIMD_arch <<<"$attributes" && fail "$program ($arch) asks for NEON"
     fi
   done
