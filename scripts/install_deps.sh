@@ -8,7 +8,7 @@
 # built with it.
 # Usage: scripts/install_deps.sh [--print] [--sample] [--fuzz] [--packages] [--bench]
 #                                [--format] [--ci] [--windows] [--arm64] [--armhf]
-#                                [extra packages...]
+#                                [--armv6] [extra packages...]
 #   --sample    only what building the programs needs, none of the test
 #               tools (scripts/sample.sh)
 #   --fuzz      the fuzzers' compiler and its runtime (scripts/run_fuzzers.sh)
@@ -24,6 +24,8 @@
 #               (the arm64 architecture is added to dpkg first)
 #   --armhf     the same for 32-bit ARM (armhf): its cross build, qemu-user
 #               and its libraries (the armhf architecture is added first)
+#   --armv6     the static ARMv6 build's (Pi 1, Zero): the armel cross compiler,
+#               whose own tree has every library it links, and qemu-user
 #   --print     print the whole list, one package a line, and install nothing
 set -euo pipefail
 
@@ -63,6 +65,8 @@ arm64_packages=(g++-aarch64-linux-gnu qemu-user googletest lintian dpkg-dev
 armhf_packages=(g++-arm-linux-gnueabihf qemu-user googletest lintian dpkg-dev
                 libansilove-dev:armhf libpng-dev:armhf
                 libc6:armhf libstdc++6:armhf libgcc-s1:armhf)
+# The static ARMv6 build: Debian's armel compiler, with its static runtimes.
+armv6_packages=(g++-arm-linux-gnueabi qemu-user)
 print=false
 # The architectures the packages asked for need in dpkg besides this one.
 foreign_architectures=()
@@ -86,6 +90,7 @@ for argument in "$@"; do
              checks+=(arm64) ;;
     --armhf) packages+=("${armhf_packages[@]}"); foreign_architectures+=(armhf)
              checks+=(armhf) ;;
+    --armv6) packages+=("${armv6_packages[@]}"); checks+=(armv6) ;;
     -*) echo "unknown option: $argument" >&2; exit 2 ;;
     *) packages+=("$argument") ;;
   esac

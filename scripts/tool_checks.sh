@@ -134,3 +134,13 @@ check_armhf() {
     tool_broken "arm-linux-gnueabihf-g++ or qemu-arm" "does not build or run an armhf program" \
       "g++-arm-linux-gnueabihf qemu-user" "$output"
 }
+
+# The ARMv6 programs are static: qemu runs them as the Pi 1's processor
+# with no libraries at all.
+check_armv6() {
+  check_scratch
+  local empty=$scratch
+  built_and_run arm-linux-gnueabi-g++ qemu-arm -cpu arm1176 -L "$empty" ||
+    tool_broken "arm-linux-gnueabi-g++ or qemu-arm" "does not build or run an ARMv6 program" \
+      "g++-arm-linux-gnueabi qemu-user" "$output"
+}
