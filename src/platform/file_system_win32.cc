@@ -187,7 +187,9 @@ bool isDirectory(const std::string& path) {
 std::string_view pathSeparators() { return "\\/"; }
 
 bool sameEntryName(std::string_view first, std::string_view second) {
-  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  const auto lower = [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  };
   if (first.size() != second.size()) return false;
   for (std::size_t i = 0; i < first.size(); ++i) {
     if (lower(first[i]) != lower(second[i])) return false;

@@ -63,7 +63,8 @@ std::string currentUser() {
     // name:password:uid:...
     const std::size_t first = line.find(':');
     const std::size_t second = first == std::string_view::npos ? first : line.find(':', first + 1);
-    const std::size_t third = second == std::string_view::npos ? second : line.find(':', second + 1);
+    const std::size_t third =
+        second == std::string_view::npos ? second : line.find(':', second + 1);
     if (third == std::string_view::npos) continue;
     if (line.substr(second + 1, third - second - 1) != number) continue;
     who += " (";

@@ -161,8 +161,8 @@ void Check::configValues() {
     if (path.path.size() <= base::kMaxPathBytes) continue;
     notAsMeant("kstn.cfg: the path on line " + std::to_string(path.line) + " is " +
                std::to_string(path.path.size()) + " bytes long, and only its first " +
-               std::to_string(base::kMaxPathBytes) + " are used: " +
-               quoted(base::systemPath(path.path)) + ". Use a shorter path.");
+               std::to_string(base::kMaxPathBytes) +
+               " are used: " + quoted(base::systemPath(path.path)) + ". Use a shorter path.");
   }
 }
 
@@ -178,9 +178,9 @@ std::string_view Check::readFileAt(const std::string& name) const {
 std::string_view Check::readFileOf(const File& file) const {
   constexpr SameFileRule kAny = SameFileRule::anyFile;
   if (platform::isSameFile(file, config_.file, kAny)) return "kstn.cfg";
-  const bool user = userFile_.isOpen() ? platform::isSameFile(file, userFile_, kAny)
-                                       : !userName_.empty() &&
-                                             platform::namesSameFile(userName_, file, kAny);
+  const bool user = userFile_.isOpen()
+                        ? platform::isSameFile(file, userFile_, kAny)
+                        : !userName_.empty() && platform::namesSameFile(userName_, file, kAny);
   return user ? "the user file" : "";
 }
 
@@ -204,11 +204,13 @@ void Check::userFileOpen(const Setting& user) {
                                  " may not write it, and the run opens the user file for reading "
                                  "and writing (it never writes it): let that user write it.");
     } else if (entry.kind == PathEntry::Kind::fifo) {
-      note(called(user) + " is a FIFO: the run reads what a program writes into it, and waits "
-                          "for one.");
+      note(called(user) +
+           " is a FIFO: the run reads what a program writes into it, and waits "
+           "for one.");
     } else {
-      notAsMeant(called(user) + " is a device, not the board's user file: name the user file "
-                                "on line 3.");
+      notAsMeant(called(user) +
+                 " is a device, not the board's user file: name the user file "
+                 "on line 3.");
     }
     return;
   }
@@ -220,11 +222,13 @@ void Check::userFileOpen(const Setting& user) {
   }
   const uint16_t error = opened.error();
   if (error == base::kFileNotFound) {
-    stop(error, called(user) + " does not exist: name the board's user file (a path is taken "
-                               "from the board's folder).");
+    stop(error, called(user) +
+                    " does not exist: name the board's user file (a path is taken "
+                    "from the board's folder).");
   } else if (error == base::kPathNotFound) {
-    stop(error, called(user) + ": a folder on its path does not exist: name the board's user "
-                               "file (a path is taken from the board's folder).");
+    stop(error, called(user) +
+                    ": a folder on its path does not exist: name the board's user "
+                    "file (a path is taken from the board's folder).");
   } else if (error == base::kAccessDenied && entry.kind == PathEntry::Kind::directory) {
     stop(error, called(user) + " is a folder: name the user file in it.");
   } else if (error == base::kAccessDenied) {
@@ -232,8 +236,8 @@ void Check::userFileOpen(const Setting& user) {
                     " may not open it for reading and writing, and the run opens the user file "
                     "so, as the board does (it never writes it): let that user read and write it.");
   } else {
-    stop(error, called(user) + " cannot be opened for reading and writing: " + reasonOf(error) +
-                    ".");
+    stop(error,
+         called(user) + " cannot be opened for reading and writing: " + reasonOf(error) + ".");
   }
 }
 
@@ -246,9 +250,10 @@ void Check::userFileRead(const Setting& user) {
       stop(base::kBadFile, what + ", which is closed: name the user file on line 3.");
     } else if (platform::kindOf(userFile_) == platform::FileKind::characterDevice) {
       stop(base::kShortRead,
-           what + ", and that is a terminal or a device (for a cron job or a service, the null "
-                  "device): the run would wait for typing, or find no user file at all. Name "
-                  "the user file on line 3.");
+           what +
+               ", and that is a terminal or a device (for a cron job or a service, the null "
+               "device): the run would wait for typing, or find no user file at all. Name "
+               "the user file on line 3.");
     } else {
       note(what + ": a pipe or a file now.");
     }
@@ -269,14 +274,14 @@ void Check::listing(const Setting& listing, const Setting* other) {
   const std::string what = called(listing);
   if (listing.path.empty()) {
     const File output = File::standardOutput();
-    const std::string onOutput =
-        std::string(listing.what) + " (line " + std::to_string(listing.line) +
-        " is empty) goes to standard output";
+    const std::string onOutput = std::string(listing.what) + " (line " +
+                                 std::to_string(listing.line) +
+                                 " is empty) goes to standard output";
     if (!output.isOpen()) {
       stop(base::kBadFile, onOutput + ", which is closed.");
     } else if (const std::string_view read = readFileOf(output); !read.empty()) {
-      stop(base::kAccessDenied, onOutput + ", which is " + std::string(read) +
-                                    ": the run refuses to write there.");
+      stop(base::kAccessDenied,
+           onOutput + ", which is " + std::string(read) + ": the run refuses to write there.");
     } else if (other != nullptr && !other->path.empty() &&
                platform::namesSameFile(other->name, output, SameFileRule::diskFilesOnly)) {
       stop(base::kAccessDenied, onOutput + ", which is the file of " + called(*other) +
@@ -319,8 +324,9 @@ void Check::listing(const Setting& listing, const Setting* other) {
       return;
     case PathEntry::Kind::missing:
       if (error == base::kPathNotFound) {
-        stop(error, what + ": a folder on its path does not exist: make the folder, or name "
-                           "another.");
+        stop(error, what +
+                        ": a folder on its path does not exist: make the folder, or name "
+                        "another.");
       } else if (error == base::kAccessDenied) {
         stop(error, what + ": " + who_ +
                         " may not make a file in its folder: let that user write the folder.");

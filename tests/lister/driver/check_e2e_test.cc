@@ -131,9 +131,7 @@ TEST(CheckTest, EachProblemWithWhatToDoAndTheStatusTheRunWouldStopWith) {
            wouldStop(106)},
       {"LF line ends, run as cron runs it (standard input the null device): the user file "
        "would be read from it, both listings written to standard output",
-       [](Board& b, ProgramRun&) {
-         b.setConfig("Test Board\n0\nUSERS.DAT\nLIST.TXT\nLIST.COL\n");
-       },
+       [](Board& b, ProgramRun&) { b.setConfig("Test Board\n0\nUSERS.DAT\nLIST.TXT\nLIST.COL\n"); },
        100,
        "Not as meant: kstn.cfg has LF line ends, and only a CR ends a line: the board's name "
        "takes the whole file (or all up to the first CR), and the lines after it are empty or "
@@ -178,16 +176,14 @@ TEST(CheckTest, EachProblemWithWhatToDoAndTheStatusTheRunWouldStopWith) {
            wouldStop(100)},
       {"a board's name past the title's room",
        [](Board& b, ProgramRun&) {
-         b.setConfig(
-             configBytes(std::string(226, 'N'), "0", "USERS.DAT", "LIST.TXT", "LIST.COL"));
+         b.setConfig(configBytes(std::string(226, 'N'), "0", "USERS.DAT", "LIST.TXT", "LIST.COL"));
        },
        241,
        "Not as meant: kstn.cfg: the board's name, line 1, is 226 bytes long: the title keeps "
        "only its first 225. Shorten it.\n" +
            kNotAsMeant},
       {"a path past the 79 bytes used",
-       [](Board& b, ProgramRun&) { config(b, "USERS.DAT", std::string(90, 'L'), "LIST.COL"); },
-       241,
+       [](Board& b, ProgramRun&) { config(b, "USERS.DAT", std::string(90, 'L'), "LIST.COL"); }, 241,
        "Not as meant: kstn.cfg: the path on line 4 is 90 bytes long, and only its first 79 are "
        "used: \"" +
            std::string(79, 'L') + "\". Use a shorter path.\n" + kNotAsMeant},
@@ -218,10 +214,8 @@ TEST(CheckTest, EachProblemWithWhatToDoAndTheStatusTheRunWouldStopWith) {
        "Stop 005: the user file \"data\" (line 3) is a folder: name the user file in it.\n" +
            wouldStop(5)},
       {"a user file of no whole number of records",
-       [userFile](Board& b, ProgramRun&) { b.setUserFile(userFile + std::string(100, 'x')); },
-       100,
-       "Stop 100: the user file \"USERS.DAT\" (line 3) holds " +
-           std::to_string(4 * kRecord + 100) +
+       [userFile](Board& b, ProgramRun&) { b.setUserFile(userFile + std::string(100, 'x')); }, 100,
+       "Stop 100: the user file \"USERS.DAT\" (line 3) holds " + std::to_string(4 * kRecord + 100) +
            " bytes, not whole records of 1567: it is empty, cut short, or still being "
            "written.\n" +
            wouldStop(100)},
@@ -360,8 +354,8 @@ std::string snapshot(const std::string& folder) {
       text += name + " <gone>\n";
       return;
     }
-    text += name + " mode " + std::to_string(info.st_mode) + " uid " +
-            std::to_string(info.st_uid) + " size " + std::to_string(info.st_size) + " mtime " +
+    text += name + " mode " + std::to_string(info.st_mode) + " uid " + std::to_string(info.st_uid) +
+            " size " + std::to_string(info.st_size) + " mtime " +
             std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec) +
             " ctime " + std::to_string(info.st_ctim.tv_sec) + "." +
             std::to_string(info.st_ctim.tv_nsec) + "\n";
