@@ -27,7 +27,14 @@ constexpr std::size_t kTitleRoom = base::kLongestText - 30;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // A name as a finding shows it: quoted, every control byte as "?".
-std::string quoted(std::string_view name) { return "\"" + base::shownText(name) + "\""; }
+// Appended piece by piece: g++ 12 sees an overlap that cannot happen
+// (-Wrestrict) in the temporaries of "\"" + std::string(...).
+std::string quoted(std::string_view name) {
+  std::string text = "\"";
+  text += base::shownText(name);
+  text += '"';
+  return text;
+}
 
 // The system's failure in a few words, for the numbers a check meets.
 std::string reasonOf(uint16_t error) {
