@@ -28,4 +28,16 @@ inline constexpr uint16_t kGeneralFailure = 162;
 // The operator's Ctrl-C: the exit status only, no message.
 inline constexpr uint16_t kBreak = 255;
 
+// kstnlist's own exit statuses, which are no error number and no run's
+// stop. They are taken from 241 to 253, where nothing else can land: none
+// of the board's numbers above (they end at 162, then 255), no Linux errno
+// (the highest is 133), no Win32 error code (240 and 254 are codes, 241 to
+// 253 are not), and above the 129 to 192 a shell gives a program that a
+// signal killed. A new one takes the next free number of the block.
+//
+// kstnlist --check: tonight's run would complete, but not as the sysop
+// can have meant (kstn.cfg with LF line ends, a byte-order mark, both
+// listings on standard output, ...).
+inline constexpr uint16_t kCheckNotAsMeant = 241;
+
 }  // namespace kstn::base

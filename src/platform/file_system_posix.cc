@@ -231,6 +231,39 @@ bool isDirectory(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+std::string_view pathSeparators() { return "/"; }
+
+bool sameEntryName(std::string_view first, std::string_view second) { return first == second; }
+
+PathEntry inspectEntry(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    return PathEntry{PathEntry::Kind::missing, errorNumber(errno, path)};
+  }
+  PathEntry entry;
+  int access = W_OK;
+  if (S_ISREG(info.st_mode)) {
+    entry.kind = PathEntry::Kind::regular;
+  } else if (S_ISDIR(info.st_mode)) {
+    entry.kind = PathEntry::Kind::directory;
+    access = W_OK | X_OK;  // an entry is made in it
+  } else if (S_ISFIFO(info.st_mode)) {
+    entry.kind = PathEntry::Kind::fifo;
+  } else if (S_ISCHR(info.st_mode)) {
+    entry.kind = PathEntry::Kind::characterDevice;
+  } else {
+    entry.kind = PathEntry::Kind::other;
+  }
+  if (::faccessat(AT_FDCWD, path.c_str(), access, AT_EACCESS) != 0) {
+    // A FIFO or a device on a read-only file system is still written: its
+    // bytes go to the reader or the device, not to the disk.
+    const bool passesBytesOn =
+        entry.kind == PathEntry::Kind::fifo || entry.kind == PathEntry::Kind::characterDevice;
+    if (!(errno == EROFS && passesBytesOn)) entry.writeError = errorNumber(errno, path);
+  }
+  return entry;
+}
+
 int standardStreamNamed(const std::string& path) {
   // The chain of links is walked by hand: the last link, a descriptor's
   // entry, leads to what is open there (the null device holding a closed

@@ -4,6 +4,7 @@
 
 #include "base/error_numbers.h"
 #include "base/version.h"
+#include "lister/driver/check.h"
 #include "lister/driver/run.h"
 #include "platform/file_system.h"
 #include "platform/system_kind.h"
@@ -13,7 +14,7 @@ namespace kstn::driver {
 namespace {
 
 constexpr std::string_view kHelp =
-    "Usage: kstnlist [-h | --help | -V | --version]\n"
+    "Usage: kstnlist [--check | -h | --help | -V | --version]\n"
     "\n"
     "Writes the complete user listing of a BBS from its user file: a plain\n"
     "listing and a colour listing in pipe colour codes, both created anew on\n"
@@ -37,8 +38,14 @@ constexpr std::string_view kHelp =
     "  - A kstn.cfg saved with LF-only line ends is read as one single line:\n"
     "    the user file is then read from standard input and both listings go\n"
     "    to standard output. Save it with CR LF line ends.\n"
+    "kstnlist --check tells both, and whatever else would stop the run.\n"
     "\n"
     "Options:\n"
+    "  --check        will tonight's run work? Reads kstn.cfg as the run does\n"
+    "                 and looks at the files it names, changing nothing: one\n"
+    "                 line per problem, saying what to do, then whether the run\n"
+    "                 would complete; the status the run would stop with, 0, or\n"
+    "                 241 when it would complete but not as meant\n"
     "  -h, --help     show this help and exit\n"
     "  -V, --version  show the version and exit\n"
     "Any other argument is ignored: a board's event runner may pass node\n"
@@ -54,7 +61,7 @@ struct ExitStatusRow {
   std::string_view meaning;
 };
 constexpr ExitStatusRow kExitStatuses[] = {
-    {0, "the listings are complete"},
+    {0, "the listings are complete (--check: the run would complete)"},
     {base::kFileNotFound, "a file to be opened does not exist (kstn.cfg, the user file)"},
     {base::kPathNotFound, "a directory in a path does not exist"},
     {base::kTooManyOpenFiles, "too many open files"},
@@ -64,6 +71,7 @@ constexpr ExitStatusRow kExitStatuses[] = {
     {base::kBadNumber, "line 2 of kstn.cfg is not a number"},
     {base::kWriteProtected, "the file system is read-only"},
     {base::kGeneralFailure, "an input/output error"},
+    {base::kCheckNotAsMeant, "--check: the run would complete, but not as meant"},
     {base::kBreak, "stopped with Ctrl-C"},
 };
 constexpr std::size_t kStatusColumns = 5;
@@ -95,6 +103,7 @@ Request readRequest(std::span<const std::string_view> arguments) {
   for (const std::string_view argument : arguments) {
     if (argument == "--help" || argument == "-h") return Request::help;
     if (argument == "--version" || argument == "-V") return Request::version;
+    if (argument == "--check") return Request::check;
   }
   return Request::run;
 }
@@ -135,6 +144,8 @@ int runCommandLine(int argc, const char* const* argv) {
       return answer(helpText());
     case Request::version:
       return answer(versionText());
+    case Request::check:
+      return runCheck();
     case Request::run:
       break;
   }

@@ -51,6 +51,10 @@ TEST(CommandLineTest, OnlyWholeHelpAndVersionArgumentsCount) {
       {{"-V", "--help"}, Request::version, "the first of the two counts"},
       {{"--help", "-V"}, Request::help, "the first of the two counts, the other way"},
       {{"1"}, Request::run, "a node number is ignored"},
+      {{"--check"}, Request::check, "the check"},
+      {{"3", "--check", "-V"}, Request::check, "the check first, after a node number"},
+      {{"-h", "--check"}, Request::help, "help before the check"},
+      {{"--checks", "-check", "--Check", "check"}, Request::run, "near misses of the check"},
       {{"--helpme", "-hV", "-v", "--Version", "help", ""},
        Request::run,
        "near misses: a longer word, joined letters, a lower-case v, another case, no dash, "
