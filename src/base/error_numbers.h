@@ -39,5 +39,9 @@ inline constexpr uint16_t kBreak = 255;
 // can have meant (kstn.cfg with LF line ends, a byte-order mark, both
 // listings on standard output, ...).
 inline constexpr uint16_t kCheckNotAsMeant = 241;
+// An argument that reads as an option (a dash and a letter, or two dashes
+// and a letter) and is none of kstnlist's: refused before anything is
+// opened, so that a misspelt --version rewrites no listing.
+inline constexpr uint16_t kUnknownOption = 242;
 
 }  // namespace kstn::base

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/control_bytes.h"
 #include "base/error_numbers.h"
 #include "base/version.h"
 #include "lister/driver/check.h"
@@ -13,8 +14,9 @@ namespace kstn::driver {
 
 namespace {
 
-constexpr std::string_view kHelp =
-    "Usage: kstnlist [--check | -h | --help | -V | --version]\n"
+constexpr std::string_view kUsage = "Usage: kstnlist [--check | -h | --help | -V | --version]\n";
+
+constexpr std::string_view kDescription =
     "\n"
     "Writes the complete user listing of a BBS from its user file: a plain\n"
     "listing and a colour listing in pipe colour codes, both created anew on\n"
@@ -48,9 +50,11 @@ constexpr std::string_view kHelp =
     "                 241 when it would complete but not as meant\n"
     "  -h, --help     show this help and exit\n"
     "  -V, --version  show the version and exit\n"
-    "Any other argument is ignored: a board's event runner may pass node\n"
-    "numbers and the like. NO_COLOR (not empty) or TERM=dumb show the summary\n"
-    "without colours.\n"
+    "  --             end of the options: what follows is ignored\n"
+    "Another argument that reads as an option (-v, --vers) is refused with\n"
+    "status 242, before any file is opened. Any other argument is ignored: a\n"
+    "board's event runner may pass node numbers and the like. NO_COLOR (not\n"
+    "empty) or TERM=dumb show the summary without colours.\n"
     "\n"
     "Exit status:\n";
 
@@ -72,6 +76,7 @@ constexpr ExitStatusRow kExitStatuses[] = {
     {base::kWriteProtected, "the file system is read-only"},
     {base::kGeneralFailure, "an input/output error"},
     {base::kCheckNotAsMeant, "--check: the run would complete, but not as meant"},
+    {base::kUnknownOption, "an unknown option: nothing was opened or written"},
     {base::kBreak, "stopped with Ctrl-C"},
 };
 constexpr std::size_t kStatusColumns = 5;
@@ -97,19 +102,38 @@ int answer(std::string_view text) {
   return platform::writeAll(output, text).error;
 }
 
+bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// "-v", "--vers", "-Vh": a dash, or two, and a letter.
+bool readsAsOption(std::string_view argument) {
+  if (argument.size() >= 2 && argument[0] == '-' && isAsciiLetter(argument[1])) return true;
+  return argument.size() >= 3 && argument.starts_with("--") && isAsciiLetter(argument[2]);
+}
+
 }  // namespace
 
-Request readRequest(std::span<const std::string_view> arguments) {
+ReadRequest readRequest(std::span<const std::string_view> arguments) {
   for (const std::string_view argument : arguments) {
-    if (argument == "--help" || argument == "-h") return Request::help;
-    if (argument == "--version" || argument == "-V") return Request::version;
-    if (argument == "--check") return Request::check;
+    if (argument == "--") break;
+    if (argument == "--help" || argument == "-h") return {Request::help, {}};
+    if (argument == "--version" || argument == "-V") return {Request::version, {}};
+    if (argument == "--check") return {Request::check, {}};
+    if (readsAsOption(argument)) return {Request::unknownOption, argument};
   }
-  return Request::run;
+  return {};
+}
+
+std::string unknownOptionText(std::string_view argument) {
+  std::string text = "kstnlist: unknown option '";
+  text += base::shownText(argument);
+  text += "' (see kstnlist --help)\n";
+  text += kUsage;
+  return text;
 }
 
 std::string helpText() {
-  std::string text(kHelp);
+  std::string text(kUsage);
+  text += kDescription;
   for (const ExitStatusRow& row : kExitStatuses) {
     const std::string number = std::to_string(row.status);
     text += "  ";
@@ -139,7 +163,15 @@ int runCommandLine(int argc, const char* const* argv) {
   std::vector<std::string_view> arguments;
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
 
-  switch (readRequest(arguments)) {
+  const ReadRequest read = readRequest(arguments);
+  switch (read.request) {
+    case Request::unknownOption: {
+      // Its own failure, not a run's: there is no run to stop. A standard
+      // error that cannot be written changes nothing of the status.
+      const platform::File error = platform::File::standardError();
+      (void)platform::writeAll(error, unknownOptionText(read.argument));
+      return base::kUnknownOption;
+    }
     case Request::help:
       return answer(helpText());
     case Request::version:
