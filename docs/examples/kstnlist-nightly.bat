@@ -6,6 +6,8 @@ rem C:\inetpub\wwwroot. Copy this file to C:\BBS and schedule it for 04:30
 rem every night with:
 rem schtasks /create /tn listing /sc daily /st 04:30 /tr C:\BBS\kstnlist-nightly.bat
 rem The first step that fails ends the run with its status.
+rem For another package's user base (KSTN.CFG's line 3 names it):
+rem C:\BBS\kstnlist.exe --format synchronet   (or synchronet-dat, mystic, wwiv)
 cd /d C:\BBS
 if errorlevel 1 exit /b 1
 C:\BBS\kstnlist.exe

@@ -3,7 +3,9 @@
 # kstnlist-nightly.crontab runs it as the board's user. The board is in
 # /srv/bbs (its kstn.cfg writes the listings to /srv/bbs/text), the web
 # server serves /var/www/html. The first step that fails ends the run with
-# its status; cron mails what it printed to the user.
+# its status; cron mails what it printed to the user. For another package's
+# user base (kstn.cfg's line 3 names it): /usr/bin/kstnlist --format synchronet
+# (or synchronet-dat, mystic, wwiv).
 cd /srv/bbs &&
   /usr/bin/kstnlist &&
   /usr/bin/kstnview --ansi -o text/USERLIST.ANS text/USERLIST.COL &&

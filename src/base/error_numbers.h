@@ -8,6 +8,9 @@
 
 namespace kstn::base {
 
+// kstnlist --format names a format that does not exist, or one this build
+// does not read: DOS's "invalid function".
+inline constexpr uint16_t kInvalidFunction = 1;
 inline constexpr uint16_t kFileNotFound = 2;
 inline constexpr uint16_t kPathNotFound = 3;
 inline constexpr uint16_t kTooManyOpenFiles = 4;
@@ -17,7 +20,8 @@ inline constexpr uint16_t kAccessDenied = 5;
 // A stream that was closed when the run started: what a read or write of a
 // closed POSIX descriptor fails with, and what Windows is made to give.
 inline constexpr uint16_t kBadFile = 9;
-// The user file ends inside a record.
+// The user file ends inside a record, or (another package's user base) a
+// record is not what its format says.
 inline constexpr uint16_t kShortRead = 100;
 // The file system took fewer bytes than offered.
 inline constexpr uint16_t kDiskFull = 101;

@@ -5,6 +5,7 @@
 #include "base/error_numbers.h"
 #include "base/version.h"
 #include "lister/driver/run.h"
+#include "lister/failure/stop.h"
 #include "platform/file_system.h"
 #include "platform/system_kind.h"
 
@@ -13,7 +14,7 @@ namespace kstn::driver {
 namespace {
 
 constexpr std::string_view kHelp =
-    "Usage: kstnlist [-h | --help | -V | --version]\n"
+    "Usage: kstnlist [--format NAME] [-h | --help | -V | --version]\n"
     "\n"
     "Writes the complete user listing of a BBS from its user file: a plain\n"
     "listing and a colour listing in pipe colour codes, both created anew on\n"
@@ -41,6 +42,13 @@ constexpr std::string_view kHelp =
     "Options:\n"
     "  -h, --help     show this help and exit\n"
     "  -V, --version  show the version and exit\n"
+    "  --format NAME  line 3 names another board package's user base:\n"
+    "                 synchronet      Synchronet 3.20 and later, user/user.tab\n"
+    "                 synchronet-dat  Synchronet 3.00-3.19, user/user.dat\n"
+    "                 mystic          Mystic BBS 1.10, users.dat\n"
+    "                 wwiv            WWIV 5.x, user.lst\n"
+    "                 enigma          ENiGMA 1/2, db/user.sqlite3 (not read by\n"
+    "                                 this build: status 1)\n"
     "Any other argument is ignored: a board's event runner may pass node\n"
     "numbers and the like. NO_COLOR (not empty) or TERM=dumb show the summary\n"
     "without colours.\n"
@@ -55,11 +63,12 @@ struct ExitStatusRow {
 };
 constexpr ExitStatusRow kExitStatuses[] = {
     {0, "the listings are complete"},
+    {base::kInvalidFunction, "--format names no format this build reads"},
     {base::kFileNotFound, "a file to be opened does not exist (kstn.cfg, the user file)"},
     {base::kPathNotFound, "a directory in a path does not exist"},
     {base::kTooManyOpenFiles, "too many open files"},
     {base::kAccessDenied, "access denied, or a listing would write over a file of the run"},
-    {base::kShortRead, "the user file ends inside a record"},
+    {base::kShortRead, "the user file ends inside a record, or a record is not its format"},
     {base::kDiskFull, "the disk is full"},
     {base::kBadNumber, "line 2 of kstn.cfg is not a number"},
     {base::kWriteProtected, "the file system is read-only"},
@@ -97,6 +106,26 @@ Request readRequest(std::span<const std::string_view> arguments) {
     if (argument == "--version" || argument == "-V") return Request::version;
   }
   return Request::run;
+}
+
+RunSettings readSettings(std::span<const std::string_view> arguments) {
+  constexpr std::string_view kOption = "--format";
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view argument = arguments[i];
+    std::string_view name;
+    if (argument == kOption) {
+      if (i + 1 == arguments.size()) return {userfile::Format::board, true};
+      name = arguments[i + 1];
+    } else if (argument.starts_with(kOption) && argument[kOption.size()] == '=') {
+      name = argument.substr(kOption.size() + 1);
+    } else {
+      continue;
+    }
+    const std::optional<userfile::Format> format = userfile::formatByName(name);
+    if (!format || !userfile::formatReadable(*format)) return {userfile::Format::board, true};
+    return {*format, false};
+  }
+  return {};
 }
 
 std::string helpText() {
@@ -138,7 +167,9 @@ int runCommandLine(int argc, const char* const* argv) {
     case Request::run:
       break;
   }
-  return runLister();
+  const RunSettings settings = readSettings(arguments);
+  if (settings.refused) failure::stopRun(base::kInvalidFunction, failure::Step::formatChoice);
+  return runLister(settings.format);
 }
 
 }  // namespace kstn::driver

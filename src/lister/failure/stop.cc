@@ -15,6 +15,7 @@ StopHandler stopHandler = nullptr;
 const char* location(Step step) {
   switch (step) {
     // clang-format off
+    case Step::formatChoice: return "0001:0008";
     case Step::configOpen: return "0001:0024";
     case Step::configRead: return "0001:0061";
     case Step::configNumber: return "0001:0097";
@@ -22,6 +23,7 @@ const char* location(Step step) {
     case Step::userOpen: return "0002:0031";
     case Step::userRead: return "0002:0106";
     case Step::userEndTest: return "0002:00D8";
+    case Step::userField: return "0002:0129";
     case Step::userClose: return "0002:01B2";
     case Step::plainCreate: return "0003:0042";
     case Step::colourCreate: return "0003:0079";

@@ -10,6 +10,7 @@ namespace kstn::failure {
 // Every checked step of a run. Each has its own fixed location in the
 // failure message, so a sysop's report says which operation failed.
 enum class Step : uint8_t {
+  formatChoice,  // --format names no format this build reads
   configOpen,
   configRead,
   configNumber,
@@ -17,6 +18,7 @@ enum class Step : uint8_t {
   userOpen,
   userRead,
   userEndTest,
+  userField,  // a record of another package's format is not what it says
   userClose,
   plainCreate,
   colourCreate,
