@@ -1,6 +1,7 @@
 #include "lister/userfile/board_formats.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 #include "lister/numbers/wrapping.h"
@@ -146,19 +147,28 @@ bool synchronetTime(std::string_view text, char (&out)[8], std::string_view& dat
 
 bool decodeSynchronetLine(std::span<const uint8_t> line, DecodeSpace& space, UserRecord& record) {
   if (line.size() != tab::lineBytes || line.back() != '\n') return false;
-  std::string_view columns[tab::lastNeeded + 1];
-  std::size_t column = 0;
-  std::size_t start = 0;
   const std::size_t data = tab::lineBytes - 1;
-  for (std::size_t at = 0; at <= data; ++at) {
-    const uint8_t byte = at < data ? line[at] : '\t';
-    if (byte == '\t') {
-      if (column <= tab::lastNeeded) columns[column] = view(line, start, at - start);
-      ++column;
-      start = at + 1;
-    } else if (byte < 0x20) {
-      return false;  // no control byte but TAB inside the line
-    }
+  // No control byte but TAB inside the line: one pass without branches, which
+  // the compiler can do many bytes at a time.
+  unsigned control = 0;
+  for (std::size_t at = 0; at < data; ++at) {
+    const uint8_t byte = line[at];
+    control |= static_cast<unsigned>(byte < 0x20) & static_cast<unsigned>(byte != '\t');
+  }
+  if (control != 0) return false;
+  // The columns up to the last one the lister reads; the line's end ends the
+  // last column, and columns past it are empty.
+  std::string_view columns[tab::lastNeeded + 1];
+  const char* const first = reinterpret_cast<const char*>(line.data());
+  const char* const end = first + data;
+  const char* start = first;
+  for (std::string_view& column : columns) {
+    const char* const separator =
+        static_cast<const char*>(std::memchr(start, '\t', static_cast<std::size_t>(end - start)));
+    const char* const stop = separator == nullptr ? end : separator;
+    column = std::string_view(start, static_cast<std::size_t>(stop - start));
+    if (separator == nullptr) break;
+    start = separator + 1;
   }
   const std::string_view texts[] = {columns[tab::alias], columns[tab::location],
                                     columns[tab::birth]};
