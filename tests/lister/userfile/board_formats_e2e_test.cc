@@ -41,6 +41,7 @@ class Random {
  public:
   explicit Random(uint64_t seed) : engine_(seed) {}
   uint64_t below(uint64_t bound) { return engine_() % bound; }
+  std::size_t index(std::size_t bound) { return static_cast<std::size_t>(below(bound)); }
   bool chance(int percent) { return below(100) < static_cast<uint64_t>(percent); }
   int between(int low, int high) {
     return low + static_cast<int>(below(static_cast<uint64_t>(high - low + 1)));
@@ -48,8 +49,8 @@ class Random {
   // Up to `longest` bytes drawn from `alphabet`, often an ordinary word.
   std::string text(std::size_t longest, const std::string& alphabet) {
     std::string out;
-    const std::size_t length = below(longest + 1);
-    for (std::size_t i = 0; i < length; ++i) out += alphabet[below(alphabet.size())];
+    const std::size_t length = index(longest + 1);
+    for (std::size_t i = 0; i < length; ++i) out += alphabet[index(alphabet.size())];
     return out;
   }
   // A number of any width up to 64 bits, often a small one.
@@ -346,7 +347,7 @@ TEST(BoardFormatsE2eTest, RandomUserBasesListAsTheirEquivalentUserFiles) {
     for (const uint64_t seed : {1u, 2u, 3u}) {
       SCOPED_TRACE(std::string(format.name) + ", seed " + std::to_string(seed));
       Random random(seed * 7919 + std::string(format.name).size());
-      const Pair pair = format.make(random, 1 + random.below(60));
+      const Pair pair = format.make(random, 1 + random.index(60));
       const std::string listMode = seed == 2 ? "1" : "0";
       const Outcome want = runBoard(fixture::buildUserFile(pair.equivalent), {}, listMode);
       ASSERT_EQ(want.result.exitStatus, 0) << escapeBytes(want.result.standardOutput);
