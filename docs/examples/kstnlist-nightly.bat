@@ -8,6 +8,8 @@ rem schtasks /create /tn listing /sc daily /st 04:30 /tr C:\BBS\kstnlist-nightly
 rem kstnlist --check goes first: it changes nothing, and stops the night when
 rem the run would not work. The first step that fails ends the run with its
 rem status.
+rem For another package's user base (KSTN.CFG's line 3 names it), give
+rem both lines --format synchronet (or synchronet-dat, mystic, wwiv).
 cd /d C:\BBS
 if errorlevel 1 exit /b 1
 C:\BBS\kstnlist.exe --check

@@ -17,7 +17,8 @@ inline constexpr uint16_t kAccessDenied = 5;
 // A stream that was closed when the run started: what a read or write of a
 // closed POSIX descriptor fails with, and what Windows is made to give.
 inline constexpr uint16_t kBadFile = 9;
-// The user file ends inside a record.
+// The user file ends inside a record, or (another package's user base) a
+// record is not what its format says.
 inline constexpr uint16_t kShortRead = 100;
 // The file system took fewer bytes than offered.
 inline constexpr uint16_t kDiskFull = 101;
@@ -40,8 +41,9 @@ inline constexpr uint16_t kBreak = 255;
 // listings on standard output, ...).
 inline constexpr uint16_t kCheckNotAsMeant = 241;
 // An argument that reads as an option (a dash and a letter, or two dashes
-// and a letter) and is none of kstnlist's: refused before anything is
-// opened, so that a misspelt --version rewrites no listing.
+// and a letter) and is none of kstnlist's, or a --format without a format
+// this build reads: refused before anything is opened, so that a misspelt
+// --version rewrites no listing.
 inline constexpr uint16_t kUnknownOption = 242;
 
 }  // namespace kstn::base

@@ -1,6 +1,8 @@
 #include "lister/driver/check.h"
 
+#include <array>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "base/control_bytes.h"
@@ -8,6 +10,7 @@
 #include "base/system_path.h"
 #include "base/text_length.h"
 #include "lister/driver/config.h"
+#include "lister/userfile/user_format.h"
 #include "lister/userfile/user_record.h"
 #include "platform/file_system.h"
 #include "platform/process.h"
@@ -73,6 +76,7 @@ std::string called(const Setting& setting) {
 
 class Check {
  public:
+  explicit Check(userfile::Format format) : format_(format) {}
   std::vector<CheckFinding> run();
 
  private:
@@ -93,6 +97,11 @@ class Check {
   std::string_view readFileAt(const std::string& name) const;
   std::string_view readFileOf(const File& file) const;
 
+  // The format a regular user file looks like, when that is not the format
+  // given: what --format to give instead, as a stop's advice.
+  std::string otherFormatAdvice();
+
+  userfile::Format format_;
   std::vector<CheckFinding> findings_;
   OpenedConfig config_;
   File userFile_;  // open when the check opened it as the run would
@@ -270,11 +279,41 @@ void Check::userFileRead(const Setting& user) {
   const platform::Result<uint64_t> size = platform::sizeOf(userFile_);
   if (!size.ok()) return;
   const uint64_t bytes = size.value();
-  if (bytes >= userfile::kRecordBytes && bytes % userfile::kRecordBytes == 0) return;
-  stop(base::kShortRead, called(user) + " holds " + std::to_string(bytes) +
-                             " bytes, not whole records of " +
-                             std::to_string(userfile::kRecordBytes) +
-                             ": it is empty, cut short, or still being written.");
+  const std::size_t record = userfile::recordBytesOf(format_);
+  // The run reads the first record of its own file and of WWIV's before
+  // the pass; another package's empty user base lists nobody.
+  const bool wholeRecords =
+      bytes % record == 0 && (bytes >= record || !userfile::firstRecordUnused(format_));
+  const std::string advice = otherFormatAdvice();
+  if (wholeRecords) {
+    if (!advice.empty()) notAsMeant(called(user) + " is read in another format, but " + advice);
+    return;
+  }
+  stop(base::kShortRead,
+       called(user) + " holds " + std::to_string(bytes) + " bytes, not whole records of " +
+           std::to_string(record) + ": " +
+           (advice.empty() ? "it is empty, cut short, or still being written." : advice));
+}
+
+std::string Check::otherFormatAdvice() {
+  std::array<uint8_t, 4096> head{};
+  std::size_t got = 0;
+  while (got < head.size()) {
+    const platform::Result<std::size_t> read =
+        platform::readSome(userFile_, head.data() + got, head.size() - got);
+    if (!read.ok() || read.value() == 0) break;
+    got += read.value();
+  }
+  const platform::Result<uint64_t> size = platform::sizeOf(userFile_);
+  if (!size.ok()) return {};
+  const std::optional<userfile::Format> guess =
+      userfile::guessFormat(std::span<const uint8_t>(head.data(), got), size.value());
+  if (!guess || *guess == format_) return {};
+  if (*guess == userfile::Format::board) {
+    return "it looks like the board's own user file: give no --format.";
+  }
+  return "it looks like another package's user base: give --format " +
+         std::string(userfile::formatName(*guess)) + ".";
 }
 
 void Check::listing(const Setting& listing, const Setting* other) {
@@ -396,7 +435,7 @@ std::string threeDigits(uint16_t status) {
 
 }  // namespace
 
-std::vector<CheckFinding> checkSetUp() { return Check().run(); }
+std::vector<CheckFinding> checkSetUp(userfile::Format format) { return Check(format).run(); }
 
 uint16_t checkStatus(const std::vector<CheckFinding>& findings) {
   bool notAsMeant = false;
@@ -437,8 +476,8 @@ std::string checkReport(const std::vector<CheckFinding>& findings) {
   return report;
 }
 
-int runCheck() {
-  const std::vector<CheckFinding> findings = checkSetUp();
+int runCheck(userfile::Format format) {
+  const std::vector<CheckFinding> findings = checkSetUp(format);
   // Not into kstn.cfg or the user file, when standard output is one of
   // them (the check has taken it out of use then); a report that cannot be
   // written changes nothing of the status.

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "lister/userfile/user_format.h"
+
 namespace kstn::driver {
 
 // One thing the check found, in the order the run would meet it.
@@ -25,9 +27,11 @@ struct CheckFinding {
   std::string text;     // what is wrong and what to do, one line, no line end
 };
 
-// Looks at kstn.cfg in the current directory and what it names. Every
-// name in a finding is shown with its control bytes as "?".
-std::vector<CheckFinding> checkSetUp();
+// Looks at kstn.cfg in the current directory and what it names, the user
+// file read as `format` (and, when it looks like another format, which
+// --format fits it). Every name in a finding is shown with its control
+// bytes as "?".
+std::vector<CheckFinding> checkSetUp(userfile::Format format = userfile::Format::board);
 
 // The status of the findings: the first stop's, else kCheckNotAsMeant
 // when anything is not as meant, else 0.
@@ -40,6 +44,6 @@ std::string checkReport(const std::vector<CheckFinding>& findings);
 
 // The program's --check: the report on standard output (unless standard
 // output is kstn.cfg or the user file), and the status of checkStatus.
-int runCheck();
+int runCheck(userfile::Format format = userfile::Format::board);
 
 }  // namespace kstn::driver

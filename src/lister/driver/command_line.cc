@@ -14,7 +14,8 @@ namespace kstn::driver {
 
 namespace {
 
-constexpr std::string_view kUsage = "Usage: kstnlist [--check | -h | --help | -V | --version]\n";
+constexpr std::string_view kUsage =
+    "Usage: kstnlist [--check] [--format NAME] [-h | --help | -V | --version]\n";
 
 constexpr std::string_view kDescription =
     "\n"
@@ -50,6 +51,13 @@ constexpr std::string_view kDescription =
     "                 241 when it would complete but not as meant\n"
     "  -h, --help     show this help and exit\n"
     "  -V, --version  show the version and exit\n"
+    "  --format NAME  line 3 names another board package's user base:\n"
+    "                 synchronet      Synchronet 3.20 and later, user/user.tab\n"
+    "                 synchronet-dat  Synchronet 3.00-3.19, user/user.dat\n"
+    "                 mystic          Mystic BBS 1.10, users.dat\n"
+    "                 wwiv            WWIV 5.x, user.lst\n"
+    "                 enigma          ENiGMA 1/2, db/user.sqlite3 (not read by\n"
+    "                                 this build: status 242)\n"
     "  --             end of the options: what follows is ignored\n"
     "Another argument that reads as an option (-v, --vers) is refused with\n"
     "status 242, before any file is opened. Any other argument is ignored: a\n"
@@ -70,13 +78,13 @@ constexpr ExitStatusRow kExitStatuses[] = {
     {base::kPathNotFound, "a directory in a path does not exist"},
     {base::kTooManyOpenFiles, "too many open files"},
     {base::kAccessDenied, "access denied, or a listing would write over a file of the run"},
-    {base::kShortRead, "the user file ends inside a record"},
+    {base::kShortRead, "the user file ends inside a record, or a record is not its format"},
     {base::kDiskFull, "the disk is full"},
     {base::kBadNumber, "line 2 of kstn.cfg is not a number"},
     {base::kWriteProtected, "the file system is read-only"},
     {base::kGeneralFailure, "an input/output error"},
     {base::kCheckNotAsMeant, "--check: the run would complete, but not as meant"},
-    {base::kUnknownOption, "an unknown option: nothing was opened or written"},
+    {base::kUnknownOption, "an unknown option or --format name: nothing was opened"},
     {base::kBreak, "stopped with Ctrl-C"},
 };
 constexpr std::size_t kStatusColumns = 5;
@@ -112,21 +120,72 @@ bool readsAsOption(std::string_view argument) {
 
 }  // namespace
 
-ReadRequest readRequest(std::span<const std::string_view> arguments) {
-  for (const std::string_view argument : arguments) {
+CommandLine readCommandLine(std::span<const std::string_view> arguments) {
+  constexpr std::string_view kFormat = "--format";
+  CommandLine line;
+  bool formatGiven = false;
+  const auto refuse = [&line](Refusal refusal, std::string_view argument) {
+    line.request = Request::refused;
+    line.refusal = refusal;
+    line.refused = argument;
+    return line;
+  };
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view argument = arguments[i];
     if (argument == "--") break;
-    if (argument == "--help" || argument == "-h") return {Request::help, {}};
-    if (argument == "--version" || argument == "-V") return {Request::version, {}};
-    if (argument == "--check") return {Request::check, {}};
-    if (readsAsOption(argument)) return {Request::unknownOption, argument};
+    // The first of --help, --version and --check counts.
+    const bool first = line.request == Request::run;
+    if (argument == "--help" || argument == "-h") {
+      if (first) return {Request::help, line.format, {}, {}};
+      continue;
+    }
+    if (argument == "--version" || argument == "-V") {
+      if (first) return {Request::version, line.format, {}, {}};
+      continue;
+    }
+    if (argument == "--check") {
+      line.request = Request::check;
+      continue;
+    }
+    std::string_view name;
+    if (argument == kFormat) {
+      if (i + 1 == arguments.size()) return refuse(Refusal::noFormatName, argument);
+      name = arguments[++i];
+    } else if (argument.starts_with(kFormat) && argument.size() > kFormat.size() &&
+               argument[kFormat.size()] == '=') {
+      name = argument.substr(kFormat.size() + 1);
+    } else {
+      if (readsAsOption(argument)) return refuse(Refusal::unknownOption, argument);
+      continue;
+    }
+    const std::optional<userfile::Format> format = userfile::formatByName(name);
+    if (!format) return refuse(Refusal::unknownFormat, name);
+    if (!userfile::formatReadable(*format)) return refuse(Refusal::formatNotBuilt, name);
+    if (!formatGiven) line.format = *format;
+    formatGiven = true;
   }
-  return {};
+  return line;
 }
 
-std::string unknownOptionText(std::string_view argument) {
-  std::string text = "kstnlist: unknown option '";
-  text += base::shownText(argument);
-  text += "' (see kstnlist --help)\n";
+std::string refusalText(const CommandLine& commandLine) {
+  std::string text = "kstnlist: ";
+  const std::string shown = base::shownText(commandLine.refused);
+  switch (commandLine.refusal) {
+    case Refusal::none:
+    case Refusal::unknownOption:
+      text += "unknown option '" + shown + "'";
+      break;
+    case Refusal::unknownFormat:
+      text += "unknown format '" + shown + "' for --format";
+      break;
+    case Refusal::noFormatName:
+      text += "--format needs the name of a format";
+      break;
+    case Refusal::formatNotBuilt:
+      text += "this build does not read the format '" + shown + "'";
+      break;
+  }
+  text += " (see kstnlist --help)\n";
   text += kUsage;
   return text;
 }
@@ -163,13 +222,13 @@ int runCommandLine(int argc, const char* const* argv) {
   std::vector<std::string_view> arguments;
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
 
-  const ReadRequest read = readRequest(arguments);
-  switch (read.request) {
-    case Request::unknownOption: {
+  const CommandLine line = readCommandLine(arguments);
+  switch (line.request) {
+    case Request::refused: {
       // Its own failure, not a run's: there is no run to stop. A standard
       // error that cannot be written changes nothing of the status.
       const platform::File error = platform::File::standardError();
-      (void)platform::writeAll(error, unknownOptionText(read.argument));
+      (void)platform::writeAll(error, refusalText(line));
       return base::kUnknownOption;
     }
     case Request::help:
@@ -177,11 +236,11 @@ int runCommandLine(int argc, const char* const* argv) {
     case Request::version:
       return answer(versionText());
     case Request::check:
-      return runCheck();
+      return runCheck(line.format);
     case Request::run:
       break;
   }
-  return runLister();
+  return runLister(line.format);
 }
 
 }  // namespace kstn::driver

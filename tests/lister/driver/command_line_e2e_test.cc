@@ -63,21 +63,23 @@ TEST(CommandLineTest, OnlyWholeOptionsCountAndOtherOptionsAreRefused) {
       {{"--", "-V"}, Request::run, "", "-- ends the options: -V after it is a bare word"},
       {{"--", "-v"}, Request::run, "", "nor is a misspelling after -- refused"},
       {{"-V", "--"}, Request::version, "", "an option before --"},
-      {{"-v"}, Request::unknownOption, "-v", "a lower-case v"},
-      {{"--vers"}, Request::unknownOption, "--vers", "a shortened --version"},
-      {{"-Vh"}, Request::unknownOption, "-Vh", "joined letters"},
-      {{"--helpme"}, Request::unknownOption, "--helpme", "a longer word"},
-      {{"--Version"}, Request::unknownOption, "--Version", "another case"},
-      {{"--checks"}, Request::unknownOption, "--checks", "a longer check"},
-      {{"-check"}, Request::unknownOption, "-check", "the check with one dash"},
-      {{"3", "-x", "-V"}, Request::unknownOption, "-x", "the first unknown option, before -V"},
+      {{"-v"}, Request::refused, "-v", "a lower-case v"},
+      {{"--vers"}, Request::refused, "--vers", "a shortened --version"},
+      {{"-Vh"}, Request::refused, "-Vh", "joined letters"},
+      {{"--helpme"}, Request::refused, "--helpme", "a longer word"},
+      {{"--Version"}, Request::refused, "--Version", "another case"},
+      {{"--checks"}, Request::refused, "--checks", "a longer check"},
+      {{"-check"}, Request::refused, "-check", "the check with one dash"},
+      {{"3", "-x", "-V"}, Request::refused, "-x", "the first unknown option, before -V"},
       {{"-V", "-x"}, Request::version, "", "an option before the unknown one"},
+      {{"--check", "-x"}, Request::refused, "-x", "the check does not hide a misspelling"},
+      {{"--format", "-V"}, Request::refused, "-V", "--format takes the next argument"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.why);
-    const driver::ReadRequest read = driver::readRequest(row.arguments);
-    EXPECT_EQ(read.request, row.expected);
-    EXPECT_EQ(read.argument, row.refused);
+    const driver::CommandLine line = driver::readCommandLine(row.arguments);
+    EXPECT_EQ(line.request, row.expected);
+    EXPECT_EQ(line.refused, row.refused);
   }
 }
 
@@ -86,7 +88,8 @@ TEST(CommandLineTest, OnlyWholeOptionsCountAndOtherOptionsAreRefused) {
 // that says so goes to standard error with the usage, its control bytes
 // shown as "?".
 TEST(CommandLineTest, AnUnknownOptionIsRefusedWithoutTouchingAFile) {
-  const std::string usage = "Usage: kstnlist [--check | -h | --help | -V | --version]\n";
+  const std::string usage =
+      "Usage: kstnlist [--check] [--format NAME] [-h | --help | -V | --version]\n";
   struct Row {
     std::vector<std::string> arguments;
     std::string standardError;
