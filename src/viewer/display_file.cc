@@ -13,6 +13,15 @@ bool usesIceColours(const DisplayFile& file) {
   return false;
 }
 
+bool usesBlink(const DisplayFile& file) {
+  for (const Line& line : file.lines) {
+    for (const Cell& cell : line) {
+      if (cell.blink) return true;
+    }
+  }
+  return false;
+}
+
 uint64_t lineRows(const Line& line, uint16_t columns) {
   const uint64_t width = columns == 0 ? 1 : columns;
   return line.empty() ? 1 : (line.size() + width - 1) / width;
