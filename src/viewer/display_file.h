@@ -98,8 +98,10 @@ std::string titleLine(const DisplayFile& file);
 // record and the UTF-8 of the web page. A title typed on the command line
 // (`typed`, UTF-8) goes to the page as typed and through the CP437 table
 // to the record; else the file's SAUCE title, else its title line, both
-// CP437, through the table to the page. Chosen from the whole file, before
-// any --lines cut.
+// CP437, through the table to the page; a SAUCE title that fills its 35
+// bytes and begins the title line stands for that line (a .ANS that kstnview
+// made of a listing gives the listing's title back). Chosen from the whole
+// file, before any --lines cut.
 struct Titles {
   std::string cp437;
   std::string utf8;
