@@ -68,7 +68,7 @@ Cell cellOf(const Screen& screen, uint8_t character) {
     blink = false;
   }
   if (attributes.conceal) foreground = background;
-  return Cell{character, foreground, background, blink};
+  return Cell{character, foreground, static_cast<uint8_t>(background & 15u), blink};
 }
 
 // The row the cursor is on, made when it is not there yet; none (and the

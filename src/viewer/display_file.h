@@ -33,12 +33,15 @@ struct Cell {
   // PC colour numbers (base::PcColour), 0-15; a bright background (8-15)
   // is an "iCE" colour.
   uint8_t foreground = base::number(base::kDefaultForeground);
-  uint8_t background = base::number(base::kDefaultBackground);
+  uint8_t background : 7 = base::number(base::kDefaultBackground);
   // Blinking, as a screen without iCE colours shows the blink attribute
   // (ANSI art's SGR 5 without its SAUCE's iCE flag); pipe codes never blink.
-  bool blink = false;
+  // A bit beside the background keeps a cell three bytes: the largest
+  // listing is 35 million cells, and every form reads them all.
+  bool blink : 1 = false;
   friend bool operator==(const Cell&, const Cell&) = default;
 };
+static_assert(sizeof(Cell) == 3);
 
 // One line of the file. A pipe-code line may be longer than the screen is
 // wide, and wraps there; a line of ANSI art is one row of its screen, at

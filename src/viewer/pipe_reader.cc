@@ -63,7 +63,9 @@ DisplayFile readDisplayFile(std::string_view bytes) {
       reserveLine(line, at);
       continue;
     }
-    line.push_back(Cell{static_cast<uint8_t>(byte), foreground, background});
+    // The background is a colour 0-15: the mask says so to the bit field.
+    line.push_back(
+        Cell{static_cast<uint8_t>(byte), foreground, static_cast<uint8_t>(background & 15u)});
     ++at;
   }
   if (!line.empty()) file.lines.push_back(std::move(line));
