@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "viewer/ansi_form.h"
+#include "viewer/html_form.h"
 #include "viewer/sauce.h"
+#include "viewer/terminal_form.h"
 
 namespace kstn::testing {
 namespace {
@@ -239,6 +242,26 @@ TEST(AnsiReader, BoundsOnWhatAFileCanAskFor) {
   // An unending sequence or string swallows the rest, and nothing more.
   EXPECT_TRUE(readAnsiFile("\x1b]" + std::string(100000, 'x')).file.lines.empty());
   EXPECT_TRUE(readAnsiFile(E + std::string(100000, '9')).file.lines.empty());
+}
+
+// A blinking cell (SGR 5 without iCE colours) blinks in every form that
+// can: SGR 5 in the .ANS with the record's iCE flag off, SGR 5 on the
+// terminal, a class on the page; a file without one gives the forms as
+// before.
+TEST(AnsiReader, BlinkingCellsBlinkInEveryForm) {
+  const DisplayFile file = readAnsiFile("a" + E + "5;31mb").file;
+  ASSERT_EQ(file.lines.size(), 1u);
+  EXPECT_EQ(file.lines[0][1], (Cell{'b', 4, 0, true}));
+  const std::string ansi = view::ansiForm(file, "T", {1996, 3, 15});
+  EXPECT_EQ(ansi.substr(0, ansi.find('\x1A')), "\x1b[0;37;40ma\x1b[0;5;31;40mb\r\n\x1b[0m");
+  EXPECT_EQ(ansi[ansi.size() - 128 + 105], '\0') << "no iCE flag";
+  EXPECT_EQ(readAnsiFile(ansi).file.lines, file.lines);
+  EXPECT_EQ(view::terminalForm(file, true), "\x1b[0;37;40ma\x1b[0;5;31;40mb\x1b[0m\n");
+  const std::string page = view::htmlForm(file, "T");
+  EXPECT_NE(page.find("<pre>\na<span class=\"f4 blink\">b</span>\n</pre>"), std::string::npos)
+      << page;
+  EXPECT_NE(page.find(".blink{animation:blink 1s step-end infinite}"), std::string::npos);
+  EXPECT_EQ(view::htmlForm(readAnsiFile("ab").file, "T").find("blink"), std::string::npos);
 }
 
 }  // namespace
