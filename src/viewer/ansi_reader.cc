@@ -75,8 +75,11 @@ Cell cellOf(const Screen& screen, uint8_t character) {
 // refusal) past the last row a file may have.
 Line* rowAt(Screen& screen, std::size_t row) {
   if (row >= kMostLines) {
-    screen.refusal = "it writes below line " + std::to_string(kMostLines) +
-                     ", the most lines a display file may have";
+    // Appended to one string: g++ 12 for mingw and 32-bit ARM sees an
+    // overlap that cannot happen (-Wrestrict) in "text" + std::to_string(...).
+    screen.refusal = "it writes below line ";
+    screen.refusal += std::to_string(kMostLines);
+    screen.refusal += ", the most lines a display file may have";
     return nullptr;
   }
   std::vector<Line>& lines = screen.file.lines;

@@ -30,35 +30,54 @@ constexpr std::size_t kStatusColumns = 5;
 // An opening as --help shows it: ESC as the word.
 std::string shownOpening(std::string_view opening) {
   std::string shown;
-  for (const char c : opening) shown += c == '\x1b' ? std::string("ESC ") : std::string(1, c);
+  for (const char c : opening) {
+    if (c == '\x1b') {
+      shown += "ESC ";
+    } else {
+      shown += c;
+    }
+  }
   return shown;
 }
 
 // The lines of --from: each kind of the table, then the choice without it.
+// Appended piece by piece: g++ 12 for mingw and 32-bit ARM sees an overlap
+// that cannot happen (-Wrestrict) in chains of "text" + std::string.
 std::string fromLines() {
   std::string text = "  --from KIND   read the input as KIND (--from=KIND is the same):\n";
   for (const InputKind& kind : inputKinds()) {
-    text += "                  " + std::string(kind.name);
-    text += std::string(6 - kind.name.size(), ' ') + std::string(kind.reads) + "\n";
+    text += "                  ";
+    text += kind.name;
+    text.append(6 - kind.name.size(), ' ');
+    text += kind.reads;
+    text += '\n';
   }
   text += "                without it, by FILE's name in any case (";
   std::string openings;
-  const char* separator = "";
-  const char* openingSeparator = "";
+  std::string_view separator;
+  std::string_view openingSeparator;
   for (const InputKind& kind : inputKinds()) {
     if (!kind.suffix.empty()) {
       text += separator;
-      text += "*" + std::string(kind.suffix) + " " + std::string(kind.name);
+      text += '*';
+      text += kind.suffix;
+      text += ' ';
+      text += kind.name;
       separator = ", ";
     }
     if (!kind.opening.empty()) {
       openings += openingSeparator;
-      openings += std::string(kind.name) + " when it begins with " + shownOpening(kind.opening);
+      openings += kind.name;
+      openings += " when it begins with ";
+      openings += shownOpening(kind.opening);
       openingSeparator = ", ";
     }
   }
-  text += "),\n                else by its content (" + openings + "), else " +
-          std::string(inputKinds().front().name) + "\n";
+  text += "),\n                else by its content (";
+  text += openings;
+  text += "), else ";
+  text += inputKinds().front().name;
+  text += '\n';
   return text;
 }
 

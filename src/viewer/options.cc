@@ -120,7 +120,12 @@ std::string setColour(Parse& parse, std::string_view value) {
 std::string setFrom(Parse& parse, std::string_view value) {
   parse.options.from = inputKindNamed(value);
   if (parse.options.from != nullptr) return {};
-  return "--from takes " + inputKindNames() + ", not '" + std::string(value) + "'";
+  std::string refusal = "--from takes ";
+  refusal += inputKindNames();
+  refusal += ", not '";
+  refusal += value;
+  refusal += '\'';
+  return refusal;
 }
 
 std::string setNoPager(Parse& parse, std::string_view) {
