@@ -44,8 +44,16 @@ struct Attributes {
   bool conceal = false;
 };
 
+// The most rows a file may draw for each of its bytes: a cursor move of a
+// few bytes may skip many rows ("ESC[99B" is 99 rows in five bytes), but
+// without a bound a ten-byte file would draw millions of empty lines.
+constexpr std::size_t kRowsPerByte = 16;
+
 struct Screen {
   DisplayFile file;
+  // Below kMostLines, and within kRowsPerByte rows a byte of the file and
+  // a screen more.
+  std::size_t mostRows = kMostLines;
   bool iceColours = false;
   Attributes attributes;
   std::size_t row = 0;  // at most kMostLines: below the last row a file may have
@@ -74,12 +82,14 @@ Cell cellOf(const Screen& screen, uint8_t character) {
 // The row the cursor is on, made when it is not there yet; none (and the
 // refusal) past the last row a file may have.
 Line* rowAt(Screen& screen, std::size_t row) {
-  if (row >= kMostLines) {
+  if (row >= screen.mostRows) {
     // Appended to one string: g++ 12 for mingw and 32-bit ARM sees an
     // overlap that cannot happen (-Wrestrict) in "text" + std::to_string(...).
     screen.refusal = "it writes below line ";
-    screen.refusal += std::to_string(kMostLines);
-    screen.refusal += ", the most lines a display file may have";
+    screen.refusal += std::to_string(screen.mostRows);
+    screen.refusal += screen.mostRows == kMostLines
+                          ? ", the most lines a display file may have"
+                          : ", more lines than a file of its size may draw";
     return nullptr;
   }
   std::vector<Line>& lines = screen.file.lines;
@@ -271,6 +281,7 @@ ReadResult readAnsiFile(std::string_view bytes) {
   Screen screen;
   if (const auto sauce = takeSauce(bytes, screen.file)) screen.iceColours = sauce->iceColours;
   const std::size_t end = std::min(bytes.find(static_cast<char>(kSubstitute)), bytes.size());
+  screen.mostRows = std::min(kMostLines, kScreenRows + kRowsPerByte * end);
 
   State state = State::text;
   std::array<uint32_t, kMostParameters> numbers{};

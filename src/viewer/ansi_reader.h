@@ -36,9 +36,10 @@ namespace kstn::view {
 //   as its foreground. Erased cells take the current colours; erased in
 //   light grey on black at the end of a row they are as never written;
 // - the bounds: at most 16 numbers of a sequence are read, each at most
-//   65535; a row past kMostLines is refused (one line, the refusal) when
-//   something is written there, while a cursor merely moved there writes
-//   nothing and costs nothing.
+//   65535; a row past kMostLines, or past 16 rows for each byte of the
+//   file and 25 more, is refused (one line, the refusal) when something is
+//   written there, while a cursor merely moved there writes nothing and
+//   costs nothing: a ten-byte file draws at most 185 rows.
 // Rows never written between written ones are empty lines; nothing follows
 // the last row written.
 // Example: "AB" ESC "[1;1H" ESC "[1;31mC" is one line: 'C' light red, then

@@ -232,7 +232,8 @@ TEST(AnsiArt, HostileFilesActOnNothing) {
     EXPECT_EQ(shown.terminal.find("\x1b[?"), std::string::npos);
   }
 
-  // Writing below the most lines a file may have is refused in one line.
+  // Writing further below than a file of its size may draw is refused in
+  // one line (16 rows a byte and a screen: 4,169 bytes, 66,729 rows).
   std::string farDown = "top";
   for (int i = 0; i < 520; ++i) farDown += E + "65535B";
   TempDir dir;
@@ -240,8 +241,8 @@ TEST(AnsiArt, HostileFilesActOnNothing) {
   const ViewResult deep = viewIn(dir, {"--text", "DEEP.ANS"});
   EXPECT_EQ(deep.exitStatus, 1);
   EXPECT_EQ(deep.standardError,
-            "kstnview: DEEP.ANS: it writes below line 33554432, the most lines a display file "
-            "may have\n");
+            "kstnview: DEEP.ANS: it writes below line 66729, more lines than a file of its "
+            "size may draw\n");
   EXPECT_EQ(deep.standardOutput, "");
   // Moved there and back up, it is read.
   dir.write("BACK.ANS", farDown + E + "1;4Hagain");

@@ -223,8 +223,20 @@ TEST(AnsiReader, BoundsOnWhatAFileCanAskFor) {
   EXPECT_EQ(moved.refusal, "");
   EXPECT_EQ(textOf(moved.file), std::vector<std::string>{"Z"});
 
+  // A file draws at most 16 rows a byte and a screen more: ten bytes
+  // cannot make millions of empty lines.
+  EXPECT_EQ(readAnsiFile("A" + E + "65535BZ").refusal,
+            "it writes below line 185, more lines than a file of its size may draw");
+  EXPECT_EQ(readAnsiFile("A" + E + "99BZ").refusal, "") << "99 rows in 7 bytes and a screen";
+  EXPECT_EQ(readAnsiFile("A" + E + "152BZ").refusal, "") << "8 bytes: the last of 153 rows";
+  EXPECT_EQ(readAnsiFile("A" + E + "153BZ").refusal,
+            "it writes below line 153, more lines than a file of its size may draw");
+
+  // However long the file, no more than the most lines a display file may
+  // have (the bytes that pay for them are colours here).
   std::string farDown = "A";
   for (std::size_t rows = 0; rows <= view::kMostLines; rows += 65535) farDown += E + "65535B";
+  for (std::size_t bytes = 0; bytes < view::kMostLines / 16; bytes += 4) farDown += E + "0m";
   const view::ReadResult refused = readAnsiFile(farDown + "Z");
   EXPECT_EQ(refused.refusal,
             "it writes below line 33554432, the most lines a display file may have");
