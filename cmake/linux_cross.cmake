@@ -1,11 +1,29 @@
-# What both Linux cross toolchains share (toolchain-aarch64-linux-gnu.cmake,
-# toolchain-arm-linux-gnueabihf.cmake), given kstn_cross_prefix (the GNU
-# triplet of Debian's cross compiler) and kstn_qemu (the qemu-user program
-# that runs the target's programs): the compilers, where libraries are
-# found, and the emulator command of the tests.
+# What the Linux cross toolchains share (toolchain-aarch64-linux-gnu.cmake,
+# toolchain-arm-linux-gnueabihf.cmake, toolchain-arm-linux-gnueabi-armv6.cmake),
+# given kstn_cross_prefix (the GNU triplet of Debian's cross compiler) and
+# kstn_qemu (the qemu-user program that runs the target's programs), and
+# where set kstn_cross_flags (the compiler's options for the processor),
+# kstn_qemu_options (qemu's, for the same) and kstn_cross_32bit (a 32-bit
+# target): the compilers and their flags, where libraries are found, and
+# the emulator command of the tests.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_C_COMPILER ${kstn_cross_prefix}-gcc)
 set(CMAKE_CXX_COMPILER ${kstn_cross_prefix}-g++)
+
+set(kstn_cross_c_flags ${kstn_cross_flags})
+set(kstn_cross_cxx_flags ${kstn_cross_flags})
+if(kstn_cross_32bit)
+  # A 32-bit C library has 32-bit off_t and time_t unless asked for 64 bits:
+  # a user file over 2 GiB, or a date after 2038, would then be cut. Asked
+  # for here, for every file of the build, the tests' own included.
+  # -Wno-psabi: g++ notes on every std::vector iterator passed by value that
+  # GCC 7.1 changed how such arguments are passed; a fact about old
+  # compilers' objects, which this build never links with.
+  list(APPEND kstn_cross_c_flags -D_FILE_OFFSET_BITS=64 -D_TIME_BITS=64)
+  list(APPEND kstn_cross_cxx_flags -D_FILE_OFFSET_BITS=64 -D_TIME_BITS=64 -Wno-psabi)
+endif()
+list(JOIN kstn_cross_c_flags " " CMAKE_C_FLAGS_INIT)
+list(JOIN kstn_cross_cxx_flags " " CMAKE_CXX_FLAGS_INIT)
 
 # The cross toolchain's own tree, then the system's, for libraries installed
 # as packages of the target's architecture through Debian multiarch (dpkg
@@ -32,5 +50,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 find_program(KSTN_QEMU NAMES ${kstn_qemu} ${kstn_qemu}-static)
 if(KSTN_QEMU)
   set(CMAKE_CROSSCOMPILING_EMULATOR
-      ${KSTN_QEMU} -L /usr/${kstn_cross_prefix} -U LD_PRELOAD -E LD_LIBRARY_PATH=/lib)
+      ${KSTN_QEMU} ${kstn_qemu_options} -L /usr/${kstn_cross_prefix}
+      -U LD_PRELOAD -E LD_LIBRARY_PATH=/lib)
 endif()

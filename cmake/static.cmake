@@ -2,8 +2,9 @@
 # file runs on any Linux of its architecture, whatever C library that has
 # (an older distribution, a 32-bit Pi OS). A position-independent static
 # executable (-static-pie) where the C library has one, as on x86-64 and
-# arm64; a plain static one where it has none (Debian's armhf). There is no
-# static build of the picture library, so kstnview draws no picture there.
+# arm64; a plain static one where it has none (Debian's armhf and armel).
+# There is no static build of the picture library, so kstnview draws no
+# picture there.
 # Included before the hardening rules, which take kstn_static_pie.
 option(KSTN_STATIC "Link kstnlist and kstnview statically (the portable tarballs)" OFF)
 set(kstn_static_pie ON)

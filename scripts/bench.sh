@@ -5,6 +5,9 @@
 #     records and writes the same numbers of listing bytes in 128-byte
 #     writes, nothing else) run alternately, RUNS times each (default 21);
 #   - prints both medians, their ratio and kstnlist's peak resident memory;
+#   - the same 32767 accounts as each other package's user base (kstnlist
+#     --format), run alternately with the board's own file: both medians and
+#     their ratio (the listings must be identical);
 #   - then the Google Benchmark of the hot pieces.
 # Usage: scripts/bench.sh [RUNS]
 set -euo pipefail
@@ -54,6 +57,36 @@ print(f"{accounts:>6} accounts: kstnlist {lister_median * 1000:8.2f} ms, "
 PY
 }
 
+# The same accounts as another package's user base against the board's own
+# file: kstnlist --format NAME and kstnlist, alternately.
+measure_format() {  # format accounts
+  local format="$1" accounts="$2" own="$work/board-$2" dir="$work/$1-$2"
+  mkdir -p "$dir"
+  "$build/bench/make_bench_board" "$dir/USERBASE" "$accounts" "$format"
+  printf 'Bench Board\r\n0\r\nUSERBASE\r\nLIST.TXT\r\nLIST.COL\r\n' >"$dir/kstn.cfg"
+  (cd "$dir" && "$program" --format "$format" </dev/null >/dev/null)
+  cmp "$dir/LIST.TXT" "$own/LIST.TXT" && cmp "$dir/LIST.COL" "$own/LIST.COL"
+  python3 - "$dir" "$own" "$program" "$format" "$runs" "$accounts" <<'PY'
+import statistics, subprocess, sys, time
+directory, own, program, format, runs, accounts = sys.argv[1:]
+def timed(command, cwd):
+    start = time.perf_counter()
+    subprocess.run(command, cwd=cwd, stdin=subprocess.DEVNULL,
+                   stdout=subprocess.DEVNULL, check=True, start_new_session=True)
+    return time.perf_counter() - start
+other, board = [], []
+for _ in range(int(runs)):
+    other.append(timed([program, "--format", format], directory))
+    board.append(timed([program], own))
+print(f"{accounts:>6} accounts, --format {format:<14} {statistics.median(other) * 1000:8.2f} ms, "
+      f"own file {statistics.median(board) * 1000:8.2f} ms, "
+      f"ratio {statistics.median(other) / statistics.median(board):5.2f}")
+PY
+}
+
 measure 32767
 measure 50
+for format in synchronet synchronet-dat mystic wwiv; do
+  measure_format "$format" 32767
+done
 "$build/bench/kstn_bench" --benchmark_min_time=0.2

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when missing:
 # those of every build, those of the tests (unless --sample), those of the
-# groups named, and the packages named.
+# groups named, and the packages named. Then it checks that the tools of
+# each of those groups run (a compiler builds, Wine and qemu run a program
+# of their kind, Chromium starts): a tool that does not is named, with the
+# package to mend, and the script ends with status 1, before anything is
+# built with it.
 # Usage: scripts/install_deps.sh [--print] [--sample] [--fuzz] [--packages] [--bench]
 #                                [--format] [--ci] [--windows] [--arm64] [--armhf]
-#                                [extra packages...]
+#                                [--armv6] [extra packages...]
 #   --sample    only what building the programs needs, none of the test
 #               tools (scripts/sample.sh)
 #   --fuzz      the fuzzers' compiler and its runtime (scripts/run_fuzzers.sh)
@@ -20,6 +24,8 @@
 #               (the arm64 architecture is added to dpkg first)
 #   --armhf     the same for 32-bit ARM (armhf): its cross build, qemu-user
 #               and its libraries (the armhf architecture is added first)
+#   --armv6     the static ARMv6 build's (Pi 1, Zero): the armel cross compiler,
+#               whose own tree has every library it links, and qemu-user
 #   --print     print the whole list, one package a line, and install nothing
 set -euo pipefail
 
@@ -30,11 +36,14 @@ build_packages=(cmake make g++ libansilove-dev)
 # groff-base, mandoc and man-db: the man page tests; libpng-dev: the tests
 # that read kstnview's pictures back; chromium: the test that opens
 # kstnview's web page in a real browser; less: kstnview's pager; dos2unix:
-# the troubleshooting test follows the advice to run unix2dos; exfat-fuse
-# and exfatprogs: the same-file tests mount an exFAT image, a file system
-# that folds letter case and numbers each spelling of a name apart.
+# the troubleshooting test follows the advice to run unix2dos; ansilove:
+# the ansilove CLI, the outside judge that draws ANSI files as PNG, against
+# which kstnview's reading of ANSI art is compared picture for picture;
+# exfat-fuse and exfatprogs: the same-file tests mount an exFAT image, a
+# file system that folds letter case and numbers each spelling of a name
+# apart.
 test_packages=(libgtest-dev faketime time groff-base mandoc man-db libpng-dev chromium less
-               dos2unix exfat-fuse exfatprogs)
+               dos2unix ansilove exfat-fuse exfatprogs)
 fuzz_packages=(clang libclang-rt-14-dev)
 # systemd: systemd-analyze, which checks the nightly run's example units.
 package_tools=(lintian dpkg-dev file gzip man-db systemd)
@@ -42,6 +51,15 @@ bench_packages=(libbenchmark-dev time python3)
 format_packages=(clang-format-14)
 # groff-base: the zip's manual pages, rendered as text by the build.
 windows_packages=(g++-mingw-w64-x86-64 wine wine64 googletest groff-base)
+# wine64 recommends wine32, which exists for i386 and for the ARM
+# architectures. Once arm64 or armhf is in dpkg (the groups below), apt
+# satisfies that with wine32:armhf: /usr/lib/wine/wine becomes an ARM
+# program and no Windows program starts on this machine. So the Windows
+# group refuses Wine's packages of every foreign architecture but i386, by
+# name, in the same apt-get call: on a machine that has them already, the
+# call removes them, which mends it. (Turning recommends off would keep
+# them out but would not mend such a machine.)
+wine_packages=(wine32 wine64 libwine)
 # The arm64 libraries: kstnview's --png (libansilove), the picture tests'
 # reader (libpng), and the runtime that dpkg-shlibdeps takes the packages'
 # Depends from.
@@ -52,24 +70,32 @@ arm64_packages=(g++-aarch64-linux-gnu qemu-user googletest lintian dpkg-dev
 armhf_packages=(g++-arm-linux-gnueabihf qemu-user googletest lintian dpkg-dev
                 libansilove-dev:armhf libpng-dev:armhf
                 libc6:armhf libstdc++6:armhf libgcc-s1:armhf)
+# The static ARMv6 build: Debian's armel compiler, with its static runtimes.
+armv6_packages=(g++-arm-linux-gnueabi qemu-user)
 print=false
 # The architectures the packages asked for need in dpkg besides this one.
 foreign_architectures=()
 with_tests=true
 packages=()
+# The groups whose tools are checked once installed (check_GROUP below).
+checks=(build)
 for argument in "$@"; do
   case $argument in
     --print) print=true ;;
     --sample) with_tests=false ;;
-    --fuzz) packages+=("${fuzz_packages[@]}") ;;
-    --packages) packages+=("${package_tools[@]}") ;;
-    --bench) packages+=("${bench_packages[@]}") ;;
-    --format) packages+=("${format_packages[@]}") ;;
+    --fuzz) packages+=("${fuzz_packages[@]}"); checks+=(fuzz) ;;
+    --packages) packages+=("${package_tools[@]}"); checks+=(packages) ;;
+    --bench) packages+=("${bench_packages[@]}"); checks+=(bench) ;;
+    --format) packages+=("${format_packages[@]}"); checks+=(format) ;;
     --ci) packages+=("${fuzz_packages[@]}" "${package_tools[@]}" "${bench_packages[@]}"
-                     "${format_packages[@]}") ;;
-    --windows) packages+=("${windows_packages[@]}") ;;
-    --arm64) packages+=("${arm64_packages[@]}"); foreign_architectures+=(arm64) ;;
-    --armhf) packages+=("${armhf_packages[@]}"); foreign_architectures+=(armhf) ;;
+                     "${format_packages[@]}")
+          checks+=(fuzz packages bench format) ;;
+    --windows) packages+=("${windows_packages[@]}"); checks+=(windows) ;;
+    --arm64) packages+=("${arm64_packages[@]}"); foreign_architectures+=(arm64)
+             checks+=(arm64) ;;
+    --armhf) packages+=("${armhf_packages[@]}"); foreign_architectures+=(armhf)
+             checks+=(armhf) ;;
+    --armv6) packages+=("${armv6_packages[@]}"); checks+=(armv6) ;;
     -*) echo "unknown option: $argument" >&2; exit 2 ;;
     *) packages+=("$argument") ;;
   esac
@@ -78,6 +104,7 @@ done
 # packages named.
 if $with_tests; then
   packages=("${build_packages[@]}" "${test_packages[@]}" "${packages[@]}")
+  checks+=(tests)
 else
   packages=("${build_packages[@]}" "${packages[@]}")
 fi
@@ -128,14 +155,48 @@ missing=()
 for package in "${packages[@]}"; do
   installed "$package" || missing+=("$package")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# The packages the Windows group refuses (wine_packages above) of each
+# foreign architecture but i386: those installed, which the apt-get call
+# removes, and those apt knows of (after its update: wine64 has no armhf
+# build, say), each named "NAME:ARCH-" in the call, which keeps it out.
+refusing=false
+[[ " ${checks[*]} " == *" windows "* ]] && refusing=true
+refused_packages() {  # $1: installed or known
+  local architecture package
+  for architecture in $(dpkg --print-foreign-architectures); do
+    [ "$architecture" = i386 ] && continue
+    for package in "${wine_packages[@]}"; do
+      if [ "$1" = installed ]; then
+        installed "$package:$architecture" && echo "$package:$architecture"
+      else
+        apt-cache show --no-all-versions "$package:$architecture" >/dev/null 2>&1 &&
+          echo "$package:$architecture-"
+      fi
+    done
+  done
+  return 0
+}
+removing=()
+$refusing && mapfile -t removing < <(refused_packages installed)
 
-echo "Installing: ${missing[*]}"
-if [ "$(id -u)" -ne 0 ] && ! command -v sudo >/dev/null 2>&1; then
-  echo "Please install these packages: ${missing[*]}" >&2
-  exit 1
+if [ ${#missing[@]} -gt 0 ] || [ ${#removing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]:-nothing}${removing[*]:+, removing: ${removing[*]}}"
+  if [ "$(id -u)" -ne 0 ] && ! command -v sudo >/dev/null 2>&1; then
+    echo "Please install these packages: ${missing[*]}" >&2
+    [ ${#removing[@]} -gt 0 ] && echo "and remove these: ${removing[*]}" >&2
+    exit 1
+  fi
+  as_root apt-get update -qq
+  refused=()
+  $refusing && mapfile -t refused < <(refused_packages known)
+  # Another apt (an unattended upgrade) may hold the lock for a while.
+  as_root env DEBIAN_FRONTEND=noninteractive \
+    apt-get -o DPkg::Lock::Timeout=600 install -y -qq "${missing[@]}" "${refused[@]}"
 fi
-as_root apt-get update -qq
-# Another apt (an unattended upgrade) may hold the lock for a while.
-as_root env DEBIAN_FRONTEND=noninteractive \
-  apt-get -o DPkg::Lock::Timeout=600 install -y -qq "${missing[@]}"
+
+. "$(dirname "$0")/tool_checks.sh"
+failed=0
+for group in "${checks[@]}"; do
+  "check_$group" || failed=1
+done
+exit "$failed"

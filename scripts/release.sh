@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Makes a release: every artifact into dist/, with SHA256SUMS beside them.
 #   kstnlist_X.Y.Z_ARCH.deb, kstnview_X.Y.Z_ARCH.deb   ARCH amd64, arm64, armhf
-#   kstnlist-X.Y.Z-linux-ARCH.tar.gz                    ARCH x86_64, arm64, armhf (static)
+#   kstnlist-X.Y.Z-linux-ARCH.tar.gz                    ARCH x86_64, arm64, armhf, armv6
+#                                                       (static)
 #   kstnlist-X.Y.Z-win64.zip
 #   kstnlist-X.Y.Z.tar.gz                               the source
 #
 # Usage: scripts/release.sh [PART...]
 #        scripts/release.sh --check [PART...]
 #   PART: debs-amd64 debs-arm64 debs-armhf static-x86_64 static-arm64
-#         static-armhf windows source (default: all of them)
+#         static-armhf static-armv6 windows source (default: all of them)
 #   --check  makes the parts twice, in two fresh clones of this commit with
 #            another time zone, umask and file times, and compares every
 #            artifact byte for byte; dist/ is not touched.
@@ -27,13 +28,14 @@ if [ "${1:-}" = --check ]; then
 fi
 parts=("$@")
 [ ${#parts[@]} -eq 0 ] && parts=(debs-amd64 debs-arm64 debs-armhf static-x86_64 static-arm64
-                                 static-armhf windows source)
+                                 static-armhf static-armv6 windows source)
 
 groups=(--packages)
 for part in "${parts[@]}"; do
   case $part in
     debs-arm64 | static-arm64) groups+=(--arm64) ;;
     debs-armhf | static-armhf) groups+=(--armhf) ;;
+    static-armv6) groups+=(--armv6) ;;
     windows) groups+=(--windows) ;;
     debs-amd64 | static-x86_64 | source) ;;
     *) echo "unknown part: $part" >&2; exit 2 ;;
@@ -106,7 +108,7 @@ for part in "${parts[@]}"; do
       (cd "build/dist-$preset" && cpack -G DEB >/dev/null)
       cp "build/dist-$preset"/*.deb dist/
       ;;
-    static-x86_64 | static-arm64 | static-armhf)
+    static-x86_64 | static-arm64 | static-armhf | static-armv6)
       preset=static
       [ "$part" = static-x86_64 ] || preset=static-${part#static-}
       build_preset "$preset"

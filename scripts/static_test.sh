@@ -1,19 +1,25 @@
 #!/usr/bin/env bash
 # The portable executables: kstnlist and kstnview linked statically for
-# x86-64, arm64 and armhf (the static, static-arm64 and static-armhf
-# presets), each checked and packed as kstnlist-X.Y.Z-linux-ARCH.tar.gz:
+# x86-64, arm64, armhf and ARMv6 (the static, static-arm64, static-armhf
+# and static-armv6 presets), each checked and packed as
+# kstnlist-X.Y.Z-linux-ARCH.tar.gz:
 #   - readelf shows no interpreter and no shared library; x86-64 and arm64
-#     are position-independent with full RELRO (armhf, whose C library has
-#     no static PIE, has full RELRO only);
+#     are position-independent with full RELRO (armhf and armv6, whose C
+#     libraries have no static PIE, have full RELRO only); the armv6
+#     programs, their C and C++ runtimes included, ask for no processor
+#     later than ARMv6 and for no NEON;
 #   - each runs a board where there is nothing else: x86-64 in a root that
 #     holds only the programs, kstn.cfg and the user file (a user namespace
-#     and chroot: no /lib, no /etc, no /proc), arm64 and armhf under qemu
-#     with an empty folder for its libraries; the listings and kstnview's
-#     text, ANSI and web forms of the colour listing are byte for byte those
-#     of the native build;
+#     and chroot: no /lib, no /etc, no /proc), the ARM ones under qemu with
+#     an empty folder for its libraries, armv6 as the Pi 1's processor (the
+#     ARM1176); the listings and kstnview's text, ANSI and web forms of the
+#     colour listing are byte for byte those of the native build;
+#   - the armhf programs stop on that processor with an illegal
+#     instruction, as the README tells the Pi 1 and Zero's sysops;
 #   - the tarball holds one folder with exactly the files it should.
 #
-# Usage: scripts/static_test.sh [static] [static-arm64] [static-armhf]   (default: all three)
+# Usage: scripts/static_test.sh [static] [static-arm64] [static-armhf] [static-armv6]
+#        (default: all four)
 # Environment:
 #   KSTN_NATIVE_BUILD_DIR  the native build to compare with (default: build/dev)
 set -euo pipefail
@@ -22,7 +28,7 @@ cd "$(dirname "$0")/.."
 . scripts/common.sh  # jobs
 
 presets=("$@")
-[ ${#presets[@]} -eq 0 ] && presets=(static static-arm64 static-armhf)
+[ ${#presets[@]} -eq 0 ] && presets=(static static-arm64 static-armhf static-armv6)
 native=${KSTN_NATIVE_BUILD_DIR:-build/dev}
 native=$(mkdir -p "$native" && cd "$native" && pwd)
 
@@ -32,6 +38,7 @@ for preset in "${presets[@]}"; do
     static) ;;
     static-arm64) groups+=(--arm64) ;;
     static-armhf) groups+=(--armhf) ;;
+    static-armv6) groups+=(--armv6) ;;
     *) echo "unknown preset: $preset" >&2; exit 2 ;;
   esac
 done
@@ -82,6 +89,7 @@ for preset in "${presets[@]}"; do
     static) arch=x86_64 ;;
     static-arm64) arch=arm64 ;;
     static-armhf) arch=armhf pie=false ;;
+    static-armv6) arch=armv6 pie=false ;;
   esac
 
   for program in kstnlist kstnview; do
@@ -92,6 +100,14 @@ for preset in "${presets[@]}"; do
     if $pie; then
       readelf -h "$elf" | grep -q 'DYN' || fail "$program ($arch) is not position-independent"
       readelf -d "$elf" | grep -q BIND_NOW || fail "$program ($arch) is not bound at start"
+    fi
+    # The linker gives the program the latest processor any of its objects
+    # asks for, so v6 here holds for the runtimes too.
+    if [ "$arch" = armv6 ]; then
+      attributes=$(readelf -A "$elf")
+      grep -qx '  Tag_CPU_arch: v6' <<<"$attributes" ||
+        fail "$program ($arch) asks for another processor: $(grep CPU_arch: <<<"$attributes")"
+      grep -q Tag_Advanced_SIMD_arch <<<"$attributes" && fail "$program ($arch) asks for NEON"
     fi
   done
 
@@ -108,13 +124,30 @@ for preset in "${presets[@]}"; do
         run_board "$root" /kstnlist /kstnview unshare --user --map-root-user chroot "$root"
       fi || fail "the x86-64 programs did not run in an empty root"
       ;;
-    arm64 | armhf)
+    arm64 | armhf | armv6)
       empty="$work/empty-$arch"
       mkdir "$empty"
-      emulator=qemu-aarch64
-      [ "$arch" = armhf ] && emulator=qemu-arm
-      run_board "$root" ./kstnlist ./kstnview "$emulator" -L "$empty" ||
-        fail "the $arch programs did not run under $emulator with no libraries"
+      case $arch in
+        arm64) emulator=(qemu-aarch64) ;;
+        armhf) emulator=(qemu-arm) ;;
+        armv6) emulator=(qemu-arm -cpu arm1176) ;;
+      esac
+      run_board "$root" ./kstnlist ./kstnview "${emulator[@]}" -L "$empty" ||
+        fail "the $arch programs did not run under ${emulator[*]} with no libraries"
+      ;;
+  esac
+  case $arch in
+    armhf)
+      # A Pi 1 or Zero (ARMv6) cannot run them: they stop at once, killed
+      # by SIGILL (status 128 + 4). No core file of the emulator is left,
+      # and the shell's own word of the signal is not shown.
+      for program in kstnlist kstnview; do
+        status=$({ (cd "$root" && ulimit -c 0 &&
+                     exec qemu-arm -cpu arm1176 -L "$empty" "./$program" --version) \
+                     >/dev/null 2>&1; echo $?; } 2>/dev/null)
+        [ "$status" -eq 132 ] ||
+          fail "$program ($arch) on an ARMv6 processor ended with status $status, not 132"
+      done
       ;;
   esac
   for output in "${outputs[@]}"; do

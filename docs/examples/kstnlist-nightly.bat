@@ -5,9 +5,15 @@ rem kstn.cfg writes the listings to C:\BBS\TEXT), the web server serves
 rem C:\inetpub\wwwroot. Copy this file to C:\BBS and schedule it for 04:30
 rem every night with:
 rem schtasks /create /tn listing /sc daily /st 04:30 /tr C:\BBS\kstnlist-nightly.bat
-rem The first step that fails ends the run with its status.
+rem kstnlist --check goes first: it changes nothing, and stops the night when
+rem the run would not work. The first step that fails ends the run with its
+rem status.
+rem For another package's user base (KSTN.CFG's line 3 names it), give
+rem both lines --format synchronet (or synchronet-dat, mystic, wwiv).
 cd /d C:\BBS
 if errorlevel 1 exit /b 1
+C:\BBS\kstnlist.exe --check
+if errorlevel 1 exit /b %errorlevel%
 C:\BBS\kstnlist.exe
 if errorlevel 1 exit /b %errorlevel%
 C:\BBS\kstnview.exe --ansi -o TEXT\USERLIST.ANS TEXT\USERLIST.COL

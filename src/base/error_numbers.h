@@ -17,7 +17,8 @@ inline constexpr uint16_t kAccessDenied = 5;
 // A stream that was closed when the run started: what a read or write of a
 // closed POSIX descriptor fails with, and what Windows is made to give.
 inline constexpr uint16_t kBadFile = 9;
-// The user file ends inside a record.
+// The user file ends inside a record, or (another package's user base) a
+// record is not what its format says.
 inline constexpr uint16_t kShortRead = 100;
 // The file system took fewer bytes than offered.
 inline constexpr uint16_t kDiskFull = 101;
@@ -27,5 +28,22 @@ inline constexpr uint16_t kWriteProtected = 150;
 inline constexpr uint16_t kGeneralFailure = 162;
 // The operator's Ctrl-C: the exit status only, no message.
 inline constexpr uint16_t kBreak = 255;
+
+// kstnlist's own exit statuses, which are no error number and no run's
+// stop. They are taken from 241 to 253, where nothing else can land: none
+// of the board's numbers above (they end at 162, then 255), no Linux errno
+// (the highest is 133), no Win32 error code (240 and 254 are codes, 241 to
+// 253 are not), and above the 129 to 192 a shell gives a program that a
+// signal killed. A new one takes the next free number of the block.
+//
+// kstnlist --check: tonight's run would complete, but not as the sysop
+// can have meant (kstn.cfg with LF line ends, a byte-order mark, both
+// listings on standard output, ...).
+inline constexpr uint16_t kCheckNotAsMeant = 241;
+// An argument that reads as an option (a dash and a letter, or two dashes
+// and a letter) and is none of kstnlist's, or a --format without a format
+// this build reads: refused before anything is opened, so that a misspelt
+// --version rewrites no listing.
+inline constexpr uint16_t kUnknownOption = 242;
 
 }  // namespace kstn::base

@@ -228,6 +228,12 @@ bool spelledAlike(std::string_view first, std::string_view second) {
   return true;
 }
 
+bool namesSameFile(std::string_view path, const File& file, SameFileRule rule) {
+  const FileIdentity open = identify(file);
+  if (open.kind == FileIdentity::Kind::none) return false;
+  return sameFile(open, identifyPath(path), rule);
+}
+
 StandardStream standardStreamAt(const std::string& path) {
   // A pipe counts: an OUT that is the pipe standard output is on is written
   // through it.
@@ -282,11 +288,57 @@ bool isSameFile(const File& first, const File& second, SameFileRule rule) {
   return sameFile(identify(first), identify(second), rule);
 }
 
-uint16_t missingNameError(const std::string& path, std::string_view separators) {
+std::string folderOf(const std::string& path, std::string_view separators) {
   const std::size_t last = path.find_last_of(separators);
-  if (last == std::string::npos) return base::kFileNotFound;
-  const std::string directory = last == 0 ? path.substr(0, 1) : path.substr(0, last);
-  return isDirectory(directory) ? base::kFileNotFound : base::kPathNotFound;
+  if (last == std::string::npos) return ".";
+  return last == 0 ? path.substr(0, 1) : path.substr(0, last);
+}
+
+uint16_t missingNameError(const std::string& path, std::string_view separators) {
+  if (path.find_last_of(separators) == std::string::npos) return base::kFileNotFound;
+  return isDirectory(folderOf(path, separators)) ? base::kFileNotFound : base::kPathNotFound;
+}
+
+PathEntry inspectPath(std::string_view path) {
+  const std::string name(path);
+  PathEntry entry = inspectEntry(name);
+  switch (entry.kind) {
+    case PathEntry::Kind::directory:
+      entry.writeError = base::kAccessDenied;  // a folder is no file to write
+      return entry;
+    case PathEntry::Kind::missing:
+      break;
+    case PathEntry::Kind::regular:
+    case PathEntry::Kind::fifo:
+    case PathEntry::Kind::characterDevice:
+    case PathEntry::Kind::other:
+      return entry;
+  }
+  // A name the system says is missing from a folder that exists (2) would
+  // be created there: the folder decides. 3 (a folder on the way missing)
+  // and 5 (one that may not be searched) stand as they are.
+  if (entry.writeError != base::kFileNotFound) return entry;
+  const PathEntry folder = inspectEntry(folderOf(name, pathSeparators()));
+  entry.writeError =
+      folder.kind == PathEntry::Kind::directory ? folder.writeError : base::kPathNotFound;
+  return entry;
+}
+
+bool pathsNameSameFile(std::string_view first, std::string_view second, SameFileRule rule) {
+  const std::string one(first);
+  const std::string other(second);
+  if (inspectEntry(one).kind != PathEntry::Kind::missing ||
+      inspectEntry(other).kind != PathEntry::Kind::missing) {
+    return sameFile(identifyPath(one), identifyPath(other), rule);
+  }
+  const std::string_view separators = pathSeparators();
+  const auto lastPart = [separators](const std::string& path) {
+    const std::size_t last = path.find_last_of(separators);
+    return last == std::string::npos ? path : path.substr(last + 1);
+  };
+  return sameEntryName(lastPart(one), lastPart(other)) &&
+         sameFile(identifyPath(folderOf(one, separators)),
+                  identifyPath(folderOf(other, separators)), SameFileRule::anyFile);
 }
 
 }  // namespace kstn::platform

@@ -184,6 +184,42 @@ enum class SameFileRule : uint8_t { anyFile, diskFilesOnly };
 // same.
 bool isSameFile(const File& first, const File& second, SameFileRule rule);
 
+// For a prediction that writes nothing (kstnlist --check) only: whether
+// `path`, taken whole, names the file `file` has open now, by the rule of
+// isSameFile. What a later open of the name gets may differ, which is why
+// every write judges the file it opened instead.
+bool namesSameFile(std::string_view path, const File& file, SameFileRule rule);
+
+// What a path names, looked at by its name alone: nothing is opened that a
+// look could change, and nothing is created. For kstnlist --check, which
+// predicts what a run's opens and creates would meet; the run itself still
+// judges the files it opens.
+struct PathEntry {
+  enum class Kind : uint8_t {
+    missing,          // nothing of that name (or a folder on the way may not be searched)
+    regular,          // a disk file
+    directory,        // a folder
+    fifo,             // a FIFO (on Windows a named pipe)
+    characterDevice,  // a terminal, printer, the null device
+    other,            // a socket, a block device
+  };
+  Kind kind = Kind::missing;
+  // What opening the entry for writing, or creating it when it is missing,
+  // would fail with, judged by its permissions and by the folder it would
+  // be made in; 0 when nothing refuses it. A folder itself is refused (5);
+  // a missing one in the way gives 3, a folder that may not be written 5, a
+  // read-only file system 150. On Windows a file's read-only attribute
+  // counts; a folder's access rights are not judged.
+  uint16_t writeError = 0;
+};
+PathEntry inspectPath(std::string_view path);
+
+// For a prediction only, as namesSameFile: true when two paths, each taken
+// whole, name one file by `rule`: by identity when either exists; when neither does, by the
+// file they would create, the same folder and the same last name (on
+// Windows in any case of letters).
+bool pathsNameSameFile(std::string_view first, std::string_view second, SameFileRule rule);
+
 // True when `path` reaches, through the system's names for the process's
 // own descriptors (/dev/stdout, /dev/fd/1, /proc/self/fd/1, a link to one
 // of them), a standard stream that was closed when the run started: what

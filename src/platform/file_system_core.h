@@ -89,6 +89,12 @@ bool foldsLetterCase(const std::string& first, const std::string& second);
 // Example: "nodir/LIST.TXT" gives 3 while nodir is missing, "LIST.TXT" 2.
 uint16_t missingNameError(const std::string& path, std::string_view separators);
 
+// The folder a path's last part is in: the part before its last separator,
+// "." when there is none, the separator itself when it is the first byte.
+// `separators` are the platform's. "nodir/LIST.TXT" gives "nodir",
+// "LIST.TXT" ".", "/USERS.DAT" "/".
+std::string folderOf(const std::string& path, std::string_view separators);
+
 // Each platform's own calls.
 
 // Standard stream 0, 1 or 2 as the system hands it over; whether the caller
@@ -153,6 +159,17 @@ FileIdentity identifyPath(std::string_view path);
 bool isDirectory(const std::string& path);
 // True when `path` names anything at all, a link not followed.
 bool entryExists(const std::string& path);
+// The platform's path separators: "/", or "\\/" on Windows.
+std::string_view pathSeparators();
+// Whether two last parts of a path name one entry of a folder: the same
+// bytes, on Windows the same in any case of ASCII letters.
+bool sameEntryName(std::string_view first, std::string_view second);
+// What `path` (taken whole) is, with the system's own judgement of writing
+// it: for a file, whether it may be opened for writing; for a folder,
+// whether entries may be made in it (writeError as in PathEntry, but
+// meaning the folder's contents). Missing: the number the system gives for
+// the name (2, 3, 5 when a folder on the way may not be searched).
+PathEntry inspectEntry(const std::string& path);
 // The standard stream, 0, 1 or 2, that `path` reaches through the system's
 // names for the process's own descriptors (/dev/stdout, /dev/fd/1,
 // /proc/self/fd/1, a link to one of them), whatever is open on it; -1 when

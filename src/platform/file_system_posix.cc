@@ -238,6 +238,17 @@ int64_t nanoseconds(const timespec& time) {
   return static_cast<int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec;
 }
 
+// FUSE numbers each spelling of a name apart, and some of its file
+// systems fold letter case (exFAT, FAT): the absolute path the file was
+// reached by and what it says of itself go with its number.
+void addSpelling(FileIdentity& identity, const struct stat& info, const std::string& spelling) {
+  if (spelling.empty() || spelling[0] != '/') return;
+  identity.spelling = spelling;
+  identity.size = static_cast<uint64_t>(info.st_size);
+  identity.modified = nanoseconds(info.st_mtim);
+  identity.changed = nanoseconds(info.st_ctim);
+}
+
 bool sameEntry(const struct stat& first, const struct stat& second) {
   return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
@@ -260,6 +271,39 @@ bool isOwnDescriptorFolder(const std::string& folder) {
 bool isDirectory(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string_view pathSeparators() { return "/"; }
+
+bool sameEntryName(std::string_view first, std::string_view second) { return first == second; }
+
+PathEntry inspectEntry(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    return PathEntry{PathEntry::Kind::missing, errorNumber(errno, path)};
+  }
+  PathEntry entry;
+  int access = W_OK;
+  if (S_ISREG(info.st_mode)) {
+    entry.kind = PathEntry::Kind::regular;
+  } else if (S_ISDIR(info.st_mode)) {
+    entry.kind = PathEntry::Kind::directory;
+    access = W_OK | X_OK;  // an entry is made in it
+  } else if (S_ISFIFO(info.st_mode)) {
+    entry.kind = PathEntry::Kind::fifo;
+  } else if (S_ISCHR(info.st_mode)) {
+    entry.kind = PathEntry::Kind::characterDevice;
+  } else {
+    entry.kind = PathEntry::Kind::other;
+  }
+  if (::faccessat(AT_FDCWD, path.c_str(), access, AT_EACCESS) != 0) {
+    // A FIFO or a device on a read-only file system is still written: its
+    // bytes go to the reader or the device, not to the disk.
+    const bool passesBytesOn =
+        entry.kind == PathEntry::Kind::fifo || entry.kind == PathEntry::Kind::characterDevice;
+    if (!(errno == EROFS && passesBytesOn)) entry.writeError = errorNumber(errno, path);
+  }
+  return entry;
 }
 
 int standardStreamNamed(const std::string& path) {
@@ -294,20 +338,14 @@ FileIdentity identify(const File& file) {
     return FileIdentity{FileIdentity::Kind::unknown};
   }
   FileIdentity identity = identityOf(info);
-  // FUSE numbers each spelling of a name apart, and some of its file
-  // systems fold letter case (exFAT, FAT): the open file's own path and
-  // what it says of itself go with its number.
   struct statfs volume {};
   if (identity.kind == FileIdentity::Kind::known && !identity.pipe &&
       ::fstatfs(fdOf(file), &volume) == 0 && volume.f_type == kFuseVolume) {
     char spelling[PATH_MAX];
     const std::string own = "/proc/self/fd/" + std::to_string(fdOf(file));
     const ssize_t length = ::readlink(own.c_str(), spelling, sizeof spelling);
-    if (length > 0 && static_cast<std::size_t>(length) < sizeof spelling && spelling[0] == '/') {
-      identity.spelling.assign(spelling, static_cast<std::size_t>(length));
-      identity.size = static_cast<uint64_t>(info.st_size);
-      identity.modified = nanoseconds(info.st_mtim);
-      identity.changed = nanoseconds(info.st_ctim);
+    if (length > 0 && static_cast<std::size_t>(length) < sizeof spelling) {
+      addSpelling(identity, info, std::string(spelling, static_cast<std::size_t>(length)));
     }
   }
   return identity;
@@ -325,9 +363,18 @@ uint64_t nameCount(const File& file) {
 }
 
 FileIdentity identifyPath(std::string_view path) {
+  const std::string name(path);
   struct stat info {};
-  if (::stat(std::string(path).c_str(), &info) != 0) return FileIdentity{};
-  return identityOf(info);
+  if (::stat(name.c_str(), &info) != 0) return FileIdentity{};
+  FileIdentity identity = identityOf(info);
+  struct statfs volume {};
+  char spelling[PATH_MAX];
+  if (identity.kind == FileIdentity::Kind::known && !identity.pipe &&
+      ::statfs(name.c_str(), &volume) == 0 && volume.f_type == kFuseVolume &&
+      ::realpath(name.c_str(), spelling) != nullptr) {
+    addSpelling(identity, info, spelling);
+  }
+  return identity;
 }
 
 std::string reasonText(uint32_t system) { return std::strerror(static_cast<int>(system)); }

@@ -228,6 +228,60 @@ bool entryExists(const std::string& path) {
   return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+std::string_view pathSeparators() { return "\\/"; }
+
+bool sameEntryName(std::string_view first, std::string_view second) {
+  const auto lower = [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  };
+  if (first.size() != second.size()) return false;
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    if (lower(first[i]) != lower(second[i])) return false;
+  }
+  return true;
+}
+
+PathEntry inspectEntry(const std::string& path) {
+  // Opened for no access at all, as identifyPath does, only to learn what
+  // it is; a folder needs the backup flag to be opened.
+  const HANDLE named =
+      ::CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (named == INVALID_HANDLE_VALUE) {
+    return PathEntry{PathEntry::Kind::missing, errorNumber(::GetLastError(), path)};
+  }
+  PathEntry entry;
+  switch (::GetFileType(named)) {
+    case FILE_TYPE_CHAR:
+      entry.kind = PathEntry::Kind::characterDevice;
+      break;
+    case FILE_TYPE_PIPE:
+      entry.kind = PathEntry::Kind::fifo;
+      break;
+    case FILE_TYPE_DISK: {
+      BY_HANDLE_FILE_INFORMATION information{};
+      if (!::GetFileInformationByHandle(named, &information)) {
+        entry.kind = PathEntry::Kind::other;
+        break;
+      }
+      if ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        entry.kind = PathEntry::Kind::directory;
+      } else {
+        entry.kind = PathEntry::Kind::regular;
+        if ((information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
+          entry.writeError = base::kAccessDenied;
+        }
+      }
+      break;
+    }
+    default:
+      entry.kind = PathEntry::Kind::other;
+      break;
+  }
+  ::CloseHandle(named);
+  return entry;
+}
+
 // A Windows name never leads to a process's own handles.
 int standardStreamNamed(const std::string&) { return -1; }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "base/calendar_date.h"
 
@@ -26,6 +27,11 @@ void failWritesPastSizeLimit();
 
 // True once the operator has pressed Ctrl-C.
 bool breakRequested();
+
+// Who the process runs as, for a message that says who may not write a
+// file: "uid 65534 (nobody)" on POSIX (the name as /etc/passwd gives it,
+// the number alone when it is not there), the user's name on Windows.
+std::string currentUser();
 
 // Ends the process at once with `status`: no destructor runs and no buffer of
 // the program is flushed.

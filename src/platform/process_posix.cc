@@ -3,6 +3,9 @@
 #include <csignal>
 #include <ctime>
 
+#include <string_view>
+
+#include "platform/file_system.h"
 #include "platform/process.h"
 
 namespace kstn::platform {
@@ -50,6 +53,34 @@ void failWritesPastSizeLimit() {
 }
 
 bool breakRequested() { return breakFlag != 0; }
+
+std::string currentUser() {
+  const std::string number = std::to_string(::geteuid());
+  std::string who = "uid " + number;
+  // /etc/passwd read as a file, not through the C library's user lookup,
+  // which a static program cannot load.
+  Result<File> passwd = openForReading("/etc/passwd");
+  std::string text;
+  if (!passwd.ok() || readAll(passwd.value(), text, 1 << 20).error != 0) return who;
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('\n');
+    const std::string_view line = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    // name:password:uid:...
+    const std::size_t first = line.find(':');
+    const std::size_t second = first == std::string_view::npos ? first : line.find(':', first + 1);
+    const std::size_t third =
+        second == std::string_view::npos ? second : line.find(':', second + 1);
+    if (third == std::string_view::npos) continue;
+    if (line.substr(second + 1, third - second - 1) != number) continue;
+    who += " (";
+    who += line.substr(0, first);
+    who += ')';
+    return who;
+  }
+  return who;
+}
 
 void endProcess(int status) { ::_exit(status); }
 

@@ -5,6 +5,7 @@
 #include <io.h>
 
 #include <atomic>
+#include <string>
 
 #include "platform/process.h"
 
@@ -58,6 +59,13 @@ void endProcess(int status) {
   // flushed, no library told. What was written is already the system's.
   ::TerminateProcess(::GetCurrentProcess(), static_cast<UINT>(status));
   ::ExitProcess(static_cast<UINT>(status));  // not reached
+}
+
+std::string currentUser() {
+  char name[257] = {};
+  DWORD size = sizeof name;
+  if (!::GetUserNameA(name, &size) || size == 0) return "this user";
+  return std::string(name);
 }
 
 }  // namespace kstn::platform

@@ -11,7 +11,9 @@ namespace {
 void appendSgr(std::string& out, const Cell& cell) {
   out += "\x1b[0";
   if (base::isBright(cell.foreground)) out += ";1";
-  if (base::isBright(cell.background)) out += ";5";
+  // A bright background is shown so with the record's iCE flag, which it
+  // sets; a blinking cell comes only from a file without it.
+  if (base::isBright(cell.background) || cell.blink) out += ";5";
   out += ";3";
   out += static_cast<char>('0' + base::ansiNumber(cell.foreground));
   out += ";4";
@@ -36,7 +38,8 @@ std::string ansiForm(const DisplayFile& file, const std::string& title,
   Cell shown;
   for (const Line& line : file.lines) {
     for (const Cell& cell : line) {
-      if (!started || shown.foreground != cell.foreground || shown.background != cell.background) {
+      if (!started || shown.foreground != cell.foreground || shown.background != cell.background ||
+          shown.blink != cell.blink) {
         appendSgr(out, cell);
         shown = cell;
         started = true;

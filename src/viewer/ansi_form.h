@@ -16,7 +16,8 @@ using base::kShownForControl;
 // The CP437 bytes of the text, with each change of colour as one SGR
 // sequence that sets the whole state as ANSI editors write it: ESC "[0",
 // ";1" for a bright foreground, ";5" for a bright background (shown as such
-// with iCE colours), ";3" and ";4" with the ANSI colour numbers, "m"; e.g.
+// with iCE colours) or a blinking cell, ";3" and ";4" with the ANSI colour
+// numbers, "m"; e.g.
 // ESC "[0;1;34;42m" for light blue on green. The first character is always
 // preceded by one; the colour carries across lines as in the input. Lines
 // end with CR LF, except a line that fills the width exactly (or a multiple

@@ -1,6 +1,7 @@
 #include "viewer/display_file.h"
 
 #include "viewer/cp437.h"
+#include "viewer/sauce.h"
 
 namespace kstn::view {
 
@@ -8,6 +9,15 @@ bool usesIceColours(const DisplayFile& file) {
   for (const Line& line : file.lines) {
     for (const Cell& cell : line) {
       if (base::isBright(cell.background)) return true;
+    }
+  }
+  return false;
+}
+
+bool usesBlink(const DisplayFile& file) {
+  for (const Line& line : file.lines) {
+    for (const Cell& cell : line) {
+      if (cell.blink) return true;
     }
   }
   return false;
@@ -45,6 +55,13 @@ std::string titleLine(const DisplayFile& file) {
 Titles chooseTitles(const std::optional<std::string>& typed, const DisplayFile& file) {
   if (typed) return Titles{cp437FromUtf8(*typed), *typed};
   std::string cp437 = file.sauceTitle.empty() ? titleLine(file) : file.sauceTitle;
+  // A record's title that fills its field was most likely cut there, as
+  // kstnview's own .ANS cuts a listing's title: the line it begins is the
+  // whole title.
+  if (cp437.size() == kSauceTitleBytes) {
+    std::string line = titleLine(file);
+    if (line.starts_with(cp437)) cp437 = std::move(line);
+  }
   std::string utf8 = utf8FromCp437(cp437);
   return Titles{std::move(cp437), std::move(utf8)};
 }

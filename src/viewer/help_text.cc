@@ -5,6 +5,7 @@
 
 #include "platform/pager.h"
 #include "platform/system_kind.h"
+#include "viewer/input_kinds.h"
 #include "viewer/png_form.h"
 
 namespace kstn::view {
@@ -26,17 +27,72 @@ constexpr ExitStatusRow kExitStatuses[] = {
 };
 constexpr std::size_t kStatusColumns = 5;
 
+// An opening as --help shows it: ESC as the word.
+std::string shownOpening(std::string_view opening) {
+  std::string shown;
+  for (const char c : opening) {
+    if (c == '\x1b') {
+      shown += "ESC ";
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
+// The lines of --from: each kind of the table, then the choice without it.
+// Appended piece by piece: g++ 12 for mingw and 32-bit ARM sees an overlap
+// that cannot happen (-Wrestrict) in chains of "text" + std::string.
+std::string fromLines() {
+  std::string text = "  --from KIND   read the input as KIND (--from=KIND is the same):\n";
+  for (const InputKind& kind : inputKinds()) {
+    text += "                  ";
+    text += kind.name;
+    text.append(6 - kind.name.size(), ' ');
+    text += kind.reads;
+    text += '\n';
+  }
+  text += "                without it, by FILE's name in any case (";
+  std::string openings;
+  std::string_view separator;
+  std::string_view openingSeparator;
+  for (const InputKind& kind : inputKinds()) {
+    if (!kind.suffix.empty()) {
+      text += separator;
+      text += '*';
+      text += kind.suffix;
+      text += ' ';
+      text += kind.name;
+      separator = ", ";
+    }
+    if (!kind.opening.empty()) {
+      openings += openingSeparator;
+      openings += kind.name;
+      openings += " when it begins with ";
+      openings += shownOpening(kind.opening);
+      openingSeparator = ", ";
+    }
+  }
+  text += "),\n                else by its content (";
+  text += openings;
+  text += "), else ";
+  text += inputKinds().front().name;
+  text += '\n';
+  return text;
+}
+
 }  // namespace
 
 std::string helpText() {
   std::string text =
       "Usage: kstnview [--ansi | --html | --png | --text] [-o OUT] [--colour WHEN]\n"
-      "                [--title TEXT] [--lines FIRST-LAST] [--no-pager] [FILE]\n"
+      "                [--title TEXT] [--lines FIRST-LAST] [--from KIND] [--no-pager]\n"
+      "                [FILE]\n"
       "       kstnview -h | --help | -V | --version\n"
-      "Shows a pipe-coded CP437 display file, such as the colour listing of\n"
-      "kstnlist, as callers see it. Reads FILE, or standard input when FILE is\n"
-      "absent or '-', and writes to standard output or to OUT. The input may\n"
-      "be at most 64 MiB.\n"
+      "Shows a CP437 display file, with pipe codes (such as the colour listing of\n"
+      "kstnlist) or ANSI art, as callers see it. Reads FILE, or standard input\n"
+      "when FILE is absent or '-', and writes to standard output or to OUT. The\n"
+      "input may be at most 64 MiB.\n"
       "\n"
       "Forms:\n"
       "  (none)        UTF-8 text for the terminal, in colour when standard output\n"
@@ -83,8 +139,9 @@ std::string helpText() {
       "                only lines FIRST to LAST (counted from 1; FIRST- runs to\n"
       "                the end), in every form: --lines 1-60 --png draws the\n"
       "                first screenfuls of a listing too long for one picture;\n"
-      "                --lines=FIRST-LAST is the same\n"
-      "  --no-pager    print directly; without it the terminal and text forms go\n";
+      "                --lines=FIRST-LAST is the same\n";
+  text += fromLines();
+  text += "  --no-pager    print directly; without it the terminal and text forms go\n";
   if (platform::kWindows) {
     // Windows has no pager of its own: only the user's, named as cmd names
     // a variable.

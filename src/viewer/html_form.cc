@@ -58,7 +58,7 @@ std::string fittingFontSize(uint16_t columns) {
   return "min(1em,calc((100vw - 2em) / " + std::to_string(hundredths / 100) + "." + fraction + "))";
 }
 
-void appendStyle(std::string& out, uint16_t columns) {
+void appendStyle(std::string& out, uint16_t columns, bool blink) {
   out += "<style>\n";
   out += "html,body{margin:0;background:#000000}\n";
   out += "body{padding:1em}\n";
@@ -75,25 +75,37 @@ void appendStyle(std::string& out, uint16_t columns) {
     out.append(".b").append(std::to_string(colour)).append("{background-color:");
     out.append(hexColour(kVgaColours[colour])).append("}\n");
   }
+  // Only a page with blinking cells has the rule: a listing's page stays as
+  // it was.
+  if (blink)
+    out +=
+        ".blink{animation:blink 1s step-end infinite}\n@keyframes blink{50%{color:transparent}}\n";
   out += "</style>\n";
 }
 
 void openSpan(std::string& out, const Cell& cell) {
   out += "<span class=\"";
+  const char* space = "";
   if (cell.foreground != kPlainForeground) {
     out += 'f';
     out += std::to_string(cell.foreground);
+    space = " ";
   }
   if (cell.background != kPlainBackground) {
-    if (cell.foreground != kPlainForeground) out += ' ';
+    out += space;
     out += 'b';
     out += std::to_string(cell.background);
+    space = " ";
+  }
+  if (cell.blink) {
+    out += space;
+    out += "blink";
   }
   out += "\">";
 }
 
 bool plain(const Cell& cell) {
-  return cell.foreground == kPlainForeground && cell.background == kPlainBackground;
+  return cell.foreground == kPlainForeground && cell.background == kPlainBackground && !cell.blink;
 }
 
 }  // namespace
@@ -106,15 +118,15 @@ std::string htmlForm(const DisplayFile& file, const std::string& title) {
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
   for (const char32_t character : codePointsOfUtf8(title)) appendEscaped(out, character);
   out += "</title>\n";
-  appendStyle(out, file.columns);
+  appendStyle(out, file.columns, usesBlink(file));
   // A line break right after <pre> is dropped by every browser, so the text
   // proper starts on the line after it, even when its first line is empty.
   out += "</head>\n<body>\n<pre>\n";
   for (const Line& line : file.lines) {
     const Cell* run = nullptr;  // the first cell of the open span
     for (const Cell& cell : line) {
-      if (run != nullptr &&
-          (run->foreground != cell.foreground || run->background != cell.background)) {
+      if (run != nullptr && (run->foreground != cell.foreground ||
+                             run->background != cell.background || run->blink != cell.blink)) {
         out += "</span>";
         run = nullptr;
       }

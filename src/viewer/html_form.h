@@ -12,8 +12,9 @@ namespace kstn::view {
 // each malformed byte shown as U+FFFD) in <title>, the text in one <pre> as
 // wide as the file's columns, on black, each run of cells in colours other
 // than light grey on black in a <span> whose classes name them (f0-f15 the
-// foreground, b0-b15 the background; the 16 VGA colours are in the page's
-// style). The text's
+// foreground, b0-b15 the background, blink a blinking cell; the 16 VGA
+// colours are in the page's style, and the blinking one when a cell
+// blinks). The text's
 // characters go through the CP437 table; in the text and the title alike
 // "&", "<", ">" and both quotes are written as references, so a handle
 // "<script>" is shown, never run. The text of the <pre> is exactly the text

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "viewer/input_kinds.h"
 #include "viewer/png_form.h"
 
 namespace kstn::view {
@@ -116,6 +117,17 @@ std::string setColour(Parse& parse, std::string_view value) {
   return {};
 }
 
+std::string setFrom(Parse& parse, std::string_view value) {
+  parse.options.from = inputKindNamed(value);
+  if (parse.options.from != nullptr) return {};
+  std::string refusal = "--from takes ";
+  refusal += inputKindNames();
+  refusal += ", not '";
+  refusal += value;
+  refusal += '\'';
+  return refusal;
+}
+
 std::string setNoPager(Parse& parse, std::string_view) {
   parse.options.noPager = true;
   return {};
@@ -158,7 +170,7 @@ struct Option {
   std::string_view missing;
 };
 
-constexpr std::array<Option, 11> kOptions = {{
+constexpr std::array<Option, 12> kOptions = {{
     {{"--ansi", ""}, Value::none, setFormOf<Form::ansi>, ""},
     {{"--html", ""}, Value::none, setFormOf<Form::html>, ""},
     {{"--png", ""}, Value::none, setFormOf<Form::png>, ""},
@@ -168,6 +180,10 @@ constexpr std::array<Option, 11> kOptions = {{
      Value::nextOrEquals,
      setColour,
      "--colour takes a value: --colour=auto, --colour=always or --colour=never"},
+    {{"--from", ""},
+     Value::nextOrEquals,
+     setFrom,
+     "--from needs the input's kind (see kstnview --help)"},
     {{"--no-pager", ""}, Value::none, setNoPager, ""},
     {{"--title", ""}, Value::nextOrEquals, setTitle, "--title needs a text"},
     {{"--lines", ""},

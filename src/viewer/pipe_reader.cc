@@ -19,17 +19,7 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 DisplayFile readDisplayFile(std::string_view bytes) {
   DisplayFile file;
-  if (const auto sauce = findSauce(bytes)) {
-    bytes = bytes.substr(0, sauce->textBytes);
-    file.sauceTitle = sauce->title;
-    constexpr uint8_t kCharacterData = 1;
-    constexpr uint16_t kWidestColumns = 1000;
-    if (sauce->dataType == kCharacterData) file.sauceColumns = sauce->columns;
-    if (sauce->dataType == kCharacterData && sauce->columns > 0 &&
-        sauce->columns <= kWidestColumns) {
-      file.columns = sauce->columns;
-    }
-  }
+  takeSauce(bytes, file);
 
   // Room for every line and for the cells of each, made once: lines that
   // grow by doubling can hold twice the memory their cells need, which at
@@ -73,7 +63,9 @@ DisplayFile readDisplayFile(std::string_view bytes) {
       reserveLine(line, at);
       continue;
     }
-    line.push_back(Cell{static_cast<uint8_t>(byte), foreground, background});
+    // The background is a colour 0-15: the mask says so to the bit field.
+    line.push_back(
+        Cell{static_cast<uint8_t>(byte), foreground, static_cast<uint8_t>(background & 15u)});
     ++at;
   }
   if (!line.empty()) file.lines.push_back(std::move(line));

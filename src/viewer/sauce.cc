@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "viewer/display_file.h"
+
 namespace kstn::view {
 
 namespace {
@@ -60,6 +62,7 @@ std::optional<SauceFound> findSauce(std::string_view file) {
   found.title = std::string(title);
   found.dataType = byteAt(record, kDataTypeAt);
   found.columns = le16(record, kTInfo1At);
+  found.iceColours = (byteAt(record, kFlagsAt) & kIceColoursFlag) != 0;
 
   std::size_t end = file.size() - kSauceBytes;
   const std::size_t commentBytes = 5 + kCommentLineBytes * byteAt(record, kCommentsAt);
@@ -70,6 +73,18 @@ std::optional<SauceFound> findSauce(std::string_view file) {
   if (end > 0 && file[end - 1] == kCtrlZ) --end;
   found.textBytes = end;
   return found;
+}
+
+std::optional<SauceFound> takeSauce(std::string_view& bytes, DisplayFile& file) {
+  std::optional<SauceFound> sauce = findSauce(bytes);
+  if (!sauce) return sauce;
+  bytes = bytes.substr(0, sauce->textBytes);
+  file.sauceTitle = sauce->title;
+  if (sauce->dataType == kCharacterData) file.sauceColumns = sauce->columns;
+  if (sauce->dataType == kCharacterData && sauce->columns > 0 && sauce->columns <= kWidestColumns) {
+    file.columns = sauce->columns;
+  }
+  return sauce;
 }
 
 std::string sauceRecord(const SauceFields& fields) {

@@ -23,11 +23,20 @@ struct SauceFound {
   std::size_t textBytes = 0;
   std::string title;  // trailing blanks and NULs removed
   uint8_t dataType = 0;
-  uint16_t columns = 0;  // TInfo1: the width of character art
+  uint16_t columns = 0;     // TInfo1: the width of character art
+  bool iceColours = false;  // TFlags bit 0: bright backgrounds, not blinking
 };
 
 // The record when the last 128 bytes of `file` begin with "SAUCE00".
 std::optional<SauceFound> findSauce(std::string_view file);
+
+// What every reader takes from a record at the end of `bytes`, when there is
+// one: `bytes` is cut to the text before it, and `file` given its title and
+// widths (the width of character art when it is 1 to kWidestColumns, else
+// 80 as before; DisplayFile::sauceColumns in any case). The record, or none.
+inline constexpr uint16_t kWidestColumns = 1000;
+struct DisplayFile;
+std::optional<SauceFound> takeSauce(std::string_view& bytes, DisplayFile& file);
 
 struct SauceFields {
   std::string title;  // CP437; the first 35 bytes are kept

@@ -12,7 +12,7 @@ namespace {
 
 void appendSgr(std::string& out, const Cell& cell) {
   // Bright colours (8-15) are the 90s and 100s.
-  out += "\x1b[0;";
+  out += cell.blink ? "\x1b[0;5;" : "\x1b[0;";
   out += std::to_string(base::sgrForeground(cell.foreground));
   out += ';';
   out += std::to_string(base::sgrBackground(cell.background));
@@ -28,7 +28,7 @@ std::string terminalForm(const DisplayFile& file, bool colour) {
     const Cell* shown = nullptr;  // the colours in force on this line
     for (const Cell& cell : line) {
       if (shown == nullptr || shown->foreground != cell.foreground ||
-          shown->background != cell.background) {
+          shown->background != cell.background || shown->blink != cell.blink) {
         appendSgr(out, cell);
         shown = &cell;
       }

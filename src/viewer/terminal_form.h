@@ -8,7 +8,8 @@
 namespace kstn::view {
 
 // With `colour`, each change of colour within a line is one SGR sequence
-// that sets the whole state, ESC "[0;" foreground ";" background "m", with
+// that sets the whole state, ESC "[0;" foreground ";" background "m" (ESC
+// "[0;5;" ... for a blinking cell), with
 // SGR 30-37 and 90-97 for the foregrounds and 40-47 and 100-107 for the
 // backgrounds; a line that set a colour ends with ESC "[0m" before its LF, so
 // nothing of it bleeds into the next line or the shell. Without `colour`,

@@ -11,8 +11,8 @@
 #include "platform/view_files.h"
 #include "viewer/ansi_form.h"
 #include "viewer/html_form.h"
+#include "viewer/input_kinds.h"
 #include "viewer/pager_choice.h"
-#include "viewer/pipe_reader.h"
 #include "viewer/png_form.h"
 #include "viewer/terminal_form.h"
 #include "viewer/text_form.h"
@@ -100,8 +100,15 @@ ReadInput readInput(const ViewerOptions& options, const std::string& inputName) 
     tooLarge += " MiB, too big for a display file";
     read.status = fail(inputName, tooLarge);
   } else {
-    read.file = readDisplayFile(bytes);
-    read.modified = input.modified;
+    const std::string_view fileName =
+        options.input && *options.input != "-" ? std::string_view(*options.input) : "";
+    ReadResult result = chooseInputKind(options.from, fileName, bytes).read(bytes);
+    if (!result.refusal.empty()) {
+      read.status = fail(inputName, result.refusal);
+    } else {
+      read.file = std::move(result.file);
+      read.modified = input.modified;
+    }
   }
   return read;
 }

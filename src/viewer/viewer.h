@@ -10,16 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "viewer/display_file.h"
 #include "viewer/help_text.h"
 #include "viewer/messages.h"
 #include "viewer/options.h"
 
 namespace kstn::view {
-
-// The most input kstnview takes, in raw bytes (a SAUCE record included). The
-// largest listing kstnlist writes (65,535 accounts, every handle and
-// location 255 bytes long) is under 35 MiB.
-inline constexpr std::size_t kMostInputBytes = std::size_t{64} << 20;
 
 // Runs kstnview; returns the exit status (0, or 1 after a failure). Running
 // out of memory anywhere is a failure like any other: one line, status 1.

@@ -141,5 +141,68 @@ TEST(FileSystemCommonTest, AMissingNameIsAMissingFileOrAMissingFolder) {
   EXPECT_EQ(missingNameError(base + "\\LIST.TXT", "\\/"), 2);
 }
 
+// What kstnlist --check predicts of a create or an open for writing, by the
+// name alone: the kind of what is there, and what the system would refuse.
+TEST(FileSystemCommonTest, APathIsJudgedByItsKindAndItsFolder) {
+  testing::TempDir dir;
+  dir.write("FILE", "x");
+  std::filesystem::create_directory(dir.file("folder"));
+  using EntryKind = PathEntry::Kind;
+  struct Row {
+    std::string path;
+    EntryKind kind;
+    uint16_t writeError;
+    const char* why;
+  };
+  const Row rows[] = {
+      {dir.file("FILE"), EntryKind::regular, 0, "a file that may be written"},
+      {dir.file("LIST.TXT"), EntryKind::missing, 0, "missing from a folder that takes it"},
+      {dir.file("nodir/LIST.TXT"), EntryKind::missing, 3, "its folder missing"},
+      {dir.file("FILE/LIST.TXT"), EntryKind::missing, 3, "a file where its folder should be"},
+      {dir.file("folder"), EntryKind::directory, 5, "a folder is no file to write"},
+      {dir.file("folder/LIST.TXT"), EntryKind::missing, 0, "in a folder of its own"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.why);
+    const PathEntry entry = inspectPath(row.path);
+    EXPECT_EQ(entry.kind, row.kind);
+    EXPECT_EQ(entry.writeError, row.writeError);
+  }
+  EXPECT_EQ(inspectPath(dir.file("FILE")).kind, EntryKind::regular) << "looking changed nothing";
+  EXPECT_FALSE(dir.exists("LIST.TXT")) << "nothing is created";
+}
+
+TEST(FileSystemCommonTest, TwoPathsOfOneFileToBeAreTheSameFile) {
+  testing::TempDir dir;
+  dir.write("FILE", "x");
+  dir.write("OTHER", "y");
+  std::filesystem::create_directory(dir.file("folder"));
+  struct Row {
+    std::string first;
+    std::string second;
+    bool same;
+    const char* why;
+  };
+  const Row rows[] = {
+      {dir.file("FILE"), dir.file("folder/../FILE"), true, "one file, two spellings"},
+      {dir.file("FILE"), dir.file("OTHER"), false, "two files"},
+      {dir.file("LIST.TXT"), dir.file("folder/../LIST.TXT"), true,
+       "neither exists: the same folder and name"},
+      {dir.file("LIST.TXT"), dir.file("folder/LIST.TXT"), false, "the same name in two folders"},
+      {dir.file("LIST.TXT"), dir.file("LIST.COL"), false, "two names in one folder"},
+      {dir.file("FILE"), dir.file("LIST.TXT"), false, "one exists, the other not"},
+      {dir.file("nodir/LIST.TXT"), dir.file("nodir/LIST.TXT"), false,
+       "no folder to make them in: never made, never the same"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.why);
+    EXPECT_EQ(pathsNameSameFile(row.first, row.second, SameFileRule::diskFilesOnly), row.same);
+  }
+  EXPECT_EQ(
+      pathsNameSameFile(dir.file("LIST.TXT"), dir.file("list.txt"), SameFileRule::diskFilesOnly),
+      kWindows)
+      << "Windows names are the same in any case of letters";
+}
+
 }  // namespace
 }  // namespace kstn::platform

@@ -15,7 +15,8 @@ namespace kstn::testing {
 inline view::Line run(std::string_view text, uint8_t foreground = 7, uint8_t background = 0) {
   view::Line line;
   for (const char c : text) {
-    line.push_back(view::Cell{static_cast<uint8_t>(c), foreground, background});
+    line.push_back(
+        view::Cell{static_cast<uint8_t>(c), foreground, static_cast<uint8_t>(background & 15u)});
   }
   return line;
 }

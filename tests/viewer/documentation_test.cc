@@ -14,6 +14,7 @@
 #include "support/program_run.h"
 #include "support/temp_dir.h"
 #include "support/view_run.h"
+#include "viewer/input_kinds.h"
 
 namespace kstn::testing {
 namespace {
@@ -154,6 +155,40 @@ TEST(Documentation, EveryOptionOfTheHelpInTheManualPageAndTheReadme) {
     for (const std::string& option : optionsListed(program.help)) {
       EXPECT_TRUE(inUsage.count(option)) << option << " is not in the usage:" << join(inUsage);
     }
+  }
+}
+
+// Every kind --from takes, and the file name that chooses it, is in
+// kstnview's --help, the manual page's --from and its input section, and the
+// README's kstnview section: a kind added to the table is documented, or
+// this fails.
+TEST(Documentation, EveryKindOfInputInTheHelpTheManualPageAndTheReadme) {
+  const std::string readme = readFile(std::string(KSTN_SOURCE_DIR) + "/README.md");
+  const std::string page = readFile(std::string(KSTN_SOURCE_DIR) + "/docs/kstnview.1.in");
+  const std::string help = programs()[1].help;
+  const std::string inReadme =
+      sectionOf(readme, "## kstnview: the colour listing as callers see it", "## ");
+  const std::string pageFrom = sectionOf(page, ".BI \\-\\-from \" KIND\"", ".TP");
+  const std::string pageInput = sectionOf(page, ".SS The input", ".SS");
+  ASSERT_FALSE(pageFrom.empty());
+  ASSERT_FALSE(pageInput.empty());
+  const std::string helpFrom = sectionOf(help,
+                                         "  --from KIND   read the input as KIND (--from=KIND "
+                                         "is the same):",
+                                         "  --no-pager");
+  ASSERT_FALSE(helpFrom.empty()) << help;
+  for (const view::InputKind& kind : view::inputKinds()) {
+    SCOPED_TRACE(std::string(kind.name));
+    const std::string name(kind.name);
+    EXPECT_NE(helpFrom.find("  " + name + " "), std::string::npos);
+    EXPECT_NE(pageFrom.find(".B " + name), std::string::npos);
+    EXPECT_NE(inReadme.find("`--from " + name + "`"), std::string::npos);
+    if (kind.suffix.empty()) continue;
+    std::string upper(kind.suffix);
+    for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    EXPECT_NE(helpFrom.find("*" + std::string(kind.suffix) + " " + name), std::string::npos);
+    EXPECT_NE(pageInput.find(".I " + upper), std::string::npos);
+    EXPECT_NE(inReadme.find("`*" + upper + "`"), std::string::npos);
   }
 }
 

@@ -14,7 +14,8 @@ struct SgrState {
   uint8_t foreground = 7;
   uint8_t background = 0;
   bool bold = false;
-  bool blink = false;
+  bool blink = false;     // the ANSI form's SGR 5: a bright background
+  bool blinking = false;  // the terminal form's: a blinking cell
 };
 
 std::string where(std::size_t at, std::string_view what) {
@@ -59,8 +60,9 @@ bool readSgr(std::string_view bytes, std::size_t& at, SgrState& state, bool term
       state = SgrState{};
     } else if (!terminal && p == 1) {
       state.bold = true;
-    } else if (!terminal && p == 5) {
-      state.blink = true;
+    } else if (p == 5) {
+      // The ANSI form's bright background; the terminal form's blinking cell.
+      (terminal ? state.blinking : state.blink) = true;
     } else if (p >= 30 && p <= 37) {
       state.foreground = kPcOfAnsi[p - 30];
     } else if (p >= 40 && p <= 47) {
@@ -80,7 +82,7 @@ bool readSgr(std::string_view bytes, std::size_t& at, SgrState& state, bool term
 
 ScreenCell cellOf(char32_t character, const SgrState& state) {
   return ScreenCell{character, static_cast<uint8_t>(state.foreground | (state.bold ? 8 : 0)),
-                    static_cast<uint8_t>(state.background | (state.blink ? 8 : 0))};
+                    static_cast<uint8_t>(state.background | (state.blink ? 8 : 0)), state.blinking};
 }
 
 }  // namespace

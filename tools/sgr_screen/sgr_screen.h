@@ -15,6 +15,7 @@ struct ScreenCell {
   char32_t character = U' ';  // a CP437 byte (ANSI form) or a code point (terminal form)
   uint8_t foreground = 7;     // PC colour numbers
   uint8_t background = 0;
+  bool blink = false;  // the terminal form's SGR 5
   friend bool operator==(const ScreenCell&, const ScreenCell&) = default;
 };
 
@@ -32,7 +33,7 @@ struct Screen {
 // control byte is an error.
 Screen readAnsiScreen(std::string_view bytes, std::size_t columns);
 
-// The terminal form: UTF-8, SGR 0, 30-37, 90-97, 40-47 and 100-107; LF ends
+// The terminal form: UTF-8, SGR 0, 5 (blink), 30-37, 90-97, 40-47 and 100-107; LF ends
 // a line. Malformed UTF-8, any other escape sequence or control character
 // (C0, DEL or C1) is an error.
 Screen readTerminalScreen(std::string_view bytes);

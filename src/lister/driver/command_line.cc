@@ -2,8 +2,10 @@
 
 #include <vector>
 
+#include "base/control_bytes.h"
 #include "base/error_numbers.h"
 #include "base/version.h"
+#include "lister/driver/check.h"
 #include "lister/driver/run.h"
 #include "platform/file_system.h"
 #include "platform/system_kind.h"
@@ -12,8 +14,10 @@ namespace kstn::driver {
 
 namespace {
 
-constexpr std::string_view kHelp =
-    "Usage: kstnlist [-h | --help | -V | --version]\n"
+constexpr std::string_view kUsage =
+    "Usage: kstnlist [--check] [--format NAME] [-h | --help | -V | --version]\n";
+
+constexpr std::string_view kDescription =
     "\n"
     "Writes the complete user listing of a BBS from its user file: a plain\n"
     "listing and a colour listing in pipe colour codes, both created anew on\n"
@@ -41,13 +45,28 @@ constexpr std::string_view kHelp =
     "  - A kstn.cfg saved with LF-only line ends is read as one single line:\n"
     "    the user file is then read from standard input and both listings go\n"
     "    to standard output. Save it with CR LF line ends.\n"
+    "kstnlist --check tells both, and whatever else would stop the run.\n"
     "\n"
     "Options:\n"
+    "  --check        will tonight's run work? Reads kstn.cfg as the run does\n"
+    "                 and looks at the files it names, changing nothing: one\n"
+    "                 line per problem, saying what to do, then whether the run\n"
+    "                 would complete; the status the run would stop with, 0, or\n"
+    "                 241 when it would complete but not as meant\n"
     "  -h, --help     show this help and exit\n"
     "  -V, --version  show the version and exit\n"
-    "Any other argument is ignored: a board's event runner may pass node\n"
-    "numbers and the like. NO_COLOR (not empty) or TERM=dumb show the summary\n"
-    "without colours.\n"
+    "  --format NAME  line 3 names another board package's user base:\n"
+    "                 synchronet      Synchronet 3.20 and later, user/user.tab\n"
+    "                 synchronet-dat  Synchronet 3.00-3.19, user/user.dat\n"
+    "                 mystic          Mystic BBS 1.10, users.dat\n"
+    "                 wwiv            WWIV 5.x, user.lst\n"
+    "                 enigma          ENiGMA 1/2, db/user.sqlite3 (not read by\n"
+    "                                 this build: status 242)\n"
+    "  --             end of the options: what follows is ignored\n"
+    "Another argument that reads as an option (-v, --vers) is refused with\n"
+    "status 242, before any file is opened. Any other argument is ignored: a\n"
+    "board's event runner may pass node numbers and the like. NO_COLOR (not\n"
+    "empty) or TERM=dumb show the summary without colours.\n"
     "\n"
     "Exit status:\n";
 
@@ -58,16 +77,18 @@ struct ExitStatusRow {
   std::string_view meaning;
 };
 constexpr ExitStatusRow kExitStatuses[] = {
-    {0, "the listings are complete"},
+    {0, "the listings are complete (--check: the run would complete)"},
     {base::kFileNotFound, "a file to be opened does not exist (kstn.cfg, the user file)"},
     {base::kPathNotFound, "a directory in a path does not exist"},
     {base::kTooManyOpenFiles, "too many open files"},
     {base::kAccessDenied, "access denied, or a listing would write over a file of the run"},
-    {base::kShortRead, "the user file ends inside a record"},
+    {base::kShortRead, "the user file ends inside a record, or a record is not its format"},
     {base::kDiskFull, "the disk is full"},
     {base::kBadNumber, "line 2 of kstn.cfg is not a number"},
     {base::kWriteProtected, "the file system is read-only"},
     {base::kGeneralFailure, "an input/output error"},
+    {base::kCheckNotAsMeant, "--check: the run would complete, but not as meant"},
+    {base::kUnknownOption, "an unknown option or --format name: nothing was opened"},
     {base::kBreak, "stopped with Ctrl-C"},
 };
 constexpr std::size_t kStatusColumns = 5;
@@ -93,18 +114,89 @@ int answer(std::string_view text) {
   return platform::writeAll(output, text).error;
 }
 
+bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// "-v", "--vers", "-Vh": a dash, or two, and a letter.
+bool readsAsOption(std::string_view argument) {
+  if (argument.size() >= 2 && argument[0] == '-' && isAsciiLetter(argument[1])) return true;
+  return argument.size() >= 3 && argument.starts_with("--") && isAsciiLetter(argument[2]);
+}
+
 }  // namespace
 
-Request readRequest(std::span<const std::string_view> arguments) {
-  for (const std::string_view argument : arguments) {
-    if (argument == "--help" || argument == "-h") return Request::help;
-    if (argument == "--version" || argument == "-V") return Request::version;
+CommandLine readCommandLine(std::span<const std::string_view> arguments) {
+  constexpr std::string_view kFormat = "--format";
+  CommandLine line;
+  bool formatGiven = false;
+  const auto refuse = [&line](Refusal refusal, std::string_view argument) {
+    line.request = Request::refused;
+    line.refusal = refusal;
+    line.refused = argument;
+    return line;
+  };
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view argument = arguments[i];
+    if (argument == "--") break;
+    // The first of --help, --version and --check counts.
+    const bool first = line.request == Request::run;
+    if (argument == "--help" || argument == "-h") {
+      if (first) return {Request::help, line.format, {}, {}};
+      continue;
+    }
+    if (argument == "--version" || argument == "-V") {
+      if (first) return {Request::version, line.format, {}, {}};
+      continue;
+    }
+    if (argument == "--check") {
+      line.request = Request::check;
+      continue;
+    }
+    std::string_view name;
+    if (argument == kFormat) {
+      if (i + 1 == arguments.size()) return refuse(Refusal::noFormatName, argument);
+      name = arguments[++i];
+    } else if (argument.starts_with(kFormat) && argument.size() > kFormat.size() &&
+               argument[kFormat.size()] == '=') {
+      name = argument.substr(kFormat.size() + 1);
+    } else {
+      if (readsAsOption(argument)) return refuse(Refusal::unknownOption, argument);
+      continue;
+    }
+    const std::optional<userfile::Format> format = userfile::formatByName(name);
+    if (!format) return refuse(Refusal::unknownFormat, name);
+    if (!userfile::formatReadable(*format)) return refuse(Refusal::formatNotBuilt, name);
+    if (!formatGiven) line.format = *format;
+    formatGiven = true;
   }
-  return Request::run;
+  return line;
+}
+
+std::string refusalText(const CommandLine& commandLine) {
+  std::string text = "kstnlist: ";
+  const std::string shown = base::shownText(commandLine.refused);
+  switch (commandLine.refusal) {
+    case Refusal::none:
+    case Refusal::unknownOption:
+      text += "unknown option '" + shown + "'";
+      break;
+    case Refusal::unknownFormat:
+      text += "unknown format '" + shown + "' for --format";
+      break;
+    case Refusal::noFormatName:
+      text += "--format needs the name of a format";
+      break;
+    case Refusal::formatNotBuilt:
+      text += "this build does not read the format '" + shown + "'";
+      break;
+  }
+  text += " (see kstnlist --help)\n";
+  text += kUsage;
+  return text;
 }
 
 std::string helpText() {
-  std::string text(kHelp);
+  std::string text(kUsage);
+  text += kDescription;
   for (const ExitStatusRow& row : kExitStatuses) {
     const std::string number = std::to_string(row.status);
     text += "  ";
@@ -134,15 +226,25 @@ int runCommandLine(int argc, const char* const* argv) {
   std::vector<std::string_view> arguments;
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
 
-  switch (readRequest(arguments)) {
+  const CommandLine line = readCommandLine(arguments);
+  switch (line.request) {
+    case Request::refused: {
+      // Its own failure, not a run's: there is no run to stop. A standard
+      // error that cannot be written changes nothing of the status.
+      const platform::File error = platform::File::standardError();
+      (void)platform::writeAll(error, refusalText(line));
+      return base::kUnknownOption;
+    }
     case Request::help:
       return answer(helpText());
     case Request::version:
       return answer(versionText());
+    case Request::check:
+      return runCheck(line.format);
     case Request::run:
       break;
   }
-  return runLister();
+  return runLister(line.format);
 }
 
 }  // namespace kstn::driver

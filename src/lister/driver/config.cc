@@ -44,7 +44,11 @@ class ConfigScanner {
     while ((c = peek()) != kEnd && c != kCr) advance();
     if (c != kCr) return;
     advance();
-    if (peek() == kLf) advance();
+    if (peek() == kLf) {
+      advance();
+    } else {
+      loneCr_ = true;
+    }
   }
 
   // The bytes of a line up to its CR, 255 at the most. The rest of the line
@@ -71,15 +75,34 @@ class ConfigScanner {
       advance();
     }
     const std::optional<uint32_t> number = base::parseNumber(token);
-    if (!number) stopRun(base::kBadNumber, Step::configNumber);
+    if (!number) {
+      fail(base::kBadNumber, Step::configNumber);
+      return 0;
+    }
     skipLine();
     return base::low16Signed(*number);
   }
 
+  // The first failure, 0 while there is none: once a read has failed or the
+  // number is bad, nothing more is read.
+  uint16_t error() const { return error_; }
+  Step step() const { return step_; }
+  // True once a CR that no LF follows has ended a line.
+  bool sawLoneCr() const { return loneCr_; }
+
  private:
+  void fail(uint16_t error, Step step) {
+    error_ = error;
+    step_ = step;
+    ended_ = true;
+  }
+
   void fill() {
     const platform::Result<std::size_t> got = source_.read(buffer_.data(), buffer_.size());
-    if (!got.ok()) stopRun(got.error(), Step::configRead);
+    if (!got.ok()) {
+      fail(got.error(), Step::configRead);
+      return;
+    }
     next_ = 0;
     filled_ = got.value();
     if (filled_ == 0) ended_ = true;
@@ -90,6 +113,9 @@ class ConfigScanner {
   std::size_t next_ = 0;
   std::size_t filled_ = 0;
   bool ended_ = false;
+  bool loneCr_ = false;
+  uint16_t error_ = 0;
+  Step step_ = Step::configRead;
 };
 
 // A character device's size is 0, so kstn.cfg made a link to one holds no
@@ -111,24 +137,56 @@ class FileSource : public ByteSource {
 
 }  // namespace
 
-ListerConfig parseConfig(ByteSource& source) {
+ConfigReading readConfigValues(ByteSource& source) {
   ConfigScanner scanner(source);
-  ListerConfig config;
+  ConfigReading reading;
+  ListerConfig& config = reading.values;
+  // Each value only while nothing has failed: after a failure nothing more
+  // is read.
+  const auto failed = [&scanner, &reading] {
+    reading.error = scanner.error();
+    reading.step = scanner.step();
+    reading.loneCr = scanner.sawLoneCr();
+    return reading.error != 0;
+  };
   config.bbsName = scanner.textValue();
+  if (failed()) return reading;
   config.listMode = scanner.numberValue();
+  if (failed()) return reading;
   config.userFilePath = scanner.textValue();
+  if (failed()) return reading;
   config.plainListPath = scanner.textValue();
+  if (failed()) return reading;
   config.colorListPath = scanner.textValue(/*lastLine=*/true);
-  return config;
+  (void)failed();
+  return reading;
+}
+
+ListerConfig parseConfig(ByteSource& source) {
+  ConfigReading reading = readConfigValues(source);
+  if (reading.error != 0) stopRun(reading.error, reading.step);
+  return std::move(reading.values);
+}
+
+OpenedConfig openConfig() {
+  OpenedConfig opened;
+  platform::Result<platform::File> file = platform::openForReading(kConfigFileName);
+  if (!file.ok()) {
+    opened.reading.error = file.error();
+    opened.reading.step = Step::configOpen;
+    return opened;
+  }
+  opened.file = std::move(file.value());
+  platform::keepStandardOutputOff(opened.file);
+  FileSource source(opened.file);
+  opened.reading = readConfigValues(source);
+  return opened;
 }
 
 OpenConfig readConfig() {
-  platform::Result<platform::File> opened = platform::openForReading(kConfigFileName);
-  if (!opened.ok()) stopRun(opened.error(), Step::configOpen);
-  platform::keepStandardOutputOff(opened.value());
-  FileSource source(opened.value());
-  ListerConfig config = parseConfig(source);
-  return OpenConfig{std::move(config), std::move(opened.value())};
+  OpenedConfig opened = openConfig();
+  if (opened.reading.error != 0) stopRun(opened.reading.error, opened.reading.step);
+  return OpenConfig{std::move(opened.reading.values), std::move(opened.file)};
 }
 
 }  // namespace kstn::driver

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/text_length.h"
+#include "lister/failure/stop.h"
 #include "platform/file_system.h"
 
 namespace kstn::driver {
@@ -29,6 +30,23 @@ class ByteSource {
   virtual platform::Result<std::size_t> read(uint8_t* buffer, std::size_t size) = 0;
 };
 
+// What reading the five values gave: the values read until the first
+// failure, and that failure (its number and step; 0 when there was none: a
+// read that failed, or a bad number with 106). `loneCr` tells that a line
+// was ended by a CR with no LF after it, as an editor that ends lines in CR
+// alone, or a file given CR LF line ends twice (CR CR LF: each such line is
+// followed by an empty one), leaves it.
+struct ConfigReading {
+  ListerConfig values;
+  uint16_t error = 0;
+  failure::Step step = failure::Step::configRead;
+  bool loneCr = false;
+};
+
+// Reads the five values in order by the rules of parseConfig, and never
+// stops the run: a failure is handed back, and nothing is read after it.
+ConfigReading readConfigValues(ByteSource& source);
+
 // Reads the five values in order. A line ends at CR, and one LF right after
 // the CR belongs to it (an LF elsewhere is an ordinary byte, so an LF-only
 // file is one line). 0x1A ends the data. A text value keeps up to 255 bytes
@@ -44,6 +62,16 @@ struct OpenConfig {
   ListerConfig values;
   platform::File file;
 };
+
+// kstn.cfg opened and read as a run does, without stopping: the open file
+// (not open when the open failed, with the failure at Step::configOpen) and
+// what reading it gave. Standard output is taken out of use when it is
+// kstn.cfg itself.
+struct OpenedConfig {
+  platform::File file;
+  ConfigReading reading;
+};
+OpenedConfig openConfig();
 
 // Opens kstn.cfg for reading and parses it; stops the run when it cannot be
 // opened or read.

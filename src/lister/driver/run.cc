@@ -27,8 +27,9 @@ void passOverRecords(userfile::UserFile& userFile, listing::ListingPair& listing
   // day plays no part.
   const base::CalendarDate date = platform::today();
   const uint16_t yearSince1900 = date.year >= 1900 ? static_cast<uint16_t>(date.year - 1900) : 0;
-  // Record 0 belongs to the board itself; it is read and never listed.
-  (void)userFile.readRecord();
+  // Record 0 belongs to the board itself (WWIV's too); it is read and
+  // never listed. Other packages' first record is user 1.
+  if (userFile.firstRecordUnused()) (void)userFile.readRecord();
   while (!userFile.atEnd()) {
     stats::countRecord(totals);
     const userfile::UserRecord record = userFile.readRecord();
@@ -55,12 +56,12 @@ stats::ClosingFigures writeListings(userfile::UserFile& userFile, listing::Listi
   return figures;
 }
 
-int runLister() {
+int runLister(userfile::Format format) {
   platform::prepareProcess();
 
   auto [config, configFile] = readConfig();
   userfile::UserFile userFile;
-  userFile.open(config.userFilePath);
+  userFile.open(config.userFilePath, format);
 
   // A listing path that names the user file or kstn.cfg would empty it,
   // and two listings on one disk file would write over each other: such a

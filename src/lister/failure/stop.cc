@@ -22,6 +22,7 @@ const char* location(Step step) {
     case Step::userOpen: return "0002:0031";
     case Step::userRead: return "0002:0106";
     case Step::userEndTest: return "0002:00D8";
+    case Step::userField: return "0002:0129";
     case Step::userClose: return "0002:01B2";
     case Step::plainCreate: return "0003:0042";
     case Step::colourCreate: return "0003:0079";

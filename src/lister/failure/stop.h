@@ -17,6 +17,7 @@ enum class Step : uint8_t {
   userOpen,
   userRead,
   userEndTest,
+  userField,  // a record of another package's format is not what it says
   userClose,
   plainCreate,
   colourCreate,

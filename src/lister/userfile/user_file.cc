@@ -33,7 +33,9 @@ bool UserFile::fill(failure::Step step) {
   return true;
 }
 
-void UserFile::open(std::string_view path) {
+void UserFile::open(std::string_view path, Format format) {
+  format_ = format;
+  recordBytes_ = recordBytesOf(format);
   if (path.empty()) {
     file_ = platform::File::standardInput();
   } else {
@@ -48,15 +50,42 @@ void UserFile::open(std::string_view path) {
 }
 
 UserRecord UserFile::readRecord() {
-  while (unused() < kRecordBytes) {
+  while (unused() < recordBytes_) {
     if (!fill(failure::Step::userRead)) {
       failure::stopRun(base::kShortRead, failure::Step::userRead);
     }
   }
-  const std::span<const uint8_t, kRecordBytes> bytes(buffer_.get() + next_, kRecordBytes);
-  next_ += kRecordBytes;
-  position_ += kRecordBytes;
-  return decodeUserRecord(bytes);
+  const uint8_t* const start = buffer_.get() + next_;
+  next_ += recordBytes_;
+  position_ += recordBytes_;
+  if (format_ == Format::board) {
+    return decodeUserRecord(std::span<const uint8_t, kRecordBytes>(start, kRecordBytes));
+  }
+  return decodeOther(std::span<const uint8_t>(start, recordBytes_));
+}
+
+UserRecord UserFile::decodeOther(std::span<const uint8_t> bytes) {
+  UserRecord record;
+  bool decoded = false;
+  switch (format_) {
+    case Format::synchronet:
+      decoded = decodeSynchronetLine(bytes, space_, record);
+      break;
+    case Format::synchronetDat:
+      decoded = decodeSynchronetDat(bytes, space_, record);
+      break;
+    case Format::mystic:
+      decoded = decodeMystic(bytes, space_, record);
+      break;
+    case Format::wwiv:
+      decoded = decodeWwiv(bytes, space_, record);
+      break;
+    case Format::board:
+    case Format::enigma:
+      break;
+  }
+  if (!decoded) failure::stopRun(base::kShortRead, failure::Step::userField);
+  return record;
 }
 
 // The end test of a disk file: the position against the file's size as it
@@ -64,7 +93,7 @@ UserRecord UserFile::readRecord() {
 // the size is looked up before every read, so that a file cut short under
 // the run ends the pass instead of ending it in a failed read.
 bool UserFile::atEndOfDiskFile() {
-  while (unused() < kRecordBytes) {
+  while (unused() < recordBytes_) {
     const platform::Result<uint64_t> size = platform::sizeOf(file_);
     if (!size.ok()) failure::stopRun(size.error(), failure::Step::userEndTest);
     if (position_ >= size.value()) return true;

@@ -1,5 +1,5 @@
 // Reading the board's user file, front to back, one 1567-byte record at a
-// time.
+// time, or another package's user base one record of its own at a time.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "lister/failure/stop.h"
+#include "lister/userfile/board_formats.h"
+#include "lister/userfile/user_format.h"
 #include "lister/userfile/user_record.h"
 #include "platform/file_system.h"
 
@@ -27,14 +29,20 @@ class UserFile {
   // programs do, so that a user file that may not be written (a read-only
   // file) fails with 5. Nothing is ever written to it. An empty path reads
   // standard input, a file or a pipe. Stops the run when it cannot be
-  // opened.
-  void open(std::string_view path);
+  // opened. `format` says what its records are (the board's own by default);
+  // it must be one this build reads (formatReadable).
+  void open(std::string_view path, Format format = Format::board);
 
   // Reads exactly one record, decoded in place: its texts are views of the
-  // read-ahead buffer, valid until the next call on this file. Fewer bytes,
-  // none included, stop the run with error 100; a failed read stops it with
-  // the system's number.
+  // read-ahead buffer (or of the file's own space for texts a format's
+  // record is turned into), valid until the next call on this file. Fewer
+  // bytes, none included, stop the run with error 100; so does a record of
+  // another format whose fields are not what the format says (at the
+  // userField step); a failed read stops it with the system's number.
   UserRecord readRecord();
+
+  // Whether the first record is the board's own, read and never listed.
+  bool firstRecordUnused() const { return userfile::firstRecordUnused(format_); }
 
   // True when the pass is over, a byte test not rounded to records. A disk
   // file ends when the records read so far reach its current size, looked
@@ -59,9 +67,13 @@ class UserFile {
   bool fill(failure::Step step);
   bool atEndOfDiskFile();
   std::size_t unused() const { return filled_ - next_; }
+  UserRecord decodeOther(std::span<const uint8_t> bytes);
 
   platform::File file_;
   platform::FileKind kind_ = platform::FileKind::stream;
+  Format format_ = Format::board;
+  std::size_t recordBytes_ = kRecordBytes;
+  DecodeSpace space_;
   // The read-ahead block, left uninitialised: only bytes read are looked at.
   std::unique_ptr<uint8_t[]> buffer_;
   std::size_t capacity_ = 0;

@@ -1,5 +1,6 @@
 // The command line: --help and --version answer without touching any file,
-// and every other argument leaves the run exactly as it is without one.
+// a misspelt option is refused without touching any file, and every other
+// argument leaves the run exactly as it is without one.
 #include "lister/driver/command_line.h"
 
 #include <gtest/gtest.h>
@@ -35,30 +36,96 @@ std::vector<std::string> entriesOf(const std::string& directory) {
   return names;
 }
 
-TEST(CommandLineTest, OnlyWholeHelpAndVersionArgumentsCount) {
+TEST(CommandLineTest, OnlyWholeOptionsCountAndOtherOptionsAreRefused) {
   struct Row {
     std::vector<std::string_view> arguments;
     Request expected;
+    std::string_view refused;  // the unknown option named
     const char* why;
   };
   const Row rows[] = {
-      {{}, Request::run, "no argument: the run"},
-      {{"--help"}, Request::help, "the long help"},
-      {{"-h"}, Request::help, "the short help"},
-      {{"--version"}, Request::version, "the long version"},
-      {{"-V"}, Request::version, "the short version"},
-      {{"3", "/bbs/node3", "-V"}, Request::version, "after arguments of an event runner"},
-      {{"-V", "--help"}, Request::version, "the first of the two counts"},
-      {{"--help", "-V"}, Request::help, "the first of the two counts, the other way"},
-      {{"1"}, Request::run, "a node number is ignored"},
-      {{"--helpme", "-hV", "-v", "--Version", "help", ""},
+      {{}, Request::run, "", "no argument: the run"},
+      {{"--help"}, Request::help, "", "the long help"},
+      {{"-h"}, Request::help, "", "the short help"},
+      {{"--version"}, Request::version, "", "the long version"},
+      {{"-V"}, Request::version, "", "the short version"},
+      {{"3", "/bbs/node3", "-V"}, Request::version, "", "after arguments of an event runner"},
+      {{"-V", "--help"}, Request::version, "", "the first of the two counts"},
+      {{"--help", "-V"}, Request::help, "", "the first of the two counts, the other way"},
+      {{"1"}, Request::run, "", "a node number is ignored"},
+      {{"--check"}, Request::check, "", "the check"},
+      {{"3", "--check", "-V"}, Request::check, "", "the check first, after a node number"},
+      {{"-h", "--check"}, Request::help, "", "help before the check"},
+      {{"check", "help", "", "-", "-1", "-5x", "--", "--9"},
        Request::run,
-       "near misses: a longer word, joined letters, a lower-case v, another case, no dash, "
-       "an empty argument"},
+       "",
+       "bare words, an empty argument, a dash alone, a dash before a digit (a node number)"},
+      {{"--", "-V"}, Request::run, "", "-- ends the options: -V after it is a bare word"},
+      {{"--", "-v"}, Request::run, "", "nor is a misspelling after -- refused"},
+      {{"-V", "--"}, Request::version, "", "an option before --"},
+      {{"-v"}, Request::refused, "-v", "a lower-case v"},
+      {{"--vers"}, Request::refused, "--vers", "a shortened --version"},
+      {{"-Vh"}, Request::refused, "-Vh", "joined letters"},
+      {{"--helpme"}, Request::refused, "--helpme", "a longer word"},
+      {{"--Version"}, Request::refused, "--Version", "another case"},
+      {{"--checks"}, Request::refused, "--checks", "a longer check"},
+      {{"-check"}, Request::refused, "-check", "the check with one dash"},
+      {{"3", "-x", "-V"}, Request::refused, "-x", "the first unknown option, before -V"},
+      {{"-V", "-x"}, Request::version, "", "an option before the unknown one"},
+      {{"--check", "-x"}, Request::refused, "-x", "the check does not hide a misspelling"},
+      {{"--format", "-V"}, Request::refused, "-V", "--format takes the next argument"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.why);
-    EXPECT_EQ(driver::readRequest(row.arguments), row.expected);
+    const driver::CommandLine line = driver::readCommandLine(row.arguments);
+    EXPECT_EQ(line.request, row.expected);
+    EXPECT_EQ(line.refused, row.refused);
+  }
+}
+
+// A misspelt option asks for something the program does not do: nothing
+// is opened, created or changed, in a board or outside one, and the line
+// that says so goes to standard error with the usage, its control bytes
+// shown as "?".
+TEST(CommandLineTest, AnUnknownOptionIsRefusedWithoutTouchingAFile) {
+  const std::string usage =
+      "Usage: kstnlist [--check] [--format NAME] [-h | --help | -V | --version]\n";
+  struct Row {
+    std::vector<std::string> arguments;
+    std::string standardError;
+    const char* why;
+  };
+  const Row rows[] = {
+      {{"-v"}, "kstnlist: unknown option '-v' (see kstnlist --help)\n" + usage, "-v"},
+      {{"2", "--vers"},
+       "kstnlist: unknown option '--vers' (see kstnlist --help)\n" + usage,
+       "--vers after a node number"},
+      {{"-x\x1b]0;t\x07"},
+       "kstnlist: unknown option '-x?]0;t?' (see kstnlist --help)\n" + usage,
+       "a title-setting escape in the argument"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.why);
+    Board board(threeAccounts());
+    const std::string userFile = board.dir().read("USERS.DAT");
+    board.dir().write("LIST.TXT", "yesterday's plain listing");
+    board.dir().write("LIST.COL", "yesterday's colour listing");
+    ProgramRun options;
+    options.arguments = row.arguments;
+    options.withTerminal = true;
+    options.directory = board.dir().path();
+    const std::string config = board.dir().read("kstn.cfg");
+    const ProgramResult result = runProgram(options);
+    EXPECT_EQ(result.exitStatus, 242);
+    EXPECT_EQ(result.standardOutput, "");
+    EXPECT_SAME_BYTES(result.standardError, row.standardError);
+    EXPECT_EQ(result.terminal, "");
+    EXPECT_EQ(board.dir().read("LIST.TXT"), "yesterday's plain listing");
+    EXPECT_EQ(board.dir().read("LIST.COL"), "yesterday's colour listing");
+    EXPECT_SAME_BYTES(board.dir().read("USERS.DAT"), userFile);
+    EXPECT_SAME_BYTES(board.dir().read("kstn.cfg"), config);
+    EXPECT_EQ(entriesOf(board.dir().path()),
+              (std::vector<std::string>{"LIST.COL", "LIST.TXT", "USERS.DAT", "kstn.cfg"}));
   }
 }
 
@@ -151,6 +218,7 @@ TEST(CommandLineTest, HelpTellsWhatIsReadAndWrittenTheStatusesAndTheTwoMistakes)
       {"-h, --help", "the help option"},
       {"-V, --version", "the version option"},
       {"Any other argument is ignored", "what other arguments do"},
+      {"status 242, before any file is opened", "what a misspelt option does"},
       {"must first cd to the board's directory", "the cron mistake"},
       {"LF-only line ends is read as one single line", "the line-end mistake"},
       {"the user file is then read from standard input", "what the line-end mistake does"},
@@ -162,7 +230,8 @@ TEST(CommandLineTest, HelpTellsWhatIsReadAndWrittenTheStatusesAndTheTwoMistakes)
     EXPECT_NE(help.find(row.text), std::string::npos) << row.text;
   }
   // The whole table of exit statuses, one number per line.
-  for (const char* status : {"0", "2", "3", "4", "5", "100", "101", "106", "150", "162", "255"}) {
+  for (const char* status :
+       {"0", "2", "3", "4", "5", "100", "101", "106", "150", "162", "241", "242", "255"}) {
     SCOPED_TRACE(status);
     EXPECT_NE(help.find(std::string("\n  ") + status + " "), std::string::npos);
   }
@@ -189,8 +258,8 @@ TEST(CommandLineTest, OtherArgumentsGiveTheSameRunAsNone) {
 
   const std::vector<std::vector<std::string>> argumentLists = {
       {"1"},
-      {"3", "/bbs/node3", "-x", "--verbose"},
-      {"--helpme", "-hV", ""},
+      {"3", "/bbs/node3", "-1", "-"},
+      {"--", "-x", "--verbose", ""},
   };
   for (const std::vector<std::string>& arguments : argumentLists) {
     SCOPED_TRACE(arguments.front());

@@ -90,6 +90,40 @@ TEST(ConfigTest, ReadsTheFiveValuesByTheLineAndNumberRules) {
   }
 }
 
+// What --check learns of a reading: the line ends that no LF followed, and
+// the failure handed back instead of stopping, with the values read until
+// then.
+TEST(ConfigTest, AReadingTellsALoneCrAndHandsBackItsFailure) {
+  struct Row {
+    std::string bytes;
+    bool loneCr;
+    uint16_t error;
+    const char* why;
+  };
+  const Row rows[] = {
+      {"B\r\n1\r\nu\r\np\r\nc\r\n", false, 0, "CR LF throughout"},
+      {"B\r\n1\r\nu\r\np\r\nc\r", false, 0, "line 5's own end is never read"},
+      {"B\r1\ru\rp\rc\r", true, 0, "CR alone throughout"},
+      {"B\r\r\n1\r\nu\r\np\r\nc\r\n", true, 0, "CR CR LF after line 1"},
+      {"B\r\n1\r\nu\r\np\r\r\nc\r\n", true, 0, "CR CR LF after line 4"},
+      {"B\n1\nu\np\nc\n", false, 0, "LF alone: no line end at all"},
+      {"B\r\n\r\r\n1\r\nu\r\n", false, 0, "blank lines before the number are skipped"},
+      {"B\r1x\r\n", true, 106, "a bad number after a lone CR"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.why);
+    StringSource source(row.bytes);
+    const ConfigReading reading = readConfigValues(source);
+    EXPECT_EQ(reading.loneCr, row.loneCr);
+    EXPECT_EQ(reading.error, row.error);
+    if (row.error != 0) {
+      EXPECT_EQ(reading.step, failure::Step::configNumber);
+      EXPECT_EQ(reading.values.bbsName, "B") << "the values read before the failure";
+      EXPECT_EQ(reading.values.userFilePath, "") << "nothing read after it";
+    }
+  }
+}
+
 TEST(ConfigDeathTest, ABadNumberStopsTheRunWith106) {
   const char* const cases[] = {
       "B\r\n\r\nUSERS.DAT\r\n",  // empty line 2, a path on line 3

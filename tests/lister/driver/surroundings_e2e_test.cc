@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <functional>
@@ -128,19 +129,28 @@ class FifoReader {
   explicit FifoReader(std::string path)
       : path_(std::move(path)), thread_([this] {
           const int fd = ::open(path_.c_str(), O_RDONLY);  // waits for a writer
-          if (fd < 0) return;
+          if (fd < 0) {
+            done_ = true;
+            return;
+          }
           char buffer[4096];
           ssize_t got;
           while ((got = ::read(fd, buffer, sizeof buffer)) > 0) {
             bytes_.append(buffer, static_cast<std::size_t>(got));
           }
           ::close(fd);
+          done_ = true;
         }) {}
   // What was read. A run that never opened the FIFO is stood in for by a
-  // writer of our own, so that the reader's open returns.
+  // writer of our own, so that the reader's open returns. That writer's
+  // open fails while the reader has not reached its own open yet (a
+  // loaded machine), so it is tried until the reader is done.
   std::string finish() {
-    const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);
-    if (fd >= 0) ::close(fd);
+    while (!done_) {
+      const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) ::close(fd);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     thread_.join();
     return bytes_;
   }
@@ -148,6 +158,7 @@ class FifoReader {
  private:
   std::string path_;
   std::string bytes_;
+  std::atomic<bool> done_{false};
   std::thread thread_;
 };
 

@@ -24,6 +24,7 @@ TEST(StopTest, EveryStepKeepsItsLocation) {
       {Step::plainCreate, "0003:0042"},  {Step::colourCreate, "0003:0079"},
       {Step::plainWrite, "0004:0135"},   {Step::colourWrite, "0004:0172"},
       {Step::plainClose, "0004:01E4"},   {Step::colourClose, "0004:021B"},
+      {Step::userField, "0002:0129"},
   };
   std::set<std::string> seen;
   for (const Row& row : rows) {
