@@ -155,7 +155,8 @@ if id -u bbs >/dev/null 2>&1 || [ -e /srv/bbs ]; then
   echo "the user bbs or /srv/bbs exists: this check needs a machine without them" >&2
   exit 1
 fi
-if [ -e /var/spool/cron/crontabs/bbs ] || compgen -G '/etc/systemd/system/kstnlist-nightly*' >/dev/null ||
+if [ -e /var/spool/cron/crontabs/bbs ] ||
+   compgen -G '/etc/systemd/system/kstnlist-nightly*' >/dev/null ||
    [ -e /etc/systemd/system/timers.target.wants/kstnlist-nightly.timer ]; then
   echo "a nightly run of kstnlist is set up already: this check needs a machine without it" >&2
   exit 1

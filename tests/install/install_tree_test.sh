@@ -92,9 +92,10 @@ crlf=$(grep -c $'\r$' share/doc/kstnlist/examples/kstn.cfg || true)
 for example in share/doc/kstnlist/examples/kstnlist-nightly.*; do
   if grep -q '@[A-Z_]*@' "$example"; then fail "$example has an unfilled @VARIABLE@"; fi
 done
-grep -qx 'ExecStart=/usr/bin/kstnlist --check' share/doc/kstnlist/examples/kstnlist-nightly.service ||
+examples=share/doc/kstnlist/examples
+grep -qx 'ExecStart=/usr/bin/kstnlist --check' "$examples/kstnlist-nightly.service" ||
   fail "the nightly service does not call /usr/bin/kstnlist"
-grep -q '^/usr/bin/kstnlist &&$' share/doc/kstnlist/examples/kstnlist-nightly.sh ||
+grep -q '^/usr/bin/kstnlist &&$' "$examples/kstnlist-nightly.sh" ||
   fail "the nightly script does not call /usr/bin/kstnlist"
 
 # The sample board: the source's kstn.cfg, and a board the installed
