@@ -120,9 +120,11 @@ check_tarball_text() {
   for name in readme man; do
     case $name in
       readme) lines=$(readme_lines 'tarball sample lines') ;;
-      man) lines=$(awk '/^\.SH EXAMPLES/ { on = 1 } on && /^\.EE/ { exit }
-                        on && inside { print } on && /^\.EX/ { inside = 1 }' \
-                     "$folder/kstnlist.1" | sed 's/\\-/-/g') ;;
+      # As man shows them: the first indented block of EXAMPLES.
+      man) lines=$(LC_ALL=C MANWIDTH=200 man -l "$folder/kstnlist.1" 2>/dev/null | col -bx |
+                     awk '/^EXAMPLES/ { on = 1; next } on && /^              / { inside = 1 }
+                          inside && !/^              / { exit }
+                          inside { print substr($0, 15) }') ;;
     esac
     local fresh="$work/fresh-$name"
     mkdir "$fresh"
