@@ -56,11 +56,12 @@ done
 version=$(cat "build/${presets[0]}/version.txt")
 
 # The Windows zip: one folder with exactly these files, every text file
-# with CR LF line ends and README.txt within 80 columns; the same bytes
-# when made again from files of other times, in another time zone and
-# with another umask; the programs were linked without a time stamp, and
-# those in it start, tell their version and name README.txt in --help; README.txt's sample lines
-# and the nightly batch file run from the unzipped folder.
+# with CR LF line ends and within 80 columns; the same bytes when made
+# again from files of other times, in another time zone and with another
+# umask; the programs were linked without a time stamp, and those in it
+# start, tell their version and name README.txt in --help; README.txt's
+# blocks (the sample board, the nightly run from nothing, the way back)
+# run from the unzipped folder.
 check_windows_zip() {
   local build=build/windows zip="kstnlist-$version-win64.zip"
   rm -f "$build"/kstnlist-*-win64.zip
