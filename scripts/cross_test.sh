@@ -56,11 +56,12 @@ done
 version=$(cat "build/${presets[0]}/version.txt")
 
 # The Windows zip: one folder with exactly these files, every text file
-# with CR LF line ends and README.txt within 80 columns; the same bytes
-# when made again from files of other times, in another time zone and
-# with another umask; the programs were linked without a time stamp, and
-# those in it start, tell their version and name README.txt in --help; README.txt's sample lines
-# and the nightly batch file run from the unzipped folder.
+# with CR LF line ends and within 80 columns; the same bytes when made
+# again from files of other times, in another time zone and with another
+# umask; the programs were linked without a time stamp, and those in it
+# start, tell their version and name README.txt in --help; README.txt's
+# blocks (the sample board, the nightly run from nothing, the way back)
+# run from the unzipped folder.
 check_windows_zip() {
   local build=build/windows zip="kstnlist-$version-win64.zip"
   rm -f "$build"/kstnlist-*-win64.zip
@@ -113,6 +114,8 @@ check_windows_zip() {
   done
   local status=0
   windows_zip_runs "$build" "$unpacked/$top" || status=$?
+  rm -rf "$build/wineprefix/drive_c/sample" "$build/wineprefix/drive_c/BBS" \
+         "$build/wineprefix/drive_c/inetpub"
   rm -rf "$unpacked"
   end_wineserver "$build"
   return "$status"
@@ -141,7 +144,7 @@ windows_zip_again() {
 
 # The text files of the unzipped FOLDER (all but the programs and the
 # user file): CR LF line ends only, no LF without a CR before it; and
-# README.txt in 80 columns.
+# every one in 80 columns.
 windows_zip_text() {
   local folder=$1 file failures=0
   while IFS= read -r file; do
@@ -150,20 +153,22 @@ windows_zip_text() {
       failures=$((failures + 1))
     fi
   done < <(find "$folder" -type f ! -name '*.exe' ! -name USERS.DAT)
-  if tr -d '\r' <"$folder/README.txt" | awk 'length > 80 { exit 1 }'; then :; else
-    echo "README.txt has lines wider than 80 columns" >&2
-    failures=$((failures + 1))
-  fi
-  [ "$failures" -eq 0 ] && echo "every text file in the zip: CR LF; README.txt in 80 columns"
+  local texts=()
+  mapfile -t texts < <(find "$folder" -type f ! -name '*.exe' ! -name USERS.DAT | LC_ALL=C sort)
+  tests/install/eighty_columns.sh "${texts[@]}" >/dev/null || failures=$((failures + 1))
+  [ "$failures" -eq 0 ] && echo "every text file in the zip: CR LF, in 80 columns"
 }
 
 # README.txt's lines, as a sysop types them in a command prompt in the
 # unzipped folder FOLDER, run by Wine's cmd in BUILD's prefix, where C:\ is
-# the prefix's drive_c: its first lines, the sample board, then its next,
-# the nightly batch file on the sample board laid out as the example
-# kstn.cfg says (the schtasks command is shown, not run). Each checks its outputs: the listings,
-# and for the nightly run USERLIST.ANS and USERLIST.html, the same bytes as
-# the native kstnview makes of the listing.
+# the prefix's drive_c, which has no C:\BBS, C:\inetpub or C:\sample
+# before: its first block, the sample board; its second, the board in
+# C:\BBS made from nothing, the programs and the batch file copied there
+# and the check, then the batch file run as the task would; its third, the
+# way back. Wine's schtasks schedules nothing, so its commands are shown,
+# not run. Each checks its outputs: the listings, and for the nightly run
+# USERLIST.ANS and USERLIST.html, the same bytes as the native kstnview
+# makes of the listing. What the lines made is removed at the end.
 windows_zip_runs() {
   local build=$1 folder=$2
   local drive wine_run
@@ -178,13 +183,30 @@ windows_zip_runs() {
     { echo "README.txt's sample lines did not list the sample board" >&2; return 1; }
   echo "README.txt's sample lines: both listings, and the colour one shown"
 
-  mkdir -p "$drive/BBS/DATA" "$drive/BBS/TEXT" "$drive/inetpub/wwwroot"
-  cp "$folder/examples/kstn.cfg" "$drive/BBS/"
-  cp "$folder/examples/sample/USERS.DAT" "$drive/BBS/DATA/"
-  guide_lines "$folder/README.txt" 2 |
-    awk '/^schtasks / { skip = 1 } !skip { print } !/\^$/ { skip = 0 }' |
-    sed 's/$/\r/' >"$folder/nightly-lines.bat"
-  (cd "$folder" && timeout 120 "$wine_run" cmd /c nightly-lines.bat >/dev/null)
+  # guide_block N NAME: the Nth block as FOLDER/NAME.bat, without schtasks.
+  guide_block() {
+    guide_lines "$folder/README.txt" "$1" |
+      awk '/^schtasks / { skip = 1 } !skip { print } !/\^$/ { skip = 0 }' |
+      sed 's/$/\r/' >"$folder/$2.bat"
+  }
+  guide_block 2 nightly-lines
+  guide_block 3 undo-lines
+  grep -q '^mkdir\|^if not exist .* mkdir' "$folder/nightly-lines.bat" ||
+    { echo "README.txt's second block makes no folder" >&2; return 1; }
+  # The lines end with the check: its status is theirs.
+  (cd "$folder" && timeout 120 "$wine_run" cmd /c nightly-lines.bat >/dev/null) ||
+    { echo "README.txt's nightly lines ended with status $? (the check's)" >&2; return 1; }
+  for made in BBS/kstnlist.exe BBS/kstnview.exe BBS/kstnlist-nightly.bat BBS/kstn.cfg \
+              BBS/DATA/USERS.DAT BBS/TEXT inetpub/wwwroot; do
+    [ -e "$drive/$made" ] || { echo "README.txt's nightly lines made no C:\\$made" >&2; return 1; }
+  done
+  # Typed again on the board they made, they keep the board's kstn.cfg.
+  printf 'Quiet Harbor BBS\r\n' | cat - <(tail -n +2 "$drive/BBS/kstn.cfg") >"$folder/edited.cfg"
+  cp "$folder/edited.cfg" "$drive/BBS/kstn.cfg"
+  (cd "$folder" && timeout 120 "$wine_run" cmd /c nightly-lines.bat >/dev/null 2>&1) || true
+  cmp -s "$folder/edited.cfg" "$drive/BBS/kstn.cfg" ||
+    { echo "README.txt's nightly lines typed again replaced kstn.cfg" >&2; return 1; }
+  cp "$folder/examples/kstn.cfg" "$drive/BBS/kstn.cfg"
   timeout 120 "$wine_run" cmd /c 'C:\BBS\kstnlist-nightly.bat' >/dev/null ||
     { echo "kstnlist-nightly.bat ended with status $?" >&2; return 1; }
   local text=$drive/BBS/TEXT
@@ -195,7 +217,12 @@ windows_zip_runs() {
   cmp "$text/USERLIST.ANS" "$folder/expected.ans" &&
     cmp "$drive/inetpub/wwwroot/USERLIST.html" "$folder/expected.html" ||
     { echo "kstnlist-nightly.bat made other files than kstnview does" >&2; return 1; }
-  echo "kstnlist-nightly.bat: USERLIST.COL, USERLIST.ANS and USERLIST.html"
+  echo "README.txt's nightly lines from no C:\\BBS, then kstnlist-nightly.bat:" \
+       "USERLIST.COL, USERLIST.ANS and USERLIST.html"
+  (cd "$folder" && timeout 120 "$wine_run" cmd /c undo-lines.bat >/dev/null)
+  [ ! -e "$drive/BBS/kstnlist-nightly.bat" ] ||
+    { echo "README.txt's undo lines left kstnlist-nightly.bat" >&2; return 1; }
+  echo "README.txt's undo lines: the batch file is gone"
   rm -rf "$drive/sample" "$drive/BBS" "$drive/inetpub"
 }
 

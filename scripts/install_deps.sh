@@ -45,8 +45,9 @@ build_packages=(cmake make g++ libansilove-dev)
 test_packages=(libgtest-dev faketime time groff-base mandoc man-db libpng-dev chromium less
                dos2unix ansilove exfat-fuse exfatprogs)
 fuzz_packages=(clang libclang-rt-14-dev)
-# systemd: systemd-analyze, which checks the nightly run's example units.
-package_tools=(lintian dpkg-dev file gzip man-db systemd)
+# systemd: systemd-analyze, which checks the nightly run's example units;
+# cron: crontab, which the README's nightly steps for cron use.
+package_tools=(lintian dpkg-dev file gzip man-db systemd cron)
 bench_packages=(libbenchmark-dev time python3)
 format_packages=(clang-format-14)
 # groff-base: the zip's manual pages, rendered as text by the build.

@@ -10,8 +10,10 @@
 #     sample board through the installed program, whose listings must be
 #     byte-identical to those of the program in the build tree; the
 #     README's sample lines run as they stand on the installed sample
-#     board; the nightly run's units checked by systemd-analyze, and its
-#     crontab line's command run on the sample board;
+#     board; the README's nightly steps as they stand, on a machine
+#     without the board's user and folder: the board made, each way of
+#     running it every night set up (the units checked by systemd-analyze)
+#     and run as the board's user, then undone, leaving nothing;
 #  4. dpkg -r, and nothing of the package is left.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -143,30 +145,126 @@ cmp "$work/home/sample/USERS.DAT" "$work/installed/USERS.DAT"
 grep -q "The Complete User Listing For Starlight Harbor BBS" "$work/sample-lines.out"
 echo "the sample lines: both listings, and the colour one shown"
 
-echo "== the nightly run"
-systemd-analyze verify "$examples/kstnlist-nightly.service" "$examples/kstnlist-nightly.timer"
-echo "systemd-analyze verify: the units are sound"
-# The crontab line's command, as cron runs it (sh, cron's PATH), on the
-# sample board laid out as the example kstn.cfg says; the board's folder
-# and the web server's moved into the work directory.
-night="$work/night"
-mkdir -p "$night/srv/bbs/data" "$night/srv/bbs/text" "$night/var/www/html"
-moved() { sed -e "s|/srv/bbs|$night/srv/bbs|g" -e "s|/var/www/html|$night/var/www/html|g"; }
-moved <"$examples/kstn.cfg" >"$night/srv/bbs/kstn.cfg"
-cp "$examples/sample/USERS.DAT" "$night/srv/bbs/data/"
-moved <"$examples/kstnlist-nightly.sh" >"$night/srv/bbs/kstnlist-nightly.sh"
-command=$(grep -v '^#' "$examples/kstnlist-nightly.crontab" | cut -d' ' -f6- | moved)
+echo "== the nightly run, as the README's steps make it from nothing"
+# The README's lines for a board in /srv/bbs run by the user bbs, run as
+# they stand on a machine with neither, then each way of running it every
+# night and its undoing. Lines that need a running systemd are left out
+# where it does not run (a container); the service's commands are then run
+# as the service would: in its folder, as its user, through runuser.
+if id -u bbs >/dev/null 2>&1 || [ -e /srv/bbs ]; then
+  echo "the user bbs or /srv/bbs exists: this check needs a machine without them" >&2
+  exit 1
+fi
+if [ -e /var/spool/cron/crontabs/bbs ] ||
+   compgen -G '/etc/systemd/system/kstnlist-nightly*' >/dev/null ||
+   [ -e /etc/systemd/system/timers.target.wants/kstnlist-nightly.timer ]; then
+  echo "a nightly run of kstnlist is set up already: this check needs a machine without it" >&2
+  exit 1
+fi
+web_made="" web_before=""
+if [ ! -e /var/www ]; then web_made=/var/www
+elif [ ! -e /var/www/html ]; then web_made=/var/www/html
+else web_before=$(stat -c '%g %a' /var/www/html)
+fi
+# What the steps made is removed again, whatever happens: the board, its
+# user, the web folder (or its group and mode put back), and what the undo
+# steps should have removed.
+remove_board() {
+  crontab -u bbs -r >/dev/null 2>&1 || true
+  rm -rf /etc/systemd/system/kstnlist-nightly.service /etc/systemd/system/kstnlist-nightly.timer \
+         /etc/systemd/system/kstnlist-nightly.service.d \
+         /etc/systemd/system/timers.target.wants/kstnlist-nightly.timer /srv/bbs
+  if [ -n "$web_made" ]; then rm -rf "$web_made"
+  elif [ -n "$web_before" ]; then
+    chgrp "${web_before% *}" /var/www/html
+    chmod "${web_before#* }" /var/www/html
+  fi
+  if id -u bbs >/dev/null 2>&1; then userdel bbs; fi
+}
+trap 'remove_board; rm -rf "$work"; remove_both' EXIT
+systemd_runs() { [ -d /run/systemd/system ]; }
+# readme_steps NAME: the README's block NAME run by bash -e in an empty
+# folder, the lines that need a running systemd left out where it does
+# not run.
+readme_steps() {
+  local lines
+  lines=$(readme_lines "$1")
+  [ -n "$lines" ] || { echo "the README has no block '$1'" >&2; return 1; }
+  if ! systemd_runs; then
+    lines=$(grep -Ev '^systemctl (start|stop|daemon-reload)( |$)' <<<"$lines")
+  fi
+  echo "-- the README's $1"
+  (cd "$work/home" && bash -e -c "$lines")
+}
+# outputs_made: the listings, the ANSI file and the web page the night
+# makes, the same bytes as the built kstnview makes of the listing, and
+# owned by the board's user; then removed for the next way.
+outputs_made() {
+  local text=/srv/bbs/text page=/var/www/html/USERLIST.html
+  grep -aq "29 Validated Users" "$text/USERLIST.TXT"
+  "$build/kstnview" --ansi -o "$work/expected.ans" "$text/USERLIST.COL"
+  "$build/kstnview" --html -o "$work/expected.html" "$text/USERLIST.COL"
+  cmp "$text/USERLIST.ANS" "$work/expected.ans"
+  cmp "$page" "$work/expected.html"
+  for file in "$text"/USERLIST.* "$page"; do
+    [ "$(stat -c %U "$file")" = bbs ] || { echo "$file is not the board user's" >&2; return 1; }
+  done
+  rm -f "$text"/USERLIST.* "$page"
+}
+# nothing_left: no unit, timer link, crontab or script of the nightly run.
+nothing_left() {
+  local left
+  left=$(find /etc/systemd /var/spool/cron /srv/bbs -name 'kstnlist-nightly*' 2>/dev/null;
+         [ ! -e /var/spool/cron/crontabs/bbs ] || echo /var/spool/cron/crontabs/bbs)
+  [ -z "$left" ] || { echo "left after the README's undo steps: $left" >&2; return 1; }
+}
+
+readme_steps 'board lines'
+[ "$(stat -c %U /srv/bbs/data/USERS.DAT)" = bbs ]
+cmp /srv/bbs/kstn.cfg "$examples/kstn.cfg"
+# Run again on the board they made, the lines change nothing: a kstn.cfg
+# the sysop edited and the user file stay as they are.
+printf 'Quiet Harbor BBS\r\n' | cat - <(tail -n +2 /srv/bbs/kstn.cfg) >"$work/edited.cfg"
+cp "$work/edited.cfg" /srv/bbs/kstn.cfg
+readme_steps 'board lines'
+cmp /srv/bbs/kstn.cfg "$work/edited.cfg"
+cp "$examples/kstn.cfg" /srv/bbs/kstn.cfg
+echo "the board lines: the user, the folders, kstn.cfg, the user file and the check"
+
+readme_steps 'systemd lines'
+[ -L /etc/systemd/system/timers.target.wants/kstnlist-nightly.timer ] ||
+  { echo "the timer is not enabled" >&2; exit 1; }
+service=/etc/systemd/system/kstnlist-nightly.service
+user=$(sed -n 's/^User=//p' "$service")
+folder=$(sed -n 's/^WorkingDirectory=//p' "$service")
+commands=$(sed -e ':joined' -e '/\\$/{N;s/\\\n */ /;b joined' -e '}' "$service" |
+  sed -n 's/^ExecStart=//p')
+[ "$(wc -l <<<"$commands")" -eq 4 ] || { echo "the service's commands: $commands" >&2; exit 1; }
+while IFS= read -r command; do
+  read -r -a words <<<"$command"
+  (cd "$folder" && runuser -u "$user" -- "${words[@]}" </dev/null) ||
+    { echo "the service's '$command' as $user ended with status $?" >&2; exit 1; }
+done <<<"$commands"
+outputs_made
+echo "the systemd lines: the timer enabled; the service's commands as $user, each with status 0"
+readme_steps 'systemd undo lines'
+nothing_left
+echo "the systemd undo lines: nothing of the timer and the service is left"
+
+readme_steps 'cron lines'
+crontab -u bbs -l | grep -v '^#' >"$work/crontab"
+command=$(cut -d' ' -f6- "$work/crontab")
 echo "the crontab line's command: $command"
-(cd / && env -i PATH=/usr/bin:/bin HOME="$work/home" SHELL=/bin/sh /bin/sh -c "$command")
-# The three outputs: the listings, the ANSI file and the web page, the same
-# bytes as the built kstnview makes of the listing.
-text="$night/srv/bbs/text"
-grep -aq "29 Validated Users" "$text/USERLIST.TXT"
-"$build/kstnview" --ansi -o "$work/expected.ans" "$text/USERLIST.COL"
-"$build/kstnview" --html -o "$work/expected.html" "$text/USERLIST.COL"
-cmp "$text/USERLIST.ANS" "$work/expected.ans"
-cmp "$night/var/www/html/USERLIST.html" "$work/expected.html"
-echo "the crontab line: USERLIST.COL, USERLIST.ANS and USERLIST.html"
+# As cron runs it: the user's, from /, with sh and cron's PATH.
+(cd / && runuser -u bbs -- env -i PATH=/usr/bin:/bin HOME=/srv/bbs SHELL=/bin/sh \
+          /bin/sh -c "$command" </dev/null)
+outputs_made
+echo "the cron lines: the crontab line's command as bbs, with status 0"
+readme_steps 'cron undo lines'
+nothing_left
+echo "the cron undo lines: neither the crontab nor the script is left"
+remove_board
+trap 'rm -rf "$work"; remove_both' EXIT
 
 echo "== remove"
 dpkg -r kstnview kstnlist

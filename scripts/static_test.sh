@@ -16,7 +16,13 @@
 #     colour listing are byte for byte those of the native build;
 #   - the armhf programs stop on that processor with an illegal
 #     instruction, as the README tells the Pi 1 and Zero's sysops;
-#   - the tarball holds one folder with exactly the files it should.
+#   - the tarball holds one folder with exactly the files it should, whose
+#     text speaks of that folder: its man pages and nightly examples name
+#     no path of the packages, its units call the programs in
+#     /opt/kstnlist and pass systemd-analyze verify moved to where it was
+#     unpacked, as their comment says, and all of it fits 80 columns; the
+#     x86-64 tarball's sample lines, the README's and its man page's, run
+#     as they stand in the folder it unpacked and list the sample board.
 #
 # Usage: scripts/static_test.sh [static] [static-arm64] [static-armhf] [static-armv6]
 #        (default: all four)
@@ -42,7 +48,9 @@ for preset in "${presets[@]}"; do
     *) echo "unknown preset: $preset" >&2; exit 2 ;;
   esac
 done
-scripts/install_deps.sh "${groups[@]}" libc6-dev util-linux binutils
+# systemd: systemd-analyze for the tarball's units; man-db and groff-base
+# render its manual pages for the 80-column check.
+scripts/install_deps.sh "${groups[@]}" libc6-dev util-linux binutils systemd man-db groff-base
 
 [ -f "$native/CMakeCache.txt" ] || cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$native" -j"$jobs" --target kstnlist kstnview make_sample_board
@@ -76,6 +84,61 @@ run_board() {
 mkdir "$work/native"
 cp "$work/USERS.DAT" "$work/kstn.cfg" "$work/native/"
 run_board "$work/native" "$native/kstnlist" "$native/kstnview"
+
+# check_tarball_text TARBALL TOP ARCH: the tarball's own text, unpacked
+# into a folder of its own (see the top).
+check_tarball_text() {
+  local tarball=$1 top=$2 arch=$3
+  local unpacked="$work/unpacked-$arch"
+  mkdir "$unpacked"
+  tar -xzf "$tarball" -C "$unpacked"
+  local folder="$unpacked/$top"
+  local texts=("$folder/kstnlist.1" "$folder/kstnview.1" "$folder"/examples/kstnlist-nightly.*)
+  local named
+  named=$(grep -n '/usr/bin\|/usr/share/doc\|@[A-Z_]*@' "${texts[@]}") &&
+    fail "the $arch tarball's text names the packages' paths:"$'\n'"$named"
+  local service="$folder/examples/kstnlist-nightly.service"
+  local calls
+  calls=$(sed -n 's/^ExecStart=\([^ ]*\).*/\1/p' "$service" | sort -u | tr '\n' ' ')
+  [ "$calls" = "/opt/kstnlist/kstnlist /opt/kstnlist/kstnview " ] ||
+    fail "the $arch tarball's service calls $calls, not /opt/kstnlist's programs"
+  tests/install/eighty_columns.sh --man "$folder/kstnlist.1" --man "$folder/kstnview.1" \
+    "$folder/README.md" "$folder"/examples/kstnlist-nightly.* >/dev/null ||
+    fail "the $arch tarball's text is wider than 80 columns"
+  # The units moved to where the tarball was unpacked, as their comment
+  # says; the man pages are in the folder, not on the system.
+  local units="$work/units-$arch"
+  mkdir "$units"
+  sed "s|/opt/kstnlist|$folder|g" "$service" >"$units/kstnlist-nightly.service"
+  cp "$folder/examples/kstnlist-nightly.timer" "$units/"
+  systemd-analyze verify --man=no "$units/kstnlist-nightly.service" \
+    "$units/kstnlist-nightly.timer" || fail "systemd-analyze verify: the $arch tarball's units"
+  [ "$arch" = x86_64 ] || return 0
+  # The sample lines, each set in a folder where only the tarball was
+  # unpacked: the README's, and the first example of its kstnlist(1).
+  local lines name
+  for name in readme man; do
+    case $name in
+      readme) lines=$(readme_lines 'tarball sample lines') ;;
+      # As man shows them: the first indented block of EXAMPLES.
+      man) lines=$(LC_ALL=C MANWIDTH=200 man -l "$folder/kstnlist.1" 2>/dev/null | col -bx |
+                     awk '/^EXAMPLES/ { on = 1; next } on && /^              / { inside = 1 }
+                          inside && !/^              / { exit }
+                          inside { print substr($0, 15) }') ;;
+    esac
+    local fresh="$work/fresh-$name"
+    mkdir "$fresh"
+    tar -xzf "$tarball" -C "$fresh"
+    if (cd "$fresh/$top" && bash -e -c "$lines") </dev/null >"$fresh.out" 2>&1 &&
+       grep -aq "29 Validated Users" "$fresh/$top/sample/USERLIST.TXT" &&
+       grep -q "The Complete User Listing For Starlight Harbor BBS" "$fresh.out"; then
+      echo "the tarball's sample lines ($name), run where it was unpacked: both listings"
+    else
+      fail "the tarball's sample lines ($name) did not list the sample board:"$'\n'"$lines"
+      cat "$fresh.out" >&2
+    fi
+  done
+}
 
 version=""
 for preset in "${presets[@]}"; do
@@ -172,6 +235,7 @@ for preset in "${presets[@]}"; do
   if [ "$listing" != "$expected" ]; then
     fail "$tarball holds other files than these:"$'\n'"$expected"$'\n'"but:"$'\n'"$listing"
   fi
+  check_tarball_text "$tarball" "$top" "$arch"
   echo "$(basename "$tarball"): $(wc -l <<<"$listing") files"
 done
 

@@ -88,6 +88,15 @@ lines=$(wc -l <share/doc/kstnlist/examples/kstn.cfg)
 crlf=$(grep -c $'\r$' share/doc/kstnlist/examples/kstn.cfg || true)
 [ "$lines" -eq 5 ] && [ "$crlf" -eq 5 ] || fail "examples/kstn.cfg is not five lines ended by CR LF"
 [ -s share/doc/kstnlist/copyright ] || fail "the copyright file is empty"
+# The nightly run's examples name the packages' programs, every path filled in.
+for example in share/doc/kstnlist/examples/kstnlist-nightly.*; do
+  if grep -q '@[A-Z_]*@' "$example"; then fail "$example has an unfilled @VARIABLE@"; fi
+done
+examples=share/doc/kstnlist/examples
+grep -qx 'ExecStart=/usr/bin/kstnlist --check' "$examples/kstnlist-nightly.service" ||
+  fail "the nightly service does not call /usr/bin/kstnlist"
+grep -q '^/usr/bin/kstnlist &&$' "$examples/kstnlist-nightly.sh" ||
+  fail "the nightly script does not call /usr/bin/kstnlist"
 
 # The sample board: the source's kstn.cfg, and a board the installed
 # program lists where it is copied to.
