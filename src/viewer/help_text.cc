@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/pager.h"
 #include "platform/system_kind.h"
 #include "viewer/input_kinds.h"
+#include "viewer/platform/pager.h"
 #include "viewer/png_form.h"
 
 namespace kstn::view {

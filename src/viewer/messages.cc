@@ -3,7 +3,7 @@
 #include <string>
 
 #include "base/control_bytes.h"
-#include "platform/view_files.h"
+#include "viewer/platform/view_files.h"
 
 namespace kstn::view {
 

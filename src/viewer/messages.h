@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/view_files.h"
+#include "viewer/platform/view_files.h"
 
 namespace kstn::view {
 

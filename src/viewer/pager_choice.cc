@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "base/colour_environment.h"
-#include "platform/pager.h"
-#include "platform/view_files.h"
+#include "viewer/platform/pager.h"
+#include "viewer/platform/view_files.h"
 
 namespace kstn::view {
 

@@ -1,8 +1,8 @@
 #include "lister/console/console.h"
 
 #include "lister/failure/stop.h"
+#include "lister/platform/terminal.h"
 #include "platform/process.h"
-#include "platform/terminal.h"
 
 namespace kstn::console {
 

@@ -8,11 +8,11 @@
 #include "lister/listing/listing_stream.h"
 #include "lister/listing/summary_tables.h"
 #include "lister/listing/user_line.h"
+#include "lister/platform/terminal.h"
 #include "lister/stats/run_totals.h"
 #include "lister/userfile/age_sex.h"
 #include "lister/userfile/user_file.h"
 #include "platform/process.h"
-#include "platform/terminal.h"
 
 namespace kstn::driver {
 

@@ -2,9 +2,9 @@
 
 #include "base/error_numbers.h"
 #include "base/pc_colours.h"
+#include "lister/platform/terminal.h"
 #include "platform/file_system.h"
 #include "platform/process.h"
-#include "platform/terminal.h"
 
 namespace kstn::failure {
 

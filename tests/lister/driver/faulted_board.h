@@ -13,8 +13,8 @@
 #include "fixture/user_file_builder.h"
 #include "lister/driver/run.h"
 #include "lister/failure/stop.h"
+#include "lister/platform/terminal.h"
 #include "platform/fault_injection.h"
-#include "platform/terminal.h"
 #include "support/temp_dir.h"
 
 namespace kstn::driver::testing_board {

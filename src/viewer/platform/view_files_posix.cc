@@ -15,8 +15,8 @@
 
 #include "platform/file_system.h"
 #include "platform/file_system_core.h"
-#include "platform/view_files.h"
-#include "platform/view_files_core.h"
+#include "viewer/platform/view_files.h"
+#include "viewer/platform/view_files_core.h"
 
 namespace kstn::platform {
 

@@ -1,7 +1,7 @@
 // The same-file rule on the names each platform takes for one file, the
 // folder a message names, and a read-only OUT, in-process: these run under
 // Wine too, where Windows spells one file in more ways than POSIX does.
-#include "platform/view_files.h"
+#include "viewer/platform/view_files.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,8 @@
 #include "platform/file_system.h"
 #include "platform/file_system_core.h"
 #include "platform/system_kind.h"
-#include "platform/view_files_core.h"
 #include "support/temp_dir.h"
+#include "viewer/platform/view_files_core.h"
 
 #ifdef _WIN32
 #include "platform/windows_preamble.h"

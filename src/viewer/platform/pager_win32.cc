@@ -2,7 +2,7 @@
 // COMMAND`, fed through a pipe.
 #include "platform/windows_preamble.h"
 
-#include "platform/pager.h"
+#include "viewer/platform/pager.h"
 
 namespace kstn::platform {
 

@@ -7,8 +7,8 @@
 #include <charconv>
 
 #include "base/pc_colours.h"
+#include "lister/platform/terminal.h"
 #include "platform/file_system_core.h"
-#include "platform/terminal.h"
 
 namespace kstn::platform {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "platform/file_system.h"
-#include "platform/view_files.h"
+#include "viewer/platform/view_files.h"
 
 namespace kstn::platform {
 

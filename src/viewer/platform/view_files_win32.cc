@@ -14,8 +14,8 @@
 #include "platform/file_system.h"
 #include "platform/file_system_core.h"
 #include "platform/process.h"
-#include "platform/view_files.h"
-#include "platform/view_files_core.h"
+#include "viewer/platform/view_files.h"
+#include "viewer/platform/view_files_core.h"
 
 namespace kstn::platform {
 

@@ -2,7 +2,7 @@
 // file layer: its input, its standard streams, and the replacement of an
 // output file with its temporary's name, its retries and its clean-up,
 // over each platform's calls (view_files_core.h).
-#include "platform/view_files.h"
+#include "viewer/platform/view_files.h"
 
 #include <algorithm>
 #include <atomic>
@@ -11,7 +11,7 @@
 #include "base/error_numbers.h"
 #include "platform/file_system_core.h"
 #include "platform/process.h"
-#include "platform/view_files_core.h"
+#include "viewer/platform/view_files_core.h"
 
 namespace kstn::platform {
 

@@ -5,7 +5,7 @@
 
 #include "base/colour_environment.h"
 #include "base/pc_colours.h"
-#include "platform/terminal.h"
+#include "lister/platform/terminal.h"
 
 namespace kstn::platform {
 

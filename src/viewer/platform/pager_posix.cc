@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "platform/pager.h"
+#include "viewer/platform/pager.h"
 
 namespace kstn::platform {
 
