@@ -1,6 +1,8 @@
 // The Win32 calls of the file layer, and the board's numbers for
-// GetLastError: the ANSI file functions, so that the configured paths reach
-// the file system as the bytes they are.
+// GetLastError: the wide file functions, given each name as wideName makes
+// it (a configured path's bytes in the ANSI code page, as the ANSI
+// functions took them; a path too long for MAX_PATH as "\\?\" and its
+// full form).
 #include "platform/windows_preamble.h"
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include "base/error_numbers.h"
 #include "platform/file_system.h"
 #include "platform/file_system_core.h"
+#include "platform/win32_names.h"
 
 namespace kstn::platform {
 
@@ -55,7 +58,7 @@ Result<File> openWith(std::string_view path, DWORD access, DWORD sharing, DWORD 
                       DWORD flags = FILE_ATTRIBUTE_NORMAL) {
   const std::string name(path);
   const HANDLE handle =
-      ::CreateFileA(name.c_str(), access, sharing, nullptr, disposition, flags, nullptr);
+      ::CreateFileW(wideName(name).c_str(), access, sharing, nullptr, disposition, flags, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return failureOf(::GetLastError(), name);
   return adopt(handle);
 }
@@ -132,8 +135,8 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 // hidden or system file is refused, as creating it anew would refuse it.
 Result<File> openKeeping(std::string_view path) {
   const std::string name(path);
-  const HANDLE handle = ::CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE handle = ::CreateFileW(wideName(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                      nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return failureOf(::GetLastError(), name);
   const bool existed = ::GetLastError() == ERROR_ALREADY_EXISTS;
   File opened = adopt(handle);
@@ -220,12 +223,12 @@ Result<uint64_t> systemSize(const File& file) {
 }
 
 bool isDirectory(const std::string& path) {
-  const DWORD attributes = ::GetFileAttributesA(path.c_str());
+  const DWORD attributes = ::GetFileAttributesW(wideName(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 bool entryExists(const std::string& path) {
-  return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+  return ::GetFileAttributesW(wideName(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 std::string_view pathSeparators() { return "\\/"; }
@@ -244,9 +247,9 @@ bool sameEntryName(std::string_view first, std::string_view second) {
 PathEntry inspectEntry(const std::string& path) {
   // Opened for no access at all, as identifyPath does, only to learn what
   // it is; a folder needs the backup flag to be opened.
-  const HANDLE named =
-      ::CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE named = ::CreateFileW(wideName(path).c_str(), 0,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (named == INVALID_HANDLE_VALUE) {
     return PathEntry{PathEntry::Kind::missing, errorNumber(::GetLastError(), path)};
   }
@@ -300,9 +303,9 @@ FileIdentity identifyPath(std::string_view path) {
   // Opened for no access at all, only to be identified; a directory needs
   // the backup flag to be opened.
   const std::string name(path);
-  const HANDLE named =
-      ::CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE named = ::CreateFileW(wideName(name).c_str(), 0,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (named == INVALID_HANDLE_VALUE) return FileIdentity{};
   const FileIdentity identity = identifyHandle(named);
   ::CloseHandle(named);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/calendar_date.h"
 
@@ -32,6 +33,13 @@ bool breakRequested();
 // file: "uid 65534 (nobody)" on POSIX (the name as /etc/passwd gives it,
 // the number alone when it is not there), the user's name on Windows.
 std::string currentUser();
+
+// The program's arguments (without its name) as names of files: on POSIX
+// argv's bytes; on Windows the wide command line's, as UTF-8, and from then
+// on every name of the process is taken as UTF-8 (kstnview), so that a name
+// outside the ANSI code page can be given. kstnlist takes no names from its
+// arguments and keeps the ANSI code page of its kstn.cfg.
+std::vector<std::string> argumentsAsNames(int argc, const char* const* argv);
 
 // Ends the process at once with `status`: no destructor runs and no buffer of
 // the program is flushed.

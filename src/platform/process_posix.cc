@@ -84,4 +84,10 @@ std::string currentUser() {
 
 void endProcess(int status) { ::_exit(status); }
 
+std::vector<std::string> argumentsAsNames(int argc, const char* const* argv) {
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+  return arguments;
+}
+
 }  // namespace kstn::platform

@@ -1,6 +1,8 @@
 // Win32 implementation of the process services.
 #include "platform/windows_preamble.h"
 
+#include <shellapi.h>
+
 #include <fcntl.h>
 #include <io.h>
 
@@ -8,6 +10,7 @@
 #include <string>
 
 #include "platform/process.h"
+#include "platform/win32_names.h"
 
 namespace kstn::platform {
 
@@ -66,6 +69,21 @@ std::string currentUser() {
   DWORD size = sizeof name;
   if (!::GetUserNameA(name, &size) || size == 0) return "this user";
   return std::string(name);
+}
+
+std::vector<std::string> argumentsAsNames(int argc, const char* const* argv) {
+  useUtf8Names();
+  int count = 0;
+  wchar_t** const wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+  std::vector<std::string> arguments;
+  if (wide == nullptr) {
+    // No wide command line to be had: argv's own (ANSI) bytes, as before.
+    for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+    return arguments;
+  }
+  for (int i = 1; i < count; ++i) arguments.push_back(narrowName(wide[i]));
+  ::LocalFree(wide);
+  return arguments;
 }
 
 }  // namespace kstn::platform

@@ -4,13 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/process.h"
 #include "viewer/viewer.h"
 
 int main(int argc, char** argv) {
   try {
-    std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
-    return kstn::view::runViewer(arguments);
+    return kstn::view::runViewer(kstn::platform::argumentsAsNames(argc, argv));
   } catch (const std::bad_alloc&) {
     return kstn::view::failForMemory({});
   }

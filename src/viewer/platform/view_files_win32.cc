@@ -1,5 +1,6 @@
-// The Win32 calls of kstnview's files: the ANSI file functions, so that
-// names reach the file system as the bytes they are typed in. Standard input
+// The Win32 calls of kstnview's files: the wide file functions, given the
+// UTF-8 names of the wide command line (wideName), so that any name a user
+// types reaches the file system, at any length. Standard input
 // and output are read and written through their handles, never through the
 // C runtime, so bytes pass unchanged (no CR LF translation, no Ctrl-Z end);
 // only a console gets text, as UTF-16, since a console shows characters
@@ -10,10 +11,13 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <string>
 
 #include "platform/file_system.h"
 #include "platform/file_system_core.h"
 #include "platform/process.h"
+#include "platform/win32_names.h"
 #include "viewer/platform/view_files.h"
 #include "viewer/platform/view_files_core.h"
 
@@ -104,24 +108,27 @@ bool namesPipe(const std::string& path) {
 // Opens for looking only: attributes, type and identity, no access to the
 // contents (a directory needs the backup flag to be opened at all).
 HANDLE openToLook(const std::string& path) {
-  return ::CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  return ::CreateFileW(wideName(path).c_str(), 0,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
 // The file a symbolic link (or junction) at `path` finally names, or
 // `path` itself when it is no link. Empty when it is a link whose file's
-// name cannot be had (as ANSI bytes): replacing the link itself instead
-// would change what the user made.
+// name cannot be had: replacing the link itself instead would change what
+// the user made.
 std::string finalTarget(const std::string& path, HANDLE looked) {
-  const DWORD attributes = ::GetFileAttributesA(path.c_str());
+  const DWORD attributes = ::GetFileAttributesW(wideName(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
     return path;
   }
-  char name[MAX_PATH * 4];
-  const DWORD length = ::GetFinalPathNameByHandleA(looked, name, sizeof name,
-                                                   FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-  if (length == 0 || length >= sizeof name) return std::string();
-  return std::string(name, length);
+  // The longest path the wide functions take.
+  std::wstring name(32768, L'\0');
+  const DWORD length = ::GetFinalPathNameByHandleW(
+      looked, name.data(), static_cast<DWORD>(name.size()), FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  if (length == 0 || length >= name.size()) return std::string();
+  name.resize(length);
+  return narrowName(name);
 }
 
 }  // namespace
@@ -140,7 +147,7 @@ OpenedToView openToView(const std::string& path) {
   // rename least of all. A file that another program holds open for
   // deleting is opened with delete sharing all the same.
   const auto open = [&path](DWORD sharing) {
-    return ::CreateFileA(path.c_str(), GENERIC_READ, sharing, nullptr, OPEN_EXISTING,
+    return ::CreateFileW(wideName(path).c_str(), GENERIC_READ, sharing, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   };
   HANDLE handle = open(FILE_SHARE_READ | FILE_SHARE_WRITE);
@@ -149,7 +156,7 @@ OpenedToView openToView(const std::string& path) {
   }
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = ::GetLastError();
-    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    const DWORD attributes = ::GetFileAttributesW(wideName(path).c_str());
     // A directory cannot be opened as a file; say what it is.
     const bool directory = error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
                            (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -183,9 +190,9 @@ bool standardOutputIsTerminal() { return isConsole(::GetStdHandle(STD_OUTPUT_HAN
 bool namesTerminal(const std::string& path) {
   if (namesPipe(path)) return false;
   // GetConsoleMode needs a handle with read access; a console opens with it.
-  const HANDLE handle =
-      ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE handle = ::CreateFileW(wideName(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return false;
   const bool terminal = ::GetFileType(handle) == FILE_TYPE_CHAR && isConsole(handle);
   ::CloseHandle(handle);
@@ -245,13 +252,14 @@ OutputTarget examineOutput(const std::string& path) {
 
 Result<File> openDevice(const std::string& path) {
   if (const auto failure = plannedFailure(FileOperation::open)) return *failure;
-  HANDLE handle =
-      ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE handle = ::CreateFileW(wideName(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     // Some devices and pipe ends are for writing only.
-    handle = ::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    handle =
+        ::CreateFileW(wideName(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return lastFailure();
   }
   return FileAccess::adopt(reinterpret_cast<File::Handle>(handle));
@@ -266,8 +274,8 @@ Result<File> createExclusive(const std::string& name) {
   if (const auto failure = plannedFailure(FileOperation::open)) return *failure;
   // Delete sharing: the console's handler may delete it while it is
   // written.
-  const HANDLE handle = ::CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
-                                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE handle = ::CreateFileW(wideName(name).c_str(), GENERIC_WRITE, FILE_SHARE_DELETE,
+                                      nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return lastFailure();
   return FileAccess::adopt(reinterpret_cast<File::Handle>(handle));
 }
@@ -283,7 +291,8 @@ Failure finishTemporary(const std::string& temporary, const OutputTarget& target
     constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
                             FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
     const DWORD kept = target.permissions & kKept;
-    (void)::SetFileAttributesA(temporary.c_str(), kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL);
+    (void)::SetFileAttributesW(wideName(temporary).c_str(),
+                               kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL);
   }
   return Failure{};
 }
@@ -295,7 +304,7 @@ Failure syncFile(const File& file) {
 
 Failure renameOver(const std::string& temporary, const std::string& target) {
   if (const auto failure = plannedFailure(FileOperation::rename)) return *failure;
-  if (!::MoveFileExA(temporary.c_str(), target.c_str(),
+  if (!::MoveFileExW(wideName(temporary).c_str(), wideName(target).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     return lastFailure();
   }
@@ -309,7 +318,8 @@ Failure exchangeNames(const std::string&, const std::string&) {
 
 Failure renameIfFree(const std::string& temporary, const std::string& target) {
   if (const auto failure = plannedFailure(FileOperation::rename)) return *failure;
-  if (!::MoveFileExA(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+  if (!::MoveFileExW(wideName(temporary).c_str(), wideName(target).c_str(),
+                     MOVEFILE_WRITE_THROUGH)) {
     return lastFailure();
   }
   return Failure{};
@@ -319,7 +329,7 @@ bool exchangeRefused(const Failure& failure) { return failure.system == ERROR_NO
 
 bool nameMissing(const Failure& failure) { return failure.system == ERROR_FILE_NOT_FOUND; }
 
-void removeName(const std::string& name) { ::DeleteFileA(name.c_str()); }
+void removeName(const std::string& name) { ::DeleteFileW(wideName(name).c_str()); }
 
 // A rename refused is the target's (in use without delete sharing), not
 // the folder's.
@@ -343,17 +353,20 @@ void randomBytes(uint8_t* bytes, std::size_t count) {
   }
 }
 
-// The room MAX_PATH leaves is that of the whole path, the current
-// directory's included where the name is relative.
-std::size_t temporaryRoom(const std::string& target, std::size_t nameLength) {
-  const DWORD whole = ::GetFullPathNameA(target.c_str(), 0, nullptr, nullptr);
-  const std::size_t directoryLength =
-      whole > nameLength ? whole - 1 - nameLength : target.size() - nameLength;
-  return directoryLength < MAX_PATH - 1 ? MAX_PATH - 1 - directoryLength : 0;
+// No room is left to MAX_PATH: a whole path too long for it goes to the
+// wide functions as "\\?\" and its full form (wideName).
+std::size_t temporaryRoom(const std::string&, std::size_t) {
+  return std::numeric_limits<std::size_t>::max();
 }
 
+// kstnview's names are UTF-8 (useUtf8Names): a character is its lead byte
+// and the continuation bytes after it.
 std::size_t characterBytes(const std::string& name, std::size_t at) {
-  return ::IsDBCSLeadByte(static_cast<BYTE>(name[at])) ? 2 : 1;
+  std::size_t bytes = 1;
+  while (at + bytes < name.size() && (static_cast<uint8_t>(name[at + bytes]) & 0xC0) == 0x80) {
+    ++bytes;
+  }
+  return bytes;
 }
 
 namespace {
