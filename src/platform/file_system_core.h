@@ -118,7 +118,9 @@ enum class OpenMode : uint8_t {
 Result<File> systemOpen(std::string_view path, OpenMode mode);
 // Empties an open disk file.
 Failure systemTruncate(const File& file);
-// One read or write of at most `size` bytes; fewer is not an error.
+// One read or write of at most `size` bytes; fewer is not an error. These and
+// systemSize are called by the dispatch point only, which has checked that
+// the file is open (a Win32 handle of -1 would be the process itself).
 Result<std::size_t> systemRead(const File& file, uint8_t* buffer, std::size_t size);
 Result<std::size_t> systemWrite(const File& file, const uint8_t* bytes, std::size_t size);
 Result<uint64_t> systemSize(const File& file);

@@ -182,8 +182,6 @@ Failure systemTruncate(const File& file) {
 }
 
 Result<std::size_t> systemRead(const File& file, uint8_t* buffer, std::size_t size) {
-  // A handle of -1 would be the process itself.
-  if (!file.isOpen()) return badFile();
   const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(size, 1U << 30));
   DWORD got = 0;
   if (!::ReadFile(handleOf(file), buffer, ask, &got, nullptr)) {
@@ -196,7 +194,6 @@ Result<std::size_t> systemRead(const File& file, uint8_t* buffer, std::size_t si
 }
 
 Result<std::size_t> systemWrite(const File& file, const uint8_t* bytes, std::size_t size) {
-  if (!file.isOpen()) return badFile();
   const DWORD offer = static_cast<DWORD>(std::min<std::size_t>(size, 1U << 30));
   DWORD put = 0;
   if (!::WriteFile(handleOf(file), bytes, offer, &put, nullptr)) return lastFailure();
@@ -216,7 +213,6 @@ FileKind kindOf(const File& file) {
 }
 
 Result<uint64_t> systemSize(const File& file) {
-  if (!file.isOpen()) return badFile();
   LARGE_INTEGER size{};
   if (!::GetFileSizeEx(handleOf(file), &size)) return lastFailure();
   return uint64_t{size.QuadPart > 0 ? static_cast<uint64_t>(size.QuadPart) : 0};

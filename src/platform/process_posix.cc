@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/file_system.h"
+#include "platform/local_date.h"
 #include "platform/process.h"
 
 namespace kstn::platform {
@@ -22,14 +23,15 @@ extern "C" void holdBreak(int) { breakFlag = 1; }
 
 }  // namespace
 
-base::CalendarDate today() {
-  const std::time_t now = std::time(nullptr);
+base::CalendarDate localDateOf(std::time_t seconds) {
   std::tm local{};
-  if (::localtime_r(&now, &local) == nullptr) return {};
+  if (::localtime_r(&seconds, &local) == nullptr) return {};
   return base::CalendarDate{static_cast<uint16_t>(local.tm_year + 1900),
                             static_cast<uint8_t>(local.tm_mon + 1),
                             static_cast<uint8_t>(local.tm_mday)};
 }
+
+base::CalendarDate today() { return localDateOf(std::time(nullptr)); }
 
 void prepareProcess() {
   struct sigaction onBreak {};

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <string>
 
+#include "platform/local_date.h"
 #include "platform/process.h"
 #include "platform/win32_names.h"
 
@@ -30,11 +31,25 @@ BOOL WINAPI holdBreak(DWORD event) {
 
 }  // namespace
 
+base::CalendarDate dateOf(const SYSTEMTIME& local) {
+  return base::CalendarDate{local.wYear, static_cast<uint8_t>(local.wMonth),
+                            static_cast<uint8_t>(local.wDay)};
+}
+
+base::CalendarDate localDateOf(const FILETIME& universal) {
+  SYSTEMTIME utc{};
+  SYSTEMTIME local{};
+  if (!::FileTimeToSystemTime(&universal, &utc) ||
+      !::SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local)) {
+    return {};
+  }
+  return dateOf(local);
+}
+
 base::CalendarDate today() {
   SYSTEMTIME local{};
   ::GetLocalTime(&local);
-  return base::CalendarDate{local.wYear, static_cast<uint8_t>(local.wMonth),
-                            static_cast<uint8_t>(local.wDay)};
+  return dateOf(local);
 }
 
 void prepareProcess() {

@@ -15,6 +15,7 @@
 
 #include "platform/file_system.h"
 #include "platform/file_system_core.h"
+#include "platform/local_date.h"
 #include "viewer/platform/view_files.h"
 #include "viewer/platform/view_files_core.h"
 
@@ -25,13 +26,6 @@ namespace {
 int fdOf(const File& file) { return static_cast<int>(FileAccess::handle(file)); }
 
 Failure systemCode(int error) { return systemFailure(static_cast<uint32_t>(error)); }
-
-CalendarDate localDate(time_t seconds) {
-  struct tm parts {};
-  if (::localtime_r(&seconds, &parts) == nullptr) return {};
-  return CalendarDate{static_cast<uint16_t>(parts.tm_year + 1900),
-                      static_cast<uint8_t>(parts.tm_mon + 1), static_cast<uint8_t>(parts.tm_mday)};
-}
 
 // The name that a path to nothing creates: the path itself, or, when it is
 // a symbolic link to a missing file (a link made before its target), the
@@ -129,7 +123,7 @@ OpenedToView openToView(const std::string& path) {
   } else if (S_ISDIR(info.st_mode)) {
     opened.failure = ViewFailure{systemCode(EISDIR), FileTrouble::isDirectory};
   } else {
-    opened.modified = localDate(info.st_mtime);
+    opened.modified = localDateOf(info.st_mtime);
     opened.file = std::move(file);
   }
   return opened;

@@ -16,6 +16,7 @@
 
 #include "platform/file_system.h"
 #include "platform/file_system_core.h"
+#include "platform/local_date.h"
 #include "platform/process.h"
 #include "platform/win32_names.h"
 #include "viewer/platform/view_files.h"
@@ -26,23 +27,6 @@ namespace kstn::platform {
 namespace {
 
 Failure lastFailure() { return systemFailure(::GetLastError()); }
-
-CalendarDate dateOf(const SYSTEMTIME& time) {
-  return CalendarDate{time.wYear, static_cast<uint8_t>(time.wMonth),
-                      static_cast<uint8_t>(time.wDay)};
-}
-
-// A file time (UTC) as a day of the local calendar, the time zone's rules
-// for that day applied.
-CalendarDate localDate(const FILETIME& written) {
-  SYSTEMTIME universal{};
-  SYSTEMTIME local{};
-  if (!::FileTimeToSystemTime(&written, &universal) ||
-      !::SystemTimeToTzSpecificLocalTime(nullptr, &universal, &local)) {
-    return {};
-  }
-  return dateOf(local);
-}
 
 HANDLE handleOf(const File& file) { return reinterpret_cast<HANDLE>(FileAccess::handle(file)); }
 
@@ -167,7 +151,7 @@ OpenedToView openToView(const std::string& path) {
   FILETIME written{};
   if (::GetFileType(handle) == FILE_TYPE_DISK &&
       ::GetFileTime(handle, nullptr, nullptr, &written)) {
-    opened.modified = localDate(written);
+    opened.modified = localDateOf(written);
   } else {
     opened.modified = today();  // a device or a pipe has no date of its own
   }
