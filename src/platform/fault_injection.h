@@ -14,9 +14,15 @@
 namespace kstn::platform {
 
 // `rename` is every change of a name, the exchange of two names included;
-// `truncate` empties an open file. `link` stays last: the dispatch counts
-// the calls of each, up to it.
-enum class FileOperation : uint8_t { open, read, size, write, close, rename, truncate, link };
+// `truncate` empties an open file; `sync` sends a file's bytes to the disk
+// (fsync, FlushFileBuffers); `chmod` gives kstnview's temporary the
+// permission bits it keeps (fchmod; a step that calls nothing on Windows).
+// `link` stays last: the dispatch counts the calls of each, up to it.
+// clang-format off
+enum class FileOperation : uint8_t {
+  open, read, size, write, close, rename, truncate, sync, chmod, link
+};
+// clang-format on
 
 struct PlannedFault {
   FileOperation operation = FileOperation::open;

@@ -15,6 +15,70 @@
 
 namespace kstn::platform {
 
+namespace {
+
+// The twins' calls, each after the plan of fault_injection.h: the one place
+// kstnview's own file calls ask it.
+
+template <typename Call>
+auto asPlanned(FileOperation operation, const Call& call) -> decltype(call()) {
+  if (const auto failure = plannedFailure(operation)) return *failure;
+  return call();
+}
+
+OpenedToView openToView(const std::string& path) {
+  if (const auto failure = plannedFailure(FileOperation::open)) {
+    OpenedToView opened;
+    opened.failure.failure = *failure;
+    return opened;
+  }
+  return systemOpenToView(path);
+}
+
+Result<File> openDevice(const std::string& path) {
+  return asPlanned(FileOperation::open, [&] { return systemOpenDevice(path); });
+}
+
+// None where unnamed files cannot be had here.
+std::optional<Result<File>> createUnnamed(const std::string& directory) {
+  if (!makesUnnamedFiles()) return std::nullopt;
+  Result<File> made =
+      asPlanned(FileOperation::open, [&] { return systemCreateUnnamed(directory); });
+  if (!made.ok() && unnamedRefused(made.failure())) return std::nullopt;
+  return made;
+}
+
+Result<bool> nameUnnamed(const File& file, const std::string& name) {
+  return asPlanned(FileOperation::link, [&] { return systemNameUnnamed(file, name); });
+}
+
+Result<File> createExclusive(const std::string& name) {
+  return asPlanned(FileOperation::open, [&] { return systemCreateExclusive(name); });
+}
+
+Failure prepareTemporary(const File& file, const OutputTarget& target) {
+  return asPlanned(FileOperation::chmod, [&] { return systemPrepareTemporary(file, target); });
+}
+
+Failure syncFile(const File& file) {
+  return asPlanned(FileOperation::sync, [&] { return systemSyncFile(file); });
+}
+
+Failure renameOver(const std::string& temporary, const std::string& target) {
+  return asPlanned(FileOperation::rename, [&] { return systemRenameOver(temporary, target); });
+}
+
+Failure exchangeNames(const std::string& temporary, const std::string& target) {
+  if (!exchangesNames()) return systemExchangeNames(temporary, target);
+  return asPlanned(FileOperation::rename, [&] { return systemExchangeNames(temporary, target); });
+}
+
+Failure renameIfFree(const std::string& temporary, const std::string& target) {
+  return asPlanned(FileOperation::rename, [&] { return systemRenameIfFree(temporary, target); });
+}
+
+}  // namespace
+
 ViewInput openInput(const std::string& path) {
   ViewInput input;
   if (reachesClosedStandardStream(path)) {

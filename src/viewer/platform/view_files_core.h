@@ -16,7 +16,9 @@
 
 namespace kstn::platform {
 
-// Each platform's own calls.
+// Each platform's own calls. Those named system* reach the system; the
+// shared part (view_files.cc) asks the plan of fault_injection.h before
+// each, so that a twin only calls.
 
 // The file at `path` opened to be read to its end, with the day of its last
 // change (local time; today for a device or a pipe); or why it cannot be
@@ -26,7 +28,7 @@ struct OpenedToView {
   CalendarDate modified;
   ViewFailure failure;
 };
-OpenedToView openToView(const std::string& path);
+OpenedToView systemOpenToView(const std::string& path);
 
 // Writes all of the bytes to a stream or a device as it shows them: on
 // POSIX the bytes as they are; a Windows console gets them as text.
@@ -62,36 +64,42 @@ struct OutputTarget {
 OutputTarget examineOutput(const std::string& path);
 
 // A device or pipe named by the user, opened for writing in place.
-Result<File> openDevice(const std::string& path);
+Result<File> systemOpenDevice(const std::string& path);
 
 // A file with no name yet in `directory` (empty: the current one), for a
-// replacement that not even a crash can leave half-made; none where the
-// system makes no such files.
-std::optional<Result<File>> createUnnamed(const std::string& directory);
+// replacement that not even a crash can leave half-made, where the system
+// makes such files (makesUnnamedFiles); a failure unnamedRefused accepts
+// (the file system or the kernel makes none) sends the replacement the
+// named way.
+bool makesUnnamedFiles();
+Result<File> systemCreateUnnamed(const std::string& directory);
+bool unnamedRefused(const Failure& failure);
 // Gives the unnamed file the name `name`. A failure the shared part retries
 // under another name when nameTaken says so; false, not a failure, when
 // unnamed files cannot be named here after all (no /proc): then the named
 // way is taken.
-Result<bool> nameUnnamed(const File& file, const std::string& name);
+Result<bool> systemNameUnnamed(const File& file, const std::string& name);
 // A new file of the name `name`, which must not exist yet.
-Result<File> createExclusive(const std::string& name);
+Result<File> systemCreateExclusive(const std::string& name);
 // True for the failure of a name that is taken already.
 bool nameTaken(const Failure& failure);
 
 // Before the bytes: what the temporary keeps of the target (POSIX: mode and
 // owner). After the temporary is closed: the rest (Windows: attributes).
-Failure prepareTemporary(const File& file, const OutputTarget& target);
+Failure systemPrepareTemporary(const File& file, const OutputTarget& target);
 Failure finishTemporary(const std::string& temporary, const OutputTarget& target);
 // The bytes on their way to the disk.
-Failure syncFile(const File& file);
+Failure systemSyncFile(const File& file);
 // Renames the temporary over the target, in one step.
-Failure renameOver(const std::string& temporary, const std::string& target);
+Failure systemRenameOver(const std::string& temporary, const std::string& target);
 // The temporary and the target change names in one step, so that what the
 // target was is left under the temporary's name to be judged; and the
 // temporary given the target's name only while nothing has it. Both are
-// renames to the plan of fault_injection.h.
-Failure exchangeNames(const std::string& temporary, const std::string& target);
-Failure renameIfFree(const std::string& temporary, const std::string& target);
+// renames to the plan of fault_injection.h; the exchange only where the
+// system has it (exchangesNames).
+bool exchangesNames();
+Failure systemExchangeNames(const std::string& temporary, const std::string& target);
+Failure systemRenameIfFree(const std::string& temporary, const std::string& target);
 // True for the failure of an exchange, or of a rename only while the name
 // is free, that the system or the file system does not make (Windows, FUSE,
 // some network file systems): then the rename that re-checks is taken.

@@ -105,12 +105,8 @@ sigset_t maskBeforeHolding;
 
 const std::string_view kPathSeparators = "/";
 
-OpenedToView openToView(const std::string& path) {
+OpenedToView systemOpenToView(const std::string& path) {
   OpenedToView opened;
-  if (const auto failure = plannedFailure(FileOperation::open)) {
-    opened.failure.failure = *failure;
-    return opened;
-  }
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     opened.failure.failure = systemCode(errno);
@@ -204,36 +200,34 @@ OutputTarget examineOutput(const std::string& path) {
   return out;
 }
 
-Result<File> openDevice(const std::string& path) {
-  if (const auto failure = plannedFailure(FileOperation::open)) return *failure;
+Result<File> systemOpenDevice(const std::string& path) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return systemCode(errno);
   return FileAccess::adopt(fd);
 }
 
-std::optional<Result<File>> createUnnamed(const std::string& directory) {
 #ifdef O_TMPFILE
-  int error;
-  if (const auto failure = plannedFailure(FileOperation::open)) {
-    error = static_cast<int>(failure->system);
-  } else {
-    const std::string folder = directory.empty() ? "." : directory;
-    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    if (fd >= 0) return Result<File>(FileAccess::adopt(fd));
-    error = errno;
-  }
-  // Refused by the file system or the kernel: the named way. Anything else
-  // (a missing directory, no permission) is the answer.
-  if (error == EOPNOTSUPP || error == EISDIR || error == EINVAL) return std::nullopt;
-  return Result<File>(systemCode(error));
+bool makesUnnamedFiles() { return true; }
+
+Result<File> systemCreateUnnamed(const std::string& directory) {
+  const std::string folder = directory.empty() ? "." : directory;
+  const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd < 0) return systemCode(errno);
+  return FileAccess::adopt(fd);
+}
 #else
-  (void)directory;
-  return std::nullopt;
+bool makesUnnamedFiles() { return false; }
+
+Result<File> systemCreateUnnamed(const std::string&) { return systemCode(EOPNOTSUPP); }
 #endif
+
+// Refused by the file system or the kernel: the named way. Anything else
+// (a missing directory, no permission) is the answer.
+bool unnamedRefused(const Failure& failure) {
+  return failure.system == EOPNOTSUPP || failure.system == EISDIR || failure.system == EINVAL;
 }
 
-Result<bool> nameUnnamed(const File& file, const std::string& name) {
-  if (const auto failure = plannedFailure(FileOperation::link)) return *failure;
+Result<bool> systemNameUnnamed(const File& file, const std::string& name) {
   const std::string open = "/proc/self/fd/" + std::to_string(fdOf(file));
   if (::linkat(AT_FDCWD, open.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
     return true;
@@ -244,8 +238,7 @@ Result<bool> nameUnnamed(const File& file, const std::string& name) {
   return systemCode(errno);
 }
 
-Result<File> createExclusive(const std::string& name) {
-  if (const auto failure = plannedFailure(FileOperation::open)) return *failure;
+Result<File> systemCreateExclusive(const std::string& name) {
   const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0600);
   if (fd < 0) return systemCode(errno);
   return FileAccess::adopt(fd);
@@ -253,7 +246,7 @@ Result<File> createExclusive(const std::string& name) {
 
 bool nameTaken(const Failure& failure) { return failure.system == EEXIST; }
 
-Failure prepareTemporary(const File& file, const OutputTarget& target) {
+Failure systemPrepareTemporary(const File& file, const OutputTarget& target) {
   // The owner where that may be given (only root can), then the old file's
   // permission bits (or a new file's for the umask).
   if (target.existed) (void)!::fchown(fdOf(file), target.owner, target.group);
@@ -263,13 +256,12 @@ Failure prepareTemporary(const File& file, const OutputTarget& target) {
 
 Failure finishTemporary(const std::string&, const OutputTarget&) { return Failure{}; }
 
-Failure syncFile(const File& file) {
+Failure systemSyncFile(const File& file) {
   if (::fsync(fdOf(file)) != 0) return systemCode(errno);
   return Failure{};
 }
 
-Failure renameOver(const std::string& temporary, const std::string& target) {
-  if (const auto failure = plannedFailure(FileOperation::rename)) return *failure;
+Failure systemRenameOver(const std::string& temporary, const std::string& target) {
   if (::rename(temporary.c_str(), target.c_str()) != 0) return systemCode(errno);
   return Failure{};
 }
@@ -277,7 +269,6 @@ Failure renameOver(const std::string& temporary, const std::string& target) {
 namespace {
 
 Failure renameFlagged(const std::string& temporary, const std::string& target, unsigned flags) {
-  if (const auto failure = plannedFailure(FileOperation::rename)) return *failure;
   if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), flags) != 0) {
     return systemCode(errno);
   }
@@ -286,11 +277,13 @@ Failure renameFlagged(const std::string& temporary, const std::string& target, u
 
 }  // namespace
 
-Failure exchangeNames(const std::string& temporary, const std::string& target) {
+bool exchangesNames() { return true; }
+
+Failure systemExchangeNames(const std::string& temporary, const std::string& target) {
   return renameFlagged(temporary, target, RENAME_EXCHANGE);
 }
 
-Failure renameIfFree(const std::string& temporary, const std::string& target) {
+Failure systemRenameIfFree(const std::string& temporary, const std::string& target) {
   return renameFlagged(temporary, target, RENAME_NOREPLACE);
 }
 

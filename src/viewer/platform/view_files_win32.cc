@@ -119,12 +119,8 @@ std::string finalTarget(const std::string& path, HANDLE looked) {
 
 const std::string_view kPathSeparators = "\\/:";
 
-OpenedToView openToView(const std::string& path) {
+OpenedToView systemOpenToView(const std::string& path) {
   OpenedToView opened;
-  if (const auto failure = plannedFailure(FileOperation::open)) {
-    opened.failure.failure = *failure;
-    return opened;
-  }
   // Read and write sharing: the listing may be open in the board software.
   // No delete sharing where that can be had: while it is open, the input
   // can then be neither renamed, removed nor replaced, by kstnview's own
@@ -234,8 +230,7 @@ OutputTarget examineOutput(const std::string& path) {
   return out;
 }
 
-Result<File> openDevice(const std::string& path) {
-  if (const auto failure = plannedFailure(FileOperation::open)) return *failure;
+Result<File> systemOpenDevice(const std::string& path) {
   HANDLE handle = ::CreateFileW(wideName(path).c_str(), GENERIC_READ | GENERIC_WRITE,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -250,12 +245,15 @@ Result<File> openDevice(const std::string& path) {
 }
 
 // Windows makes no file without a name.
-std::optional<Result<File>> createUnnamed(const std::string&) { return std::nullopt; }
+bool makesUnnamedFiles() { return false; }
 
-Result<bool> nameUnnamed(const File&, const std::string&) { return false; }
+Result<File> systemCreateUnnamed(const std::string&) { return systemFailure(ERROR_NOT_SUPPORTED); }
 
-Result<File> createExclusive(const std::string& name) {
-  if (const auto failure = plannedFailure(FileOperation::open)) return *failure;
+bool unnamedRefused(const Failure&) { return true; }
+
+Result<bool> systemNameUnnamed(const File&, const std::string&) { return false; }
+
+Result<File> systemCreateExclusive(const std::string& name) {
   // Delete sharing: the console's handler may delete it while it is
   // written.
   const HANDLE handle = ::CreateFileW(wideName(name).c_str(), GENERIC_WRITE, FILE_SHARE_DELETE,
@@ -266,7 +264,7 @@ Result<File> createExclusive(const std::string& name) {
 
 bool nameTaken(const Failure& failure) { return failure.system == ERROR_FILE_EXISTS; }
 
-Failure prepareTemporary(const File&, const OutputTarget&) { return Failure{}; }
+Failure systemPrepareTemporary(const File&, const OutputTarget&) { return Failure{}; }
 
 Failure finishTemporary(const std::string& temporary, const OutputTarget& target) {
   // The old file's own attributes (hidden, not indexed ...) go to the new
@@ -281,13 +279,12 @@ Failure finishTemporary(const std::string& temporary, const OutputTarget& target
   return Failure{};
 }
 
-Failure syncFile(const File& file) {
+Failure systemSyncFile(const File& file) {
   if (!::FlushFileBuffers(handleOf(file))) return lastFailure();
   return Failure{};
 }
 
-Failure renameOver(const std::string& temporary, const std::string& target) {
-  if (const auto failure = plannedFailure(FileOperation::rename)) return *failure;
+Failure systemRenameOver(const std::string& temporary, const std::string& target) {
   if (!::MoveFileExW(wideName(temporary).c_str(), wideName(target).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     return lastFailure();
@@ -296,12 +293,13 @@ Failure renameOver(const std::string& temporary, const std::string& target) {
 }
 
 // Windows has no exchange of two names: the rename that re-checks is taken.
-Failure exchangeNames(const std::string&, const std::string&) {
+bool exchangesNames() { return false; }
+
+Failure systemExchangeNames(const std::string&, const std::string&) {
   return systemFailure(ERROR_NOT_SUPPORTED);
 }
 
-Failure renameIfFree(const std::string& temporary, const std::string& target) {
-  if (const auto failure = plannedFailure(FileOperation::rename)) return *failure;
+Failure systemRenameIfFree(const std::string& temporary, const std::string& target) {
   if (!::MoveFileExW(wideName(temporary).c_str(), wideName(target).c_str(),
                      MOVEFILE_WRITE_THROUGH)) {
     return lastFailure();

@@ -219,6 +219,22 @@ TEST(ReplaceFileFaults, EachFailureIsToldAndLeavesOutAsItWas) {
        true,
        "no unnamed files: the named temporary's rename is refused, the folder named"},
 #endif
+      {{FileOperation::sync, 1, false, kIo},
+       std::nullopt,
+       "page.txt",
+       kIo,
+       false,
+       false,
+       "the temporary's bytes cannot reach the disk (fsync, FlushFileBuffers)"},
+#ifndef _WIN32
+      {{FileOperation::chmod, 1, false, EPERM},
+       std::nullopt,
+       "page.txt",
+       EPERM,
+       false,
+       true,
+       "the temporary cannot be given the old file's permission bits"},
+#endif
       {{FileOperation::link, 1, false, kExists},
        std::nullopt,
        "page.txt",
