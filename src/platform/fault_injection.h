@@ -1,10 +1,14 @@
 // File operations made to fail on purpose, in-process and on every
-// platform: each open, read, size lookup, write, close, rename, truncation
-// and link of both programs goes through one dispatch point (file_system.cc)
-// that asks the plan first, so that a test reaches every failure a disk can
-// give without root, a namespace or a preloaded library, and can make
-// something happen at the very moment before a call (another program
-// renaming a file, say). The programs never set a plan.
+// platform: each open, read, size lookup, write, close, rename, truncation,
+// sync, permission change and link of both programs asks the plan first, in
+// one of two places only: the dispatch point of file_system.cc (every call
+// of the File layer) and, for kstnview's replacement of OUT, the shared
+// view_files.cc, around each call it makes to its platform's twin. So a
+// test reaches every failure a disk can give without root, a namespace or
+// a preloaded library, and can make something happen at the very moment
+// before a call (another program renaming a file, say). The programs never
+// set a plan; the hook is compiled into them, and without a plan costs the
+// test of an empty list.
 #pragma once
 
 #include <cstddef>
