@@ -29,9 +29,9 @@
 #   --print     print the whole list, one package a line, and install nothing
 set -euo pipefail
 
-# Every build: the compiler, make, CMake and libansilove-dev, which draws
-# kstnview's pictures.
-build_packages=(cmake make g++ libansilove-dev)
+# Every build: the compiler, make, CMake, libansilove-dev, which draws
+# kstnview's pictures, and libpng-dev, which joins its bands into one.
+build_packages=(cmake make g++ libansilove-dev libpng-dev)
 # The tests: time: the memory test measures the program with /usr/bin/time;
 # groff-base, mandoc and man-db: the man page tests; libpng-dev: the tests
 # that read kstnview's pictures back; chromium: the test that opens
