@@ -44,7 +44,8 @@ test_packages=(libgtest-dev faketime time groff-base mandoc man-db libpng-dev ch
 fuzz_packages=(clang libclang-rt-14-dev)
 # systemd: systemd-analyze, which checks the nightly run's example units.
 package_tools=(lintian dpkg-dev file gzip man-db systemd)
-bench_packages=(libbenchmark-dev time python3)
+# ansilove: the CLI the picture is measured against.
+bench_packages=(libbenchmark-dev time python3 ansilove)
 format_packages=(clang-format-14)
 # groff-base: the zip's manual pages, rendered as text by the build.
 windows_packages=(g++-mingw-w64-x86-64 wine wine64 googletest groff-base)

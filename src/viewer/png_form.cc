@@ -120,15 +120,18 @@ DisplayFile bandScreen(const DisplayFile& file, uint16_t columns, BandStart star
   return band;
 }
 
-// A band drawn: its own rows of pixels, or why it could not be.
+// A band drawn: its format and its own rows of pixels compressed, or why
+// it could not be drawn.
 struct DrawnBand {
-  PngRows rows;
+  PngRows rows;  // the format and the error; the pixels are compressed
+  CompressedRows piece;
   uint32_t cellHeight = 0;
   bool outOfMemory = false;
 };
 
+// Band `rows` rows from `start`; the `last` ends the picture's stream.
 DrawnBand drawBand(const DisplayFile& file, const PictureOptions& options, BandStart start,
-                   uint32_t rows) {
+                   uint32_t rows, bool last) {
   DrawnBand band;
   try {
     std::string ansi = ansiForm(bandScreen(file, options.columns, start, rows), {}, {});
@@ -152,7 +155,12 @@ DrawnBand drawBand(const DisplayFile& file, const PictureOptions& options, BandS
   }
   band.cellHeight = format.height / (rows + 1);
   format.height = rows * band.cellHeight;
-  band.rows.pixels.resize(std::size_t{format.height} * format.rowBytes);
+  try {
+    band.piece = compressRows(band.rows.pixels.data(), format.height, format.rowBytes, last);
+  } catch (const std::bad_alloc&) {
+    band.outOfMemory = true;
+  }
+  std::vector<uint8_t>().swap(band.rows.pixels);
   return band;
 }
 
@@ -272,52 +280,45 @@ PngResult bandedPngForm(const DisplayFile& file, const PictureOptions& options,
   const uint64_t rows = screenRows(file, options.columns);
   if (rows == 0 || plan.rows == 0) return PngResult{{}, "no text to draw"};
   const std::vector<BandStart> starts = bandStarts(file, options.columns, rows, plan.rows);
-  const auto bandRows = [&](std::size_t band) {
-    return static_cast<uint32_t>(std::min<uint64_t>(plan.rows, rows - band * plan.rows));
+  const auto drawOne = [&](std::size_t band) {
+    const auto bandRows =
+        static_cast<uint32_t>(std::min<uint64_t>(plan.rows, rows - band * plan.rows));
+    return drawBand(file, options, starts[band], bandRows, band + 1 == starts.size());
   };
 
   const unsigned threads = threadsFor(plan, starts.size());
   BandQueue queue(starts.size(), std::size_t{threads} * 2);
   PngResult result;
   {
-    Drawers drawers(queue);
+    Drawers drawers(queue);  // declared after all it uses, so joined before they go
     const auto draw = [&] {
       std::size_t band = 0;
       while (queue.claim(band)) {
-        queue.deliver(band, drawBand(file, options, starts[band], bandRows(band)));
+        queue.deliver(band, drawOne(band));
       }
     };
     // Without a thread to draw on (the system gives none), this one draws
     // each band before writing it.
     const bool drawing = drawers.start(threads, draw) > 0;
-    PngRowWriter writer;
+    PngStream stream;
     PngFormat first;
     uint32_t cellHeight = 0;
-    for (std::size_t band = 0; band < starts.size() && result.error.empty(); ++band) {
-      DrawnBand drawn =
-          drawing ? queue.take() : drawBand(file, options, starts[band], bandRows(band));
+    for (std::size_t band = 0; band < starts.size(); ++band) {
+      DrawnBand drawn = drawing ? queue.take() : drawOne(band);
       if (drawn.outOfMemory) throw std::bad_alloc();
-      if (!drawn.rows.error.empty()) {
-        result.error = std::move(drawn.rows.error);
-        break;
-      }
+      if (!drawn.rows.error.empty()) return PngResult{{}, std::move(drawn.rows.error)};
       if (band == 0) {
         first = drawn.rows.format;
         cellHeight = drawn.cellHeight;
         first.height = static_cast<uint32_t>(rows * cellHeight);
-        writer.begin(first);
+        stream.begin(first);
       } else if (!sameFormat(drawn, first, cellHeight)) {
-        result.error = "the picture library drew the bands of a picture unlike each other";
-        break;
+        return PngResult{{}, "the picture library drew the bands of a picture unlike each other"};
       }
-      writer.writeRows(drawn.rows.pixels.data(), drawn.rows.format.height);
-      result.error = writer.error();
+      stream.append(drawn.piece);
     }
-    if (result.error.empty()) {
-      writer.finish();
-      result.error = writer.error();
-    }
-    if (result.error.empty()) result.bytes = writer.takeBytes();
+    stream.finish();
+    result.bytes = stream.takeBytes();
   }
   return result;
 }

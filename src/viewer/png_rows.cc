@@ -1,6 +1,7 @@
 #include "viewer/png_rows.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <csetjmp>
 #include <cstdio>
@@ -48,24 +49,6 @@ void readBytes(png_structp png, png_bytep data, png_size_t length) {
   std::memcpy(data, source->bytes + source->at, length);
   source->at += length;
 }
-
-struct Sink {
-  std::string bytes;
-  bool outOfMemory = false;
-};
-
-void appendBytes(png_structp png, png_bytep data, png_size_t length) {
-  Sink* sink = static_cast<Sink*>(png_get_io_ptr(png));
-  try {
-    sink->bytes.append(reinterpret_cast<const char*>(data), length);
-  } catch (const std::exception&) {
-    sink->outOfMemory = true;
-  }
-  // Outside the handler: the jump must not leave an exception behind.
-  if (sink->outOfMemory) png_error(png, "out of memory");
-}
-
-void flushNothing(png_structp) {}
 
 std::string failed(const Failure& failure) {
   return std::string("the PNG library failed: ") + failure.message;
@@ -139,88 +122,104 @@ PngRows decodePngRows(std::string_view png) {
   return rows;
 }
 
-struct PngRowWriter::State {
-  Failure failure;
-  Sink sink;
-  png_structp png = nullptr;
-  png_infop info = nullptr;
-  std::size_t rowBytes = 0;
-  std::vector<png_bytep> pointers;
-  std::string error;
+namespace {
 
-  // After a step of libpng that failed: running out of memory is told as
-  // everywhere else in kstnview, by std::bad_alloc; anything else is kept.
-  void fail() {
-    if (sink.outOfMemory) throw std::bad_alloc();
-    error = failed(failure);
-  }
-};
-
-PngRowWriter::PngRowWriter() : state_(std::make_unique<State>()) {}
-
-PngRowWriter::~PngRowWriter() {
-  if (state_->png != nullptr) {
-    png_destroy_write_struct(&state_->png, state_->info == nullptr ? nullptr : &state_->info);
+void putBigEndian(std::string& bytes, uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    bytes += static_cast<char>((value >> shift) & 0xFF);
   }
 }
 
-void PngRowWriter::begin(const PngFormat& format) {
-  State& s = *state_;
-  if (!s.error.empty()) return;
-  s.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &s.failure, onError, onWarning);
-  if (s.png != nullptr) s.info = png_create_info_struct(s.png);
-  if (s.info == nullptr) {
-    s.error = "the PNG library could not start";
+}  // namespace
+
+CompressedRows compressRows(const uint8_t* rows, std::size_t count, std::size_t rowBytes,
+                            bool last) {
+  CompressedRows piece;
+  std::string filtered;
+  filtered.reserve(count * (rowBytes + 1));
+  for (std::size_t y = 0; y < count; ++y) {
+    filtered += '\0';  // filter type None
+    filtered.append(reinterpret_cast<const char*>(rows + y * rowBytes), rowBytes);
+  }
+  piece.length = filtered.size();
+  piece.adler = static_cast<uint32_t>(
+      adler32_z(1, reinterpret_cast<const Bytef*>(filtered.data()), filtered.size()));
+  z_stream stream{};
+  // Raw deflate (no zlib header: the stream's one header comes first).
+  if (deflateInit2(&stream, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+    throw std::bad_alloc();
+  }
+  piece.deflated.resize(deflateBound(&stream, filtered.size()) + 16);
+  stream.next_in = reinterpret_cast<Bytef*>(filtered.data());
+  stream.avail_in = static_cast<uInt>(filtered.size());
+  stream.next_out = reinterpret_cast<Bytef*>(piece.deflated.data());
+  stream.avail_out = static_cast<uInt>(piece.deflated.size());
+  // A full bound of room: one call deflates it all.
+  const int status = deflate(&stream, last ? Z_FINISH : Z_SYNC_FLUSH);
+  const std::size_t written = piece.deflated.size() - stream.avail_out;
+  deflateEnd(&stream);
+  if (status != (last ? Z_STREAM_END : Z_OK)) throw std::bad_alloc();
+  piece.deflated.resize(written);
+  return piece;
+}
+
+void PngStream::chunk(const char* type, std::string_view data) {
+  putBigEndian(bytes_, static_cast<uint32_t>(data.size()));
+  const std::size_t from = bytes_.size();
+  bytes_.append(type, 4);
+  bytes_.append(data);
+  const auto* checked = reinterpret_cast<const Bytef*>(bytes_.data() + from);
+  putBigEndian(bytes_, static_cast<uint32_t>(crc32_z(0, checked, bytes_.size() - from)));
+}
+
+void PngStream::begin(const PngFormat& format) {
+  bytes_.assign("\x89PNG\r\n\x1a\n", 8);
+  std::string header;
+  putBigEndian(header, format.width);
+  putBigEndian(header, format.height);
+  header += static_cast<char>(format.bitDepth);
+  header += static_cast<char>(format.colourType);
+  header.append(3, '\0');  // deflate, adaptive filtering, no interlace
+  chunk("IHDR", header);
+  if (!format.palette.empty()) {
+    std::string palette;
+    for (const std::array<uint8_t, 3>& colour : format.palette) {
+      palette.append(reinterpret_cast<const char*>(colour.data()), colour.size());
+    }
+    chunk("PLTE", palette);
+  }
+  if (!format.transparency.empty()) {
+    chunk("tRNS", std::string_view(reinterpret_cast<const char*>(format.transparency.data()),
+                                   format.transparency.size()));
+  }
+  if (format.hasPixelSize) {
+    std::string size;
+    putBigEndian(size, format.pixelsPerUnitX);
+    putBigEndian(size, format.pixelsPerUnitY);
+    size += static_cast<char>(format.pixelUnit);
+    chunk("pHYs", size);
+  }
+  pending_ = "\x78\x9c";  // deflate with a 32 KiB window, the default level
+  adler_ = 1;
+}
+
+void PngStream::append(const CompressedRows& piece) {
+  adler_ = static_cast<uint32_t>(
+      adler32_combine(adler_, piece.adler, static_cast<z_off_t>(piece.length)));
+  if (pending_.empty()) {
+    chunk("IDAT", piece.deflated);
     return;
   }
-  s.rowBytes = format.rowBytes;
-  std::vector<png_color> palette;
-  for (const std::array<uint8_t, 3>& colour : format.palette) {
-    palette.push_back(png_color{colour[0], colour[1], colour[2]});
-  }
-  // libpng's defaults otherwise, as the picture library's: zlib's level 6,
-  // and no filter for a palette picture.
-  const bool begun = guarded(s.png, [&] {
-    png_set_write_fn(s.png, &s.sink, appendBytes, flushNothing);
-    png_set_IHDR(s.png, s.info, format.width, format.height, format.bitDepth, format.colourType,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (!palette.empty()) {
-      png_set_PLTE(s.png, s.info, palette.data(), static_cast<int>(palette.size()));
-    }
-    if (!format.transparency.empty()) {
-      png_set_tRNS(s.png, s.info, const_cast<png_bytep>(format.transparency.data()),
-                   static_cast<int>(format.transparency.size()), nullptr);
-    }
-    if (format.hasPixelSize) {
-      png_set_pHYs(s.png, s.info, format.pixelsPerUnitX, format.pixelsPerUnitY, format.pixelUnit);
-    }
-    png_write_info(s.png, s.info);
-  });
-  if (!begun) s.fail();
+  pending_ += piece.deflated;
+  chunk("IDAT", pending_);
+  std::string().swap(pending_);
 }
 
-void PngRowWriter::writeRows(const uint8_t* rows, std::size_t count) {
-  State& s = *state_;
-  if (!s.error.empty() || count == 0) return;
-  s.pointers.resize(count);
-  for (std::size_t y = 0; y < count; ++y) {
-    s.pointers[y] = const_cast<png_bytep>(rows + y * s.rowBytes);
-  }
-  if (!guarded(s.png, [&] {
-        png_write_rows(s.png, s.pointers.data(), static_cast<png_uint_32>(count));
-      })) {
-    s.fail();
-  }
+void PngStream::finish() {
+  std::string checksum;
+  putBigEndian(checksum, adler_);
+  chunk("IDAT", checksum);
+  chunk("IEND", {});
 }
-
-void PngRowWriter::finish() {
-  State& s = *state_;
-  if (!s.error.empty()) return;
-  if (!guarded(s.png, [&] { png_write_end(s.png, s.info); })) s.fail();
-}
-
-const std::string& PngRowWriter::error() const { return state_->error; }
-
-std::string PngRowWriter::takeBytes() { return std::move(state_->sink.bytes); }
 
 }  // namespace kstn::view

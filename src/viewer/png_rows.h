@@ -1,14 +1,14 @@
-// PNG pictures as rows of pixels, through libpng: one decoded from the
-// picture library's bytes, and one PNG written a few rows at a time. The
-// rows are as the file stores them (palette indexes packed 2 to a byte for
-// 16 colours), so a row passes from one to the other unchanged. libpng's
-// own messages are kept: a failure is returned as text, never printed.
+// PNG pictures as rows of pixels: one decoded from the picture library's
+// bytes through libpng, and one PNG written piece by piece, its rows
+// compressed a piece at a time on any thread. The rows are as the file
+// stores them (palette indexes packed 2 to a byte for 16 colours), so a
+// row passes from one to the other unchanged. libpng's own messages are
+// kept: a failure is returned as text, never printed.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,30 +42,35 @@ struct PngRows {
 // none).
 PngRows decodePngRows(std::string_view png);
 
-// One PNG written as its rows come: begin() with the format (its height
-// the whole picture's), then writeRows() in order until every row is
-// written, then finish(). The bytes are compressed as the rows come, so
-// only the compressed picture is held. Every step after a failure does
-// nothing; error() says what failed.
-class PngRowWriter {
+// A run of rows as a piece of the picture's one zlib stream: filtered by
+// no filter, deflated at zlib's level 6 on their own (no dictionary from
+// the rows before, so that pieces are compressed at once on different
+// threads, as pigz does), ending at a byte boundary, the `last` piece
+// ending the stream. Running out of memory throws std::bad_alloc.
+struct CompressedRows {
+  std::string deflated;
+  uint32_t adler = 1;   // the Adler-32 of the filtered rows
+  uint64_t length = 0;  // their bytes
+};
+CompressedRows compressRows(const uint8_t* rows, std::size_t count, std::size_t rowBytes,
+                            bool last);
+
+// One PNG made of its pieces in order: begin() with the format (its
+// height the whole picture's) writes the signature and the chunks before
+// the pixels, append() each piece as an IDAT chunk of its own, finish()
+// the stream's checksum and the end.
+class PngStream {
  public:
-  PngRowWriter();
-  ~PngRowWriter();
-  PngRowWriter(const PngRowWriter&) = delete;
-  PngRowWriter& operator=(const PngRowWriter&) = delete;
-
   void begin(const PngFormat& format);
-  // `count` rows of the format's rowBytes each, one after the other.
-  void writeRows(const uint8_t* rows, std::size_t count);
+  void append(const CompressedRows& piece);
   void finish();
-
-  const std::string& error() const;
-  // The PNG file, once finished without a failure.
-  std::string takeBytes();
+  std::string takeBytes() { return std::move(bytes_); }
 
  private:
-  struct State;
-  std::unique_ptr<State> state_;
+  void chunk(const char* type, std::string_view data);
+  std::string bytes_;
+  std::string pending_;  // the zlib header, until the first piece
+  uint32_t adler_ = 1;
 };
 
 }  // namespace kstn::view
