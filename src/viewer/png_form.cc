@@ -312,6 +312,10 @@ PngResult bandedPngForm(const DisplayFile& file, const PictureOptions& options,
         cellHeight = drawn.cellHeight;
         first.height = static_cast<uint32_t>(rows * cellHeight);
         stream.begin(first);
+        // As many bands as compressed as the first, and an eighth more: a
+        // string that doubles as it grows would hold both copies at once.
+        const std::size_t piece = drawn.piece.deflated.size() + 64;
+        stream.reserve(std::min(piece * starts.size() / 8 * 9 + 4096, std::size_t{64} << 20));
       } else if (!sameFormat(drawn, first, cellHeight)) {
         return PngResult{{}, "the picture library drew the bands of a picture unlike each other"};
       }

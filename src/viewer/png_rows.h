@@ -64,6 +64,8 @@ class PngStream {
   void begin(const PngFormat& format);
   void append(const CompressedRows& piece);
   void finish();
+  // Room for `bytes` of the file, so that it does not grow by copying.
+  void reserve(std::size_t bytes) { bytes_.reserve(bytes); }
   std::string takeBytes() { return std::move(bytes_); }
 
  private:
