@@ -110,7 +110,7 @@ def timed(command, prefix):
     run(command, prefix)
     return time.perf_counter() - start
 def peak(command, prefix):
-    report = os.path.join(directory, "peak")
+    report = os.path.abspath(os.path.join(directory, "peak"))
     run(command, prefix, ["/usr/bin/time", "-f", "%M", "-o", report])
     with open(report) as file:
         return int(file.read().split()[-1])

@@ -11,10 +11,10 @@
 namespace kstn::view {
 
 // The largest picture drawn, in character cells of 8 by 16 pixels. The PNG
-// library under the picture library refuses an image taller than 1,000,000
-// pixels, 62,500 rows of text; 160 columns is the widest text screen in
-// common use, and keeps the largest picture (1280 by 1,000,000 pixels, a
-// byte each while drawn) under 2 GB of memory.
+// library refuses an image taller than 1,000,000 pixels, 62,500 rows of
+// text; 160 columns is the widest text screen in common use, and keeps the
+// largest picture drawn whole (1280 by 1,000,000 pixels, a byte each while
+// drawn) under 2 GB of memory.
 inline constexpr uint16_t kPictureColumns = 160;
 inline constexpr uint32_t kPictureRows = 62'500;
 
