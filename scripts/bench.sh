@@ -8,6 +8,10 @@
 #   - the same 32767 accounts as each other package's user base (kstnlist
 #     --format), run alternately with the board's own file: both medians and
 #     their ratio (the listings must be identical);
+#   - the picture of the 32767 accounts' colour listing: kstnview --png and
+#     the ansilove CLI drawing kstnview's .ANS of it, alternately, on every
+#     processor and on two (taskset -c 0,1): both medians, their ratio and
+#     both peak resident sizes;
 #   - then the Google Benchmark of the hot pieces.
 # Usage: scripts/bench.sh [RUNS]
 set -euo pipefail
@@ -84,7 +88,49 @@ print(f"{accounts:>6} accounts, --format {format:<14} {statistics.median(other) 
 PY
 }
 
+# The picture of the listing of `measure 32767`: kstnview --png LIST.COL and
+# `ansilove LIST.ANS` (kstnview's .ANS of it, whose record gives the CLI the
+# width and the iCE colours), alternately.
+measure_picture() {
+  local dir="$work/board-32767" view
+  view="$(pwd)/$build/kstnview"
+  "$view" --ansi -o "$dir/LIST.ANS" "$dir/LIST.COL"
+  python3 - "$dir" "$view" "$runs" <<'PY'
+import os, statistics, subprocess, sys, time
+directory, view, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
+commands = {"kstnview": [view, "--png", "-o", "VIEW.png", "LIST.COL"],
+            "ansilove": ["ansilove", "-o", "CLI.png", "LIST.ANS"]}
+def run(command, prefix, measured=None):
+    subprocess.run(prefix + (measured or []) + command, cwd=directory,
+                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.PIPE if measured else None, check=True,
+                   start_new_session=True, text=True)
+def timed(command, prefix):
+    start = time.perf_counter()
+    run(command, prefix)
+    return time.perf_counter() - start
+def peak(command, prefix):
+    report = os.path.abspath(os.path.join(directory, "peak"))
+    run(command, prefix, ["/usr/bin/time", "-f", "%M", "-o", report])
+    with open(report) as file:
+        return int(file.read().split()[-1])
+for cpus, prefix in ((f"{os.cpu_count()} processors", []),
+                     ("2 processors", ["taskset", "-c", "0,1"])):
+    times = {name: [] for name in commands}
+    for _ in range(runs):
+        for name, command in commands.items():
+            times[name].append(timed(command, prefix))
+    view_median = statistics.median(times["kstnview"])
+    cli_median = statistics.median(times["ansilove"])
+    print(f"picture of 32767 accounts on {cpus}: kstnview {view_median * 1000:8.2f} ms, "
+          f"ansilove CLI {cli_median * 1000:8.2f} ms, ratio {view_median / cli_median:5.2f}; "
+          f"peak RSS kstnview {peak(commands['kstnview'], prefix)} KiB, "
+          f"ansilove CLI {peak(commands['ansilove'], prefix)} KiB")
+PY
+}
+
 measure 32767
+measure_picture
 measure 50
 for format in synchronet synchronet-dat mystic wwiv; do
   measure_format "$format" 32767

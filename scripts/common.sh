@@ -71,3 +71,35 @@ guide_lines() {
     { inside = 0 }
   '
 }
+
+# build_version BUILD_DIR: the version a build was configured with (every
+# build writes it to version.txt, from project(VERSION)).
+build_version() {
+  cat "$1/version.txt"
+}
+
+# The two builds of a reproducibility check differ in everything that must
+# not matter: first_build and second_build run COMMAND... in a subshell
+# with another umask and time zone, and redate TREE dates every file of a
+# checkout (its .git aside) 2001-02-03 04:05:06 before the second build.
+first_build() { (umask 022 && TZ=UTC "$@"); }
+second_build() { (umask 002 && TZ=Pacific/Kiritimati "$@"); }
+redate() {
+  find "$1" -path '*/.git' -prune -o -exec touch -h -d '2001-02-03 04:05:06' {} +
+}
+
+# same_in_both FIRST_DIR SECOND_DIR NAME...: compares each NAME of the
+# first build with the second's, one line each, and adds one to failures
+# (which the caller set) for each that differs.
+same_in_both() {
+  local first=$1 second=$2 name
+  shift 2
+  for name in "$@"; do
+    if cmp -s "$first/$name" "$second/$name"; then
+      echo "the same: $name"
+    else
+      echo "DIFFERS between the two builds: $name" >&2
+      failures=$((failures + 1))
+    fi
+  done
+}

@@ -53,7 +53,7 @@ for preset in "${presets[@]}"; do
 done
 
 # The version the builds were configured with (every build writes it).
-version=$(cat "build/${presets[0]}/version.txt")
+version=$(build_version "build/${presets[0]}")
 
 # The Windows zip: one folder with exactly these files, every text file
 # with CR LF line ends and within 80 columns; the same bytes when made

@@ -29,9 +29,9 @@
 #   --print     print the whole list, one package a line, and install nothing
 set -euo pipefail
 
-# Every build: the compiler, make, CMake and libansilove-dev, which draws
-# kstnview's pictures.
-build_packages=(cmake make g++ libansilove-dev)
+# Every build: the compiler, make, CMake, libansilove-dev, which draws
+# kstnview's pictures, and libpng-dev, which joins its bands into one.
+build_packages=(cmake make g++ libansilove-dev libpng-dev)
 # The tests: time: the memory test measures the program with /usr/bin/time;
 # groff-base, mandoc and man-db: the man page tests; libpng-dev: the tests
 # that read kstnview's pictures back; chromium: the test that opens
@@ -48,7 +48,8 @@ fuzz_packages=(clang libclang-rt-14-dev)
 # systemd: systemd-analyze, which checks the nightly run's example units;
 # cron: crontab, which the README's nightly steps for cron use.
 package_tools=(lintian dpkg-dev file gzip man-db systemd cron)
-bench_packages=(libbenchmark-dev time python3)
+# ansilove: the CLI the picture is measured against.
+bench_packages=(libbenchmark-dev time python3 ansilove)
 format_packages=(clang-format-14)
 # groff-base: the zip's manual pages, rendered as text by the build.
 windows_packages=(g++-mingw-w64-x86-64 wine wine64 googletest groff-base)

@@ -22,7 +22,7 @@ scripts/install_deps.sh --packages
 root=$(pwd)
 
 build=build/release
-version=$(cat "$build/version.txt")
+version=$(build_version "$build")
 arch=$(dpkg --print-architecture)
 deb="$build/kstnlist_${version}_${arch}.deb"
 view_deb="$build/kstnview_${version}_${arch}.deb"

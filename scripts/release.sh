@@ -52,22 +52,13 @@ if $check; then
     git clone -q --no-hardlinks . "$work/$side"
     git -C "$work/$side" checkout -q "$commit"
   done
-  find "$work/second" -path "$work/second/.git" -prune -o -exec touch -h -d '2001-02-03 04:05' {} +
-  (cd "$work/first" && umask 022 && TZ=UTC bash scripts/release.sh "${parts[@]}") \
-    >"$work/first.log" 2>&1 ||
-    { tail -40 "$work/first.log" >&2; exit 1; }
-  (cd "$work/second" && umask 002 && TZ=Pacific/Kiritimati bash scripts/release.sh "${parts[@]}") \
+  redate "$work/second"
+  (cd "$work/first" && first_build bash scripts/release.sh "${parts[@]}") \
+    >"$work/first.log" 2>&1 || { tail -40 "$work/first.log" >&2; exit 1; }
+  (cd "$work/second" && second_build bash scripts/release.sh "${parts[@]}") \
     >"$work/second.log" 2>&1 || { tail -40 "$work/second.log" >&2; exit 1; }
   failures=0
-  for file in "$work"/first/dist/*; do
-    name=$(basename "$file")
-    if cmp -s "$file" "$work/second/dist/$name"; then
-      echo "same: $name"
-    else
-      echo "DIFFERS: $name" >&2
-      failures=$((failures + 1))
-    fi
-  done
+  same_in_both "$work/first/dist" "$work/second/dist" $(ls "$work/first/dist")
   if [ "$failures" -ne 0 ]; then
     echo "$failures artifact(s) are not reproducible" >&2
     exit 1
@@ -91,7 +82,7 @@ build_preset() {
 # the others.
 host=$PWD/build/dist-release
 build_preset release
-version=$(cat "$host/version.txt")
+version=$(build_version "$host")
 
 for part in "${parts[@]}"; do
   echo "== $part"

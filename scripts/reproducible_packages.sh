@@ -31,21 +31,14 @@ clone() {
 
 echo "== two builds of $commit"
 clone first
-(umask 022 && TZ=UTC package first)
+first_build package first
 clone second
-find "$work/second/source" -path '*/.git' -prune -o -exec touch -h -d '2001-02-03 04:05:06' {} +
-(umask 002 && TZ=Pacific/Kiritimati package second)
+redate "$work/second/source"
+second_build package second
 
 failures=0
-for file in "$work"/first/build/*.deb "$work"/first/build/*.tar.gz; do
-  name=$(basename "$file")
-  if cmp -s "$file" "$work/second/build/$name"; then
-    echo "the same: $name"
-  else
-    echo "FAIL: $name differs between the two builds" >&2
-    failures=$((failures + 1))
-  fi
-done
+same_in_both "$work/first/build" "$work/second/build" \
+  $(cd "$work/first/build" && ls -- *.deb *.tar.gz)
 if [ "$(ls "$work"/first/build/*.deb | wc -l)" -ne 2 ]; then
   echo "FAIL: not two .debs" >&2
   failures=$((failures + 1))

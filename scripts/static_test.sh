@@ -146,7 +146,7 @@ for preset in "${presets[@]}"; do
   cmake --preset "$preset" -DKSTN_NATIVE_BUILD_DIR="$native"
   cmake --build --preset "$preset" -j"$jobs"
   build=build/$preset
-  version=$(cat "$build/version.txt")
+  version=$(build_version "$build")
   pie=true
   case $preset in
     static) arch=x86_64 ;;

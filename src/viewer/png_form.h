@@ -5,15 +5,16 @@
 #include <string>
 #include <string_view>
 
+#include "base/calendar_date.h"
 #include "viewer/display_file.h"
 
 namespace kstn::view {
 
 // The largest picture drawn, in character cells of 8 by 16 pixels. The PNG
-// library under the picture library refuses an image taller than 1,000,000
-// pixels, 62,500 rows of text; 160 columns is the widest text screen in
-// common use, and keeps the largest picture (1280 by 1,000,000 pixels, a
-// byte each while drawn) under 2 GB of memory.
+// library refuses an image taller than 1,000,000 pixels, 62,500 rows of
+// text; 160 columns is the widest text screen in common use, and keeps the
+// largest picture drawn whole (1280 by 1,000,000 pixels, a byte each while
+// drawn) under 2 GB of memory.
 inline constexpr uint16_t kPictureColumns = 160;
 inline constexpr uint32_t kPictureRows = 62'500;
 
@@ -37,14 +38,52 @@ struct PngResult {
   std::string error;  // empty when drawn
 };
 
+// How a picture is drawn: the library's options, with today's defaults.
+struct PictureOptions {
+  uint16_t columns = kScreenColumns;
+  // The width of a character cell in pixels: 8, or 9 for the ninth column
+  // of VGA text (the line-drawing characters 0xC0-0xDF repeat their eighth
+  // column there; the others leave it background).
+  uint8_t bits = 8;
+  // A bright background drawn bright rather than as blinking.
+  bool iceColours = false;
+  // Set for an option that resamples the whole picture at once (the DOS
+  // aspect ratio): such a picture is drawn as one image, as the library
+  // draws it, rather than in bands.
+  bool drawWhole = false;
+};
+
 // Draws the ANSI form `ansi` (from ansiForm, handed over: the library reads
 // it in place rather than from a copy) in the IBM VGA 8x16 font,
-// `columns` wide, each character cell 8 by 16 pixels, one row per screen
-// line up to the last that holds a character; with `iceColours` a bright
-// background is drawn bright rather than as blinking. A text with no
-// character at all cannot be drawn and gives an error; the caller asks
-// pictureRefusal first, since past the limits the library prints its own
-// warnings before it fails.
-PngResult pngForm(std::string ansi, uint16_t columns, bool iceColours);
+// `options.columns` wide, one row of character cells per screen line up to
+// the last that holds a character, as one image: its memory grows with the
+// picture. A text with no character at all cannot be drawn and gives an
+// error; the caller asks pictureRefusal first, since past the limits the
+// library prints its own warnings before it fails.
+PngResult pngForm(std::string ansi, const PictureOptions& options);
+
+// How the picture of a file is cut into bands: `rows` rows of text each,
+// drawn on `threads` threads (0: one for each processor, at most 16).
+struct BandPlan {
+  uint32_t rows = 32;
+  unsigned threads = 0;
+};
+
+// The same picture as pngForm(ansiForm(file, ...), options), pixel for
+// pixel, drawn in bands of rows on every processor: each band's rows of
+// `file` drawn by the library as a picture of their own, decoded, and
+// their rows written, in order, into one PNG compressed as they come. Its
+// memory is that of the compressed picture and a few bands for each
+// thread, however tall the picture. A file with no character to draw
+// cannot be drawn (pictureRefusal says so first).
+PngResult bandedPngForm(const DisplayFile& file, const PictureOptions& options,
+                        const BandPlan& plan = {});
+
+// The picture of `file` as kstnview draws it: in bands, or whole (through
+// the ANSI form with `title` and `date` in its record) when
+// options.drawWhole; the cells are then freed before drawing, which does
+// not need them.
+PngResult pictureForm(DisplayFile& file, const PictureOptions& options, const std::string& title,
+                      const base::CalendarDate& date);
 
 }  // namespace kstn::view

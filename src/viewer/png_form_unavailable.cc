@@ -5,8 +5,21 @@ namespace kstn::view {
 
 bool pngAvailable() { return false; }
 
-PngResult pngForm(std::string, uint16_t, bool) {
-  return PngResult{{}, "this kstnview was built without libansilove"};
+namespace {
+
+PngResult unavailable() { return PngResult{{}, "this kstnview was built without libansilove"}; }
+
+}  // namespace
+
+PngResult pngForm(std::string, const PictureOptions&) { return unavailable(); }
+
+PngResult bandedPngForm(const DisplayFile&, const PictureOptions&, const BandPlan&) {
+  return unavailable();
+}
+
+PngResult pictureForm(DisplayFile&, const PictureOptions&, const std::string&,
+                      const base::CalendarDate&) {
+  return unavailable();
 }
 
 }  // namespace kstn::view

@@ -136,13 +136,12 @@ Made makeForm(const ViewerOptions& options, DisplayFile& file, const Titles& tit
   const std::string refusal =
       pictureRefusal(file, options.lines ? options.lines->first : uint32_t{1});
   if (!refusal.empty()) return {{}, fail(inputName, refusal)};
-  const uint16_t columns = file.columns;
-  const bool iceColours = usesIceColours(file);
-  std::string ansi = ansiForm(file, title.cp437, modified);
-  std::vector<Line>().swap(file.lines);  // the cells are not needed while drawing
-  PngResult picture = pngForm(std::move(ansi), columns, iceColours);
-  if (!picture.error.empty()) return {{}, fail(inputName, picture.error)};
-  return {std::move(picture.bytes)};
+  PictureOptions picture;
+  picture.columns = file.columns;
+  picture.iceColours = usesIceColours(file);
+  PngResult drawn = pictureForm(file, picture, title.cp437, modified);
+  if (!drawn.error.empty()) return {{}, fail(inputName, drawn.error)};
+  return {std::move(drawn.bytes)};
 }
 
 // Puts the output where it goes: OUT, the pager, or standard output.

@@ -78,3 +78,21 @@ report_difference() {
   echo "  cross stdout:  $(od -c "$work/cross/$name.stdout" | head -3)"
   echo "  cross stderr:  $(head -c 500 "$work/cross/$name.stderr")"
 }
+
+# tally NAME: after compare_case, counts a case that is not the same in
+# failures (which the caller set to 0), with what differs.
+tally() {
+  [ "$result" = same ] && return 0
+  failures=$((failures + 1))
+  report_difference "$1"
+}
+
+# end_comparison WHAT: the script's end: status 1, naming the folder of the
+# runs, when a case differed; else "Every WHAT the same."
+end_comparison() {
+  if [ "$failures" -ne 0 ]; then
+    echo "$failures case(s) differ; the runs are in $work" >&2
+    exit 1
+  fi
+  echo "Every $1 the same."
+}

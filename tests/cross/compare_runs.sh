@@ -51,13 +51,6 @@ for board in "$work"/boards/*/; do
   [[ $name =~ ^stop-([0-9]+)- ]] && expected=${BASH_REMATCH[1]}
   compare_case "$name" "$expected"
   printf '%-38s %6s %6s  %s\n' "$name" "$native_status" "$cross_status" "$result"
-  if [ "$result" != same ]; then
-    failures=$((failures + 1))
-    report_difference "$name"
-  fi
+  tally "$name"
 done
-if [ "$failures" -ne 0 ]; then
-  echo "$failures case(s) differ; the runs are in $work" >&2
-  exit 1
-fi
-echo "Every case the same."
+end_comparison case

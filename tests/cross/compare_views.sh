@@ -133,13 +133,6 @@ for entry in "${cases[@]}"; do
   bytes=$(stat -c %s "$work/native/$name.stdout")
   [ -f "$work/native/$name/OUT" ] && bytes=$((bytes + $(stat -c %s "$work/native/$name/OUT")))
   printf '%-20s %6s %6s %8s  %s\n' "$name" "$native_status" "$cross_status" "$bytes" "$result"
-  if [ "$result" != same ]; then
-    failures=$((failures + 1))
-    report_difference "$name"
-  fi
+  tally "$name"
 done
-if [ "$failures" -ne 0 ]; then
-  echo "$failures case(s) differ; the runs are in $work" >&2
-  exit 1
-fi
-echo "Every form the same."
+end_comparison form
