@@ -8,7 +8,17 @@ namespace kstn::view {
 
 bool pngAvailable() { return true; }
 
-PngResult pngForm(std::string ansi, uint16_t columns, bool iceColours) {
+// The fonts' numbers, as picture_options.cc gives them without the header.
+static_assert(ANSILOVE_FONT_CP437 == 1 && ANSILOVE_FONT_CP437_80x50 == 2 &&
+              ANSILOVE_FONT_CP737 == 3 && ANSILOVE_FONT_CP869 == 15 &&
+              ANSILOVE_FONT_TERMINUS == 20 && ANSILOVE_FONT_MICROKNIGHT == 30 &&
+              ANSILOVE_FONT_MICROKNIGHT_PLUS == 31 && ANSILOVE_FONT_MOSOUL == 32 &&
+              ANSILOVE_FONT_POT_NOODLE == 33 && ANSILOVE_FONT_TOPAZ == 34 &&
+              ANSILOVE_FONT_TOPAZ_PLUS == 35 && ANSILOVE_FONT_TOPAZ500 == 36 &&
+              ANSILOVE_FONT_TOPAZ500_PLUS == 37);
+
+PngResult pngForm(std::string ansi, uint16_t columns, bool iceColours,
+                  const PictureOptions& picture) {
   PngResult result;
   // The library takes the width as a 16-bit signed number; within the
   // limit it cannot wrap.
@@ -23,8 +33,11 @@ PngResult pngForm(std::string ansi, uint16_t columns, bool iceColours) {
     return result;
   }
   options.columns = static_cast<int16_t>(columns);
-  options.font = ANSILOVE_FONT_CP437;
-  options.bits = 8;
+  options.font = picture.fontOrDefault().library;
+  options.bits = picture.pixelsWide();
+  // Without --dos-aspect and --scale the library's own defaults stay.
+  if (picture.dosAspect) options.dos = true;
+  if (picture.scale > 1) options.scale_factor = picture.scale;
   options.icecolors = iceColours;
 
   // The library reads the text from its context; it normally maps a file

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "viewer/display_file.h"
+#include "viewer/picture_options.h"
 
 namespace kstn::view {
 
@@ -15,13 +16,23 @@ namespace kstn::view {
 // common use, and keeps the largest picture (1280 by 1,000,000 pixels, a
 // byte each while drawn) under 2 GB of memory.
 inline constexpr uint16_t kPictureColumns = 160;
-inline constexpr uint32_t kPictureRows = 62'500;
+inline constexpr uint32_t kPicturePixelRows = 1'000'000;
+inline constexpr uint32_t kPictureRows = 62'500;  // of the default 16-pixel rows
+static_assert(kPictureRows * 16 == kPicturePixelRows);
 
 // False when this kstnview was built without libansilove.
 bool pngAvailable();
 
 // True for a width the picture library takes: 1 to kPictureColumns.
 bool pictureWidthFits(uint16_t columns);
+
+// The most rows of text a picture `columns` wide drawn with `picture`'s
+// options may have: kPictureRows with none; fewer for a font of shorter
+// rows' sake never (80x50's 8-pixel rows allow more), for --scale and
+// --dos-aspect as many as stay within kPicturePixelRows pixels and a
+// quarter of the largest plain picture's area (the library makes such a
+// picture again in full colour).
+uint32_t mostPictureRows(uint16_t columns, const PictureOptions& picture);
 
 // Why the picture of `file` cannot be drawn, else empty: no character to
 // draw, wider than kPictureColumns, or taller than kPictureRows (a line too
@@ -30,7 +41,8 @@ bool pictureWidthFits(uint16_t columns);
 // library, which would otherwise print its own warnings and draw nothing.
 // Example: a listing of 70,000 short lines gives "70000 rows tall: a picture
 // is at most 62500 rows of text; draw a part of it with --lines FIRST-LAST".
-std::string pictureRefusal(const DisplayFile& file, uint32_t firstLine);
+std::string pictureRefusal(const DisplayFile& file, uint32_t firstLine,
+                           const PictureOptions& picture = {});
 
 struct PngResult {
   std::string bytes;  // the PNG file
@@ -41,10 +53,13 @@ struct PngResult {
 // it in place rather than from a copy) in the IBM VGA 8x16 font,
 // `columns` wide, each character cell 8 by 16 pixels, one row per screen
 // line up to the last that holds a character; with `iceColours` a bright
-// background is drawn bright rather than as blinking. A text with no
+// background is drawn bright rather than as blinking. `picture` gives
+// libansilove's own options: 9-pixel cells, the DOS aspect ratio, a scale
+// factor, another of its fonts. A text with no
 // character at all cannot be drawn and gives an error; the caller asks
 // pictureRefusal first, since past the limits the library prints its own
 // warnings before it fails.
-PngResult pngForm(std::string ansi, uint16_t columns, bool iceColours);
+PngResult pngForm(std::string ansi, uint16_t columns, bool iceColours,
+                  const PictureOptions& picture = {});
 
 }  // namespace kstn::view

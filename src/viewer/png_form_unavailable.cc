@@ -5,7 +5,7 @@ namespace kstn::view {
 
 bool pngAvailable() { return false; }
 
-PngResult pngForm(std::string, uint16_t, bool) {
+PngResult pngForm(std::string, uint16_t, bool, const PictureOptions&) {
   return PngResult{{}, "this kstnview was built without libansilove"};
 }
 

@@ -119,20 +119,20 @@ Made makeForm(const ViewerOptions& options, DisplayFile& file, const Titles& tit
     case Form::text:
       return {textForm(file)};
     case Form::ansi:
-      return {ansiForm(file, title.cp437, modified)};
+      return {ansiForm(file, title.cp437, modified, options.picture)};
     case Form::html:
       return {htmlForm(file, title.utf8)};
     case Form::png:
       break;
   }
   const std::string refusal =
-      pictureRefusal(file, options.lines ? options.lines->first : uint32_t{1});
+      pictureRefusal(file, options.lines ? options.lines->first : uint32_t{1}, options.picture);
   if (!refusal.empty()) return {{}, fail(inputName, refusal)};
   const uint16_t columns = file.columns;
   const bool iceColours = usesIceColours(file);
-  std::string ansi = ansiForm(file, title.cp437, modified);
+  std::string ansi = ansiForm(file, title.cp437, modified, options.picture);
   std::vector<Line>().swap(file.lines);  // the cells are not needed while drawing
-  PngResult picture = pngForm(std::move(ansi), columns, iceColours);
+  PngResult picture = pngForm(std::move(ansi), columns, iceColours, options.picture);
   if (!picture.error.empty()) return {{}, fail(inputName, picture.error)};
   return {std::move(picture.bytes)};
 }
