@@ -16,6 +16,7 @@
 #include "support/temp_dir.h"
 #include "support/view_run.h"
 #include "viewer/picture_options.h"
+#include "viewer/png_form.h"
 #include "viewer/sauce.h"
 
 namespace kstn::testing {
@@ -232,6 +233,44 @@ TEST_F(PictureOptions, TheAnsiloveCliFollowingSauceDrawsWhatKstnviewDrew) {
     const RgbImage ours = drawnByKstnview(options);
     expectSamePicture(ours, drawnByAnsilove(dir, "kstnview.ans", {"-S"}));
   }
+}
+
+// How many rows of text a picture may have: 62,500 without options
+// (1,000,000 pixels), twice that in the 8-pixel 80x50 font, and for a
+// scaled or stretched picture, which the library makes again in full
+// colour, as many as keep it within a quarter of the largest plain
+// picture's area. A picture over the limit is refused before drawing,
+// saying the limit.
+TEST(PictureRows, TheLimitFollowsTheOptions) {
+  view::PictureOptions plain;
+  EXPECT_EQ(view::mostPictureRows(80, plain), 62'500u);
+  EXPECT_EQ(view::mostPictureRows(160, plain), 62'500u);
+  view::PictureOptions nine;
+  nine.cellWidth = 9;
+  EXPECT_EQ(view::mostPictureRows(160, nine), 62'500u);
+  view::PictureOptions small;
+  small.font = view::pictureFontNamed("80x50");
+  EXPECT_EQ(view::mostPictureRows(80, small), 125'000u);
+  view::PictureOptions twice;
+  twice.scale = 2;
+  // 160 * 8 * 1,000,000 / 4 pixels, each row 1280 by 32.
+  EXPECT_EQ(view::mostPictureRows(80, twice), 7'812u);
+  view::PictureOptions dos;
+  dos.dosAspect = true;
+  // 22 pixels a row (16 * 1.35 rounded up), 640 wide.
+  EXPECT_EQ(view::mostPictureRows(80, dos), 22'727u);
+
+  if (!KSTN_TEST_HAVE_PNG_FORM) return;
+  TempDir dir;
+  std::string tall;
+  for (int row = 0; row < 7'813; ++row) tall += "x\r\n";
+  dir.write("TALL.COL", tall);
+  const ViewResult refused = viewIn(dir, {"--png", "--scale", "2", "-o", "t.png", "TALL.COL"});
+  EXPECT_EQ(refused.exitStatus, 1);
+  EXPECT_EQ(refused.standardError,
+            "kstnview: TALL.COL: 7813 rows tall: a picture is at most 7812 rows of text so "
+            "drawn; draw a part of it with --lines FIRST-LAST\n");
+  EXPECT_FALSE(dir.exists("t.png"));
 }
 
 }  // namespace
