@@ -292,7 +292,7 @@ TEST(AnsiArt, TheKindComesFromTheOptionTheNameOrTheContent) {
   TempDir dir;
   const ViewResult unknown = viewIn(dir, {"--from", "pcx", "-"}, "x");
   EXPECT_EQ(unknown.exitStatus, 1);
-  EXPECT_EQ(unknown.standardError, "kstnview: --from takes pipe or ansi, not 'pcx'\n");
+  EXPECT_EQ(unknown.standardError, "kstnview: --from takes pipe, ansi, ctrl-a, pcboard or wildcat, not 'pcx'\n");
   const ViewResult missing = viewIn(dir, {"--from"}, "x");
   EXPECT_EQ(missing.standardError,
             "kstnview: --from needs the input's kind (see kstnview --help)\n");
