@@ -118,8 +118,7 @@ std::string boardForm(const DisplayFile& file, Dialect dialect) {
         shown = wanted;
       }
       const uint8_t character = line[i].character;
-      out += base::isControlByte(character) ? base::kShownForControl
-                                            : static_cast<char>(character);
+      out += base::isControlByte(character) ? base::kShownForControl : static_cast<char>(character);
       if (i + 1 < line.size() && beginsCode(dialect, character, line[i + 1].character)) {
         appendColours(out, dialect, shown, shown, true);
       }

@@ -55,9 +55,7 @@ void put(Screen& screen, const Cell& cell) {
 
 void carriageReturn(Screen& screen) { screen.column = 0; }
 
-void lineFeed(Screen& screen) {
-  screen.row = std::min(screen.row + 1, kMostLines);
-}
+void lineFeed(Screen& screen) { screen.row = std::min(screen.row + 1, kMostLines); }
 
 void backspace(Screen& screen) {
   if (screen.column == 0) return;

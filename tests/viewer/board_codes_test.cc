@@ -59,8 +59,8 @@ TEST(BoardCodes, SynchronetCtrlACodesInCellsOut) {
   expectCells(
       "ctrl-a",
       {
-          {"each foreground, any case", A + "kK" + A + "rR" + A + "gG" + A + "yY" + A + "bB" + A +
-                                            "mM" + A + "cC" + A + "wW",
+          {"each foreground, any case",
+           A + "kK" + A + "rR" + A + "gG" + A + "yY" + A + "bB" + A + "mM" + A + "cC" + A + "wW",
            {run("K", 0) + run("R", 4) + run("G", 2) + run("Y", 6) + run("B", 1) + run("M", 5) +
             run("C", 3) + run("W", 7)}},
           {"high intensity before or after the colour",
@@ -74,19 +74,22 @@ TEST(BoardCodes, SynchronetCtrlACodesInCellsOut) {
            A + "h" + A + "4x" + A + "ny" + A + "h" + A + "4x" + A + "-y" + A + "h" + A + "4x" + A +
                "_y",
            {run("x", 15, 1) + run("y") + run("x", 15, 1) + run("y") + run("x", 15, 1) + run("y")}},
-          {"blink, without iCE", A + "i" + A + "4" + A + "yon" + A + "noff",
+          {"blink, without iCE",
+           A + "i" + A + "4" + A + "yon" + A + "noff",
            {blinking(run("on", 6, 1)) + run("off")}},
           {"blink is a bright background under iCE",
            A + "i" + A + "4" + A + "yon" + A + "noff" + sauceEnd(true),
            {run("on", 6, 9) + run("off")}},
-          {"CR, LF and backspace", "abc" + A + "[X" + A + "]Y" + A + "<Z",
-           {run("Xbc"), run(" Z")}},
-          {"clear to the end of the line", "abcdef\r" + A + "4" + A + ">" + A + "nX",
+          {"CR, LF and backspace", "abc" + A + "[X" + A + "]Y" + A + "<Z", {run("Xbc"), run(" Z")}},
+          {"clear to the end of the line",
+           "abcdef\r" + A + "4" + A + ">" + A + "nX",
            {run("X") + run(std::string(79, ' '), 7, 1)}},
           {"clear to the end in light grey on black is as never written",
-           "abcdef\r\n" + A + "r12" + A + "<" + A + "n" + A + ">", {run("abcdef"), run("1", 4)}},
+           "abcdef\r\n" + A + "r12" + A + "<" + A + "n" + A + ">",
+           {run("abcdef"), run("1", 4)}},
           {"clear screen", "gone\r\nalso gone" + A + "lnew", {run("new")}},
-          {"a byte above 127 moves right", "a" + A + "\x83" + "b" + A + "\xFF" + "c",
+          {"a byte above 127 moves right",
+           "a" + A + "\x83" + "b" + A + "\xFF" + "c",
            {run("a    b") + run(std::string(73, ' ')) + run("c")}},
           {"a literal Ctrl-A", "x" + A + "ay", {run("x\x01y")}},
           {"Z ends the text", "shown" + A + "zhidden", {run("shown")}},
@@ -95,8 +98,10 @@ TEST(BoardCodes, SynchronetCtrlACodesInCellsOut) {
                "si" + A + "fj" + A + "\x7Fk" + A + "$l" + A,
            {run("abcdefghijkl")}},
           {"an included file's name, to its line's end",
-           "a" + A + "\"text/menu/logon.msg\r\nb", {run("a"), run("b")}},
-          {"ANSI and other control bytes are dropped", "a\x1b[31mb\x07\x7F\x1A" + A + "rhidden",
+           "a" + A + "\"text/menu/logon.msg\r\nb",
+           {run("a"), run("b")}},
+          {"ANSI and other control bytes are dropped",
+           "a\x1b[31mb\x07\x7F\x1A" + A + "rhidden",
            {run("a[31mb")}},
       });
 }
@@ -104,37 +109,43 @@ TEST(BoardCodes, SynchronetCtrlACodesInCellsOut) {
 TEST(BoardCodes, PcboardCodesInCellsOut) {
   expectCells("pcboard",
               {
-                  {"background then foreground", "@X1Eyellow on blue@X07grey",
+                  {"background then foreground",
+                   "@X1Eyellow on blue@X07grey",
                    {run("yellow on blue", 14, 1) + run("grey")}},
-                  {"a bright background is bright, not blinking", "@XF0ice@X8Fmore",
+                  {"a bright background is bright, not blinking",
+                   "@XF0ice@X8Fmore",
                    {run("ice", 0, 15) + run("more", 15, 8)}},
                   {"@X00 and @XFF are colours", "@X00a@XFFb", {run("a", 0, 0) + run("b", 15, 15)}},
                   {"@CLS@ clears the screen and homes the cursor; the colour stays",
-                   "@X1Egone\r\n@CLS@new", {run("new", 14, 1)}},
-                  {"other words are removed", "a@USER@b@PAUSE@c@POS:10@d@BEEP@e",
-                   {run("abcde")}},
+                   "@X1Egone\r\n@CLS@new",
+                   {run("new", 14, 1)}},
+                  {"other words are removed", "a@USER@b@PAUSE@c@POS:10@d@BEEP@e", {run("abcde")}},
                   {"an @ that begins no code is a character",
                    "mail@host @ 9am @x1E @X1 @XG0 @Xa0 @user@ @A B@",
                    {run("mail@host @ 9am @x1E @X1 @XG0 @Xa0 @user@ @A B@")}},
                   {"a word longer than 31 characters is text",
                    "@" + std::string(31, 'A') + "@" + "@" + std::string(30, 'B') + "@",
                    {run("@" + std::string(31, 'A') + "@")}},
-                  {"CR LF, a lone LF down in the same column", "ab\r\ncd\nef",
+                  {"CR LF, a lone LF down in the same column",
+                   "ab\r\ncd\nef",
                    {run("ab"), run("cd"), run("  ef")}},
-                  {"a line past 80 columns wraps there", std::string(85, 'x'),
+                  {"a line past 80 columns wraps there",
+                   std::string(85, 'x'),
                    {run(std::string(80, 'x')), run("xxxxx")}},
               });
 }
 
 TEST(BoardCodes, WildcatCodesInCellsOut) {
   expectCells("wildcat", {
-                             {"background then foreground", "@1E@yellow on blue@07@grey",
+                             {"background then foreground",
+                              "@1E@yellow on blue@07@grey",
                               {run("yellow on blue", 14, 1) + run("grey")}},
                              {"a bright background", "@CF@x", {run("x", 15, 12)}},
                              {"an @ that begins no code is a character",
                               "a@b @1E @1e@ @G0@ @@1@",
                               {run("a@b @1E @1e@ @G0@ @@1@")}},
-                             {"ends and moves", "@0A@green\r\n\tt\x1A@0C@hidden",
+                             {"ends and moves",
+                              "@0A@green\r\n\tt\x1A@0C@hidden",
                               {run("green", 10), run("        ") + run("t", 10)}},
                          });
 }
@@ -142,11 +153,14 @@ TEST(BoardCodes, WildcatCodesInCellsOut) {
 TEST(BoardCodes, PipeCodesOwnWordsAreNotText) {
   expectCells("pipe", {
                           {"|CL clears the screen; the colour stays",
-                           "gone\r\n|14also gone|CLnew\r\n", {run("new", 14)}},
+                           "gone\r\n|14also gone|CLnew\r\n",
+                           {run("new", 14)}},
                           {"the other two-letter words are removed",
-                           "|15Hello |UH,|PA welcome|DE!\r\n", {run("Hello , welcome!", 15)}},
+                           "|15Hello |UH,|PA welcome|DE!\r\n",
+                           {run("Hello , welcome!", 15)}},
                           {"lower case, one letter or a letter and a digit are text",
-                           "|cl |C |C1 |1C |\r\n", {run("|cl |C |C1 |1C |")}},
+                           "|cl |C |C1 |1C |\r\n",
+                           {run("|cl |C |C1 |1C |")}},
                           {"a word at the very end", "end|PA", {run("end")}},
                       });
 }
@@ -202,7 +216,10 @@ TEST(BoardCodes, WhatEachDialectCannotSay) {
     const char* expected;
   } rows[] = {
       {view::Dialect::pipe, "|14|17b|15|28i|02|16????\r\n"},
-      {view::Dialect::ctrlA, "\x01H\x01I\x01Y\x01" "4b\x01W\x01" "1i\x01N\x01G????\r\n"},
+      {view::Dialect::ctrlA,
+       "\x01H\x01I\x01Y\x01"
+       "4b\x01W\x01"
+       "1i\x01N\x01G????\r\n"},
       {view::Dialect::pcboard, "@X1Eb@XCFi@X02????\r\n"},
       {view::Dialect::wildcat, "@1E@b@CF@i@02@????\r\n"},
   };
@@ -223,8 +240,14 @@ TEST(BoardCodes, WritingOverCellsIsACursorMove) {
       {"ansi", "ab\x1b[5Cc", true},
       {"ansi", "two\r\nrows\x1b[1;1Hx", true},
       {"ctrl-a", "ab\x01[c", true},
-      {"ctrl-a", "a\x01\x85" "b", true},
-      {"ctrl-a", "a\x01" "4\x01>\r\nb", false},
+      {"ctrl-a",
+       "a\x01\x85"
+       "b",
+       true},
+      {"ctrl-a",
+       "a\x01"
+       "4\x01>\r\nb",
+       false},
       {"pcboard", "a\nb", true},
       {"pcboard", "@X1Fa\r\n@CLS@b", false},
       {"wildcat", "a\tb", true},
