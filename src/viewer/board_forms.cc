@@ -1,6 +1,7 @@
 #include "viewer/board_forms.h"
 
 #include "base/control_bytes.h"
+#include "viewer/sauce.h"
 
 namespace kstn::view {
 
@@ -104,13 +105,23 @@ bool beginsCode(Dialect dialect, uint8_t character, uint8_t next) {
   return false;
 }
 
-}  // namespace
-
-std::string boardForm(const DisplayFile& file, Dialect dialect) {
+// The form, with the colour in force written again after the character
+// that ends at byte `breakAfter` of it (none: npos).
+std::string written(const DisplayFile& file, Dialect dialect, std::size_t breakAfter) {
   const bool screen = dialect != Dialect::pipe;
+  // A line of the screen dialects that fills the width ends without a line
+  // end: the cursor has already wrapped.
+  const auto wraps = [screen](const Line& line) {
+    return screen && !line.empty() && line.size() % kScreenColumns == 0;
+  };
   std::string out;
   Cell shown;  // the colours in force: every reader starts light grey on black
-  for (const Line& line : file.lines) {
+  for (std::size_t row = 0; row < file.lines.size(); ++row) {
+    const Line& line = file.lines[row];
+    // The character written after the line's last one, if any: the next
+    // line's first, where no line end comes between.
+    const Line* const next =
+        row + 1 < file.lines.size() && wraps(line) ? &file.lines[row + 1] : nullptr;
     for (std::size_t i = 0; i < line.size(); ++i) {
       const Cell wanted = carried(line[i], dialect);
       if (wanted != shown) {
@@ -119,13 +130,27 @@ std::string boardForm(const DisplayFile& file, Dialect dialect) {
       }
       const uint8_t character = line[i].character;
       out += base::isControlByte(character) ? base::kShownForControl : static_cast<char>(character);
-      if (i + 1 < line.size() && beginsCode(dialect, character, line[i + 1].character)) {
+      const Cell* const after = i + 1 < line.size()                 ? &line[i + 1]
+                                : next != nullptr && !next->empty() ? &next->front()
+                                                                    : nullptr;
+      if ((after != nullptr && beginsCode(dialect, character, after->character)) ||
+          out.size() == breakAfter + 1) {
         appendColours(out, dialect, shown, shown, true);
       }
     }
-    const bool wrapped = screen && !line.empty() && line.size() % kScreenColumns == 0;
-    if (!wrapped) out += "\r\n";
+    if (!wraps(line)) out += "\r\n";
   }
+  return out;
+}
+
+}  // namespace
+
+std::string boardForm(const DisplayFile& file, Dialect dialect) {
+  std::string out = written(file, dialect, std::string::npos);
+  // Text whose last 128 bytes begin with "SAUCE00" would be read back as a
+  // record: a code after its "S" keeps it text. The last 128 bytes then
+  // begin with the code's last byte, never an "S".
+  if (findSauce(out)) out = written(file, dialect, out.size() - kSauceBytes);
   return out;
 }
 

@@ -29,7 +29,8 @@ namespace kstn::view {
 // control byte is written as base::kShownForControl; a character that
 // would begin a code with the ones after it ("|" before "12", "@" before
 // "X1F" or "USER@") is followed by the colour in force, so that it is read
-// as itself. Nothing ends the file but the last line end: no Ctrl-Z, no
+// as itself; so is an "S" that would begin a SAUCE record in the last 128
+// bytes. Nothing ends the file but the last line end: no Ctrl-Z, no
 // SAUCE record.
 // Example (pipe): a line "Hi" in yellow is "|14Hi\r\n".
 std::string boardForm(const DisplayFile& file, Dialect dialect);

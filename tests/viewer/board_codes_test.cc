@@ -186,6 +186,9 @@ view::DisplayFile colourFile(bool blinkAndDarkBackgrounds) {
                        run("|", 12) + run("07"));
   file.lines.push_back(run(std::string(79, '-'), 2) + run("@", 3));
   file.lines.push_back(run("last"));
+  // A code across a full line's end, where no line end comes between.
+  file.lines.push_back(run(std::string(78, '+')) + run("|@"));
+  file.lines.push_back(run("C@ 12 1F@ X1F"));
   return file;
 }
 
@@ -226,6 +229,22 @@ TEST(BoardCodes, WhatEachDialectCannotSay) {
   for (const auto& row : rows) {
     SCOPED_TRACE(std::string(row.expected));
     EXPECT_EQ(view::boardForm(file, row.dialect), row.expected);
+  }
+}
+
+// Text that would end the written file with what looks like a SAUCE
+// record is kept text.
+TEST(BoardCodes, TextLikeASauceRecordAtTheEndStaysText) {
+  for (const view::InputKind& to : view::inputKinds()) {
+    if (to.dialect == view::Dialect::ansi) continue;
+    SCOPED_TRACE(std::string(to.name));
+    view::DisplayFile file;
+    // 79 cells and 45, each with CR LF: 128 bytes that begin "SAUCE00".
+    file.lines.push_back(run("SAUCE00" + std::string(72, 'x')));
+    file.lines.push_back(run(std::string(45, 'y')));
+    const std::string written = view::boardForm(file, to.dialect);
+    EXPECT_FALSE(view::findSauce(written).has_value());
+    EXPECT_EQ(describe(to.read(written).file.lines), describe(file.lines));
   }
 }
 
