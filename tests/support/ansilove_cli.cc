@@ -14,6 +14,7 @@ std::string drawnByAnsilove(const TempDir& dir, const std::string& file,
   ProgramRun run;
   run.directory = dir.path();
   run.program = kAnsilove;
+  run.hostTool = true;
   run.fakeTime = "";
   run.arguments = {"-q"};
   run.arguments.insert(run.arguments.end(), flags.begin(), flags.end());

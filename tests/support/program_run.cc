@@ -175,8 +175,10 @@ ProgramResult runProgram(const ProgramRun& run) {
   envp.push_back(nullptr);
   const std::string program = run.program.empty() ? programPath() : run.program;
   std::vector<std::string> command = run.launcher;
-  const std::vector<std::string>& emulator = emulatorCommand();
-  command.insert(command.end(), emulator.begin(), emulator.end());
+  if (!run.hostTool) {
+    const std::vector<std::string>& emulator = emulatorCommand();
+    command.insert(command.end(), emulator.begin(), emulator.end());
+  }
   command.push_back(program);
   command.insert(command.end(), run.arguments.begin(), run.arguments.end());
   std::vector<char*> argv;

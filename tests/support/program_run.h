@@ -84,6 +84,9 @@ struct ProgramRun {
   // cannot tell apart from the test's memory the child shared before it
   // started the program.
   std::vector<std::string> launcher;
+  // A tool of this machine's own (the ansilove CLI), not a program of the
+  // build: started without the emulator of a cross build.
+  bool hostTool = false;
   // A program still running after this long is killed (SIGKILL), with all
   // it started, and the result says so: a bound for runs that might never
   // end, not a measure of speed. Unless timeoutFails is cleared, such a run

@@ -127,8 +127,12 @@ TEST(BoardArt, HostileFilesInEveryDialectActOnNothing) {
   controls += "\x7F\x1b]0;PWNED\x07\x1b[6n\x1b[?1049h";
   std::string ctrlA = controls;
   for (int code = 0; code < 256; ++code) {
-    if (code != 'Z' && code != 'z' && code != 0x1A)
-      ctrlA += "\x01" + std::string(1, static_cast<char>(code)) + "x";
+    // Appended piece by piece: g++ 12 for ARM sees an overlap that cannot
+    // happen (-Wrestrict) in "text" + std::string.
+    if (code == 'Z' || code == 'z' || code == 0x1A) continue;
+    ctrlA += '\x01';
+    ctrlA += static_cast<char>(code);
+    ctrlA += 'x';
   }
   for (int i = 0; i < 3000; ++i) ctrlA += "\x01]\x01\xFF\x01L";
   const std::string words = controls + "@X1F@XF0@CLS@@USER@@POS:99999@@X@@@1F@@FF@|CL|PA|99";

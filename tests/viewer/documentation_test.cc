@@ -187,7 +187,13 @@ TEST(Documentation, EveryKindOfInputInTheHelpTheManualPageAndTheReadme) {
       if (suffix.empty()) continue;
       std::string upper(suffix);
       for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-      EXPECT_NE(helpFrom.find("*" + std::string(suffix) + " " + name), std::string::npos);
+      // Appended piece by piece: g++ 12 for ARM sees an overlap that cannot
+      // happen (-Wrestrict) in "text" + std::string.
+      std::string helpLine = "*";
+      helpLine += suffix;
+      helpLine += ' ';
+      helpLine += name;
+      EXPECT_NE(helpFrom.find(helpLine), std::string::npos);
       EXPECT_NE(pageInput.find(".I " + upper), std::string::npos);
       EXPECT_NE(inReadme.find("`*" + upper + "`"), std::string::npos);
     }

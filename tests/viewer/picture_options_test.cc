@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ansilove_cli.h"
 #include "support/bytes.h"
 #include "support/png_image.h"
 #include "support/program_run.h"
@@ -21,8 +22,6 @@
 
 namespace kstn::testing {
 namespace {
-
-constexpr const char* kAnsilove = "/usr/bin/ansilove";
 
 // Art 80 columns wide in CP437 blocks, box rules, letters and every
 // foreground on every dark background (no bright one: iCE stays off), and
@@ -53,19 +52,11 @@ ViewResult viewAtDate(const TempDir& dir, std::vector<std::string> arguments) {
 }
 
 // The CLI's picture of `file` in `dir` with `flags`, decoded.
-RgbImage drawnByAnsilove(const TempDir& dir, const std::string& file,
-                         const std::vector<std::string>& flags) {
-  ProgramRun run;
-  run.directory = dir.path();
-  run.program = kAnsilove;
-  run.fakeTime = "";
-  run.arguments = {"-q"};
-  run.arguments.insert(run.arguments.end(), flags.begin(), flags.end());
-  run.arguments.insert(run.arguments.end(), {"-o", "cli.png", file});
-  const ProgramResult result = runProgram(run);
-  EXPECT_EQ(result.exitStatus, 0) << result.standardOutput << result.standardError;
-  if (!dir.exists("cli.png")) return RgbImage{0, 0, {}, "the CLI drew nothing"};
-  return decodePng(dir.read("cli.png"));
+RgbImage decodedFromAnsilove(const TempDir& dir, const std::string& file,
+                             const std::vector<std::string>& flags) {
+  const std::string drawn = drawnByAnsilove(dir, file, flags);
+  if (drawn.empty()) return RgbImage{0, 0, {}, "the CLI drew nothing"};
+  return decodePng(drawn);
 }
 
 class PictureOptions : public ::testing::Test {
@@ -73,7 +64,7 @@ class PictureOptions : public ::testing::Test {
   void SetUp() override {
     if (!KSTN_TEST_HAVE_PNG_FORM) KSTN_SKIP_WITHOUT_TOOL("this kstnview has no --png");
     if (!pngDecoderAvailable()) KSTN_SKIP_WITHOUT_TOOL("the tests were built without libpng");
-    if (::access(kAnsilove, X_OK) != 0) {
+    if (!haveAnsilove()) {
       KSTN_SKIP_WITHOUT_TOOL("the ansilove CLI is not installed (Debian: ansilove)");
     }
     dir.write("ART.ANS", art());
@@ -143,7 +134,7 @@ TEST_F(PictureOptions, EachIsTheAnsiloveCliWithItsFlag) {
   for (const OptionCase& row : cases) {
     SCOPED_TRACE(named(row.kstnview));
     const RgbImage ours = drawnByKstnview(row.kstnview);
-    expectSamePicture(ours, drawnByAnsilove(dir, "kstnview.ans", row.cli));
+    expectSamePicture(ours, decodedFromAnsilove(dir, "kstnview.ans", row.cli));
     // Each option but those that name the default changes the picture.
     const bool theDefault = row.cli.empty() || row.cli == std::vector<std::string>{"-b", "8"} ||
                             row.cli == std::vector<std::string>{"-f", "80x25"};
@@ -232,7 +223,7 @@ TEST_F(PictureOptions, TheAnsiloveCliFollowingSauceDrawsWhatKstnviewDrew) {
   for (const std::vector<std::string>& options : cases) {
     SCOPED_TRACE(named(options));
     const RgbImage ours = drawnByKstnview(options);
-    expectSamePicture(ours, drawnByAnsilove(dir, "kstnview.ans", {"-S"}));
+    expectSamePicture(ours, decodedFromAnsilove(dir, "kstnview.ans", {"-S"}));
   }
 }
 
