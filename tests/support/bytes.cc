@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace kstn::testing {
+namespace kstn::test {
 
 std::string escapeBytes(std::string_view bytes) {
   std::string out;
@@ -60,4 +60,4 @@ std::string joinLines(const std::vector<std::string>& lines) {
   return text;
 }
 
-}  // namespace kstn::testing
+}  // namespace kstn::test

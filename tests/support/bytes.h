@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace kstn::testing {
+namespace kstn::test {
 
 // The CR LF separated lines of a text, each without its line end; a last
 // line without one is kept as it is.
@@ -30,6 +30,6 @@ std::string escapeBytes(std::string_view bytes);
 ::testing::AssertionResult sameBytes(std::string_view actual, std::string_view expected);
 
 #define EXPECT_SAME_BYTES(actual, expected) \
-  EXPECT_TRUE(::kstn::testing::sameBytes((actual), (expected)))
+  EXPECT_TRUE(::kstn::test::sameBytes((actual), (expected)))
 
-}  // namespace kstn::testing
+}  // namespace kstn::test

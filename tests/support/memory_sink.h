@@ -6,7 +6,7 @@
 
 #include "lister/listing/listing_stream.h"
 
-namespace kstn::testing {
+namespace kstn::test {
 
 class MemorySink : public listing::ListingSink {
  public:
@@ -38,4 +38,4 @@ struct MemoryListings {
   }
 };
 
-}  // namespace kstn::testing
+}  // namespace kstn::test

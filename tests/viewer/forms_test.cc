@@ -11,7 +11,7 @@
 #include "viewer/terminal_form.h"
 #include "viewer/text_form.h"
 
-namespace kstn::testing {
+namespace kstn::test {
 namespace {
 
 using view::readDisplayFile;
@@ -161,4 +161,4 @@ TEST(HtmlForm, DefaultColoursNeedNoSpan) {
 }
 
 }  // namespace
-}  // namespace kstn::testing
+}  // namespace kstn::test

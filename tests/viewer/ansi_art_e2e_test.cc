@@ -16,7 +16,7 @@
 #include "support/view_run.h"
 #include "viewer/sauce.h"
 
-namespace kstn::testing {
+namespace kstn::test {
 namespace {
 
 const std::string E = "\x1b[";
@@ -299,4 +299,4 @@ TEST(AnsiArt, TheKindComesFromTheOptionTheNameOrTheContent) {
 }
 
 }  // namespace
-}  // namespace kstn::testing
+}  // namespace kstn::test

@@ -17,7 +17,7 @@
 #include "viewer/pipe_reader.h"
 #include "viewer/text_form.h"
 
-namespace kstn::testing {
+namespace kstn::test {
 namespace {
 
 constexpr const char* kChromium = "/usr/bin/chromium";
@@ -254,4 +254,4 @@ TEST_F(Browser, HostileHandlesAndBackgrounds) {
 }
 
 }  // namespace
-}  // namespace kstn::testing
+}  // namespace kstn::test
