@@ -81,12 +81,50 @@ std::string fromLines() {
   return text;
 }
 
+// The picture options, with the fonts of the table.
+std::string pictureLines() {
+  std::string text =
+      "  --cell-width N\n"
+      "                --png's character cells 8 (the default) or 9 pixels wide,\n"
+      "                as VGA text mode drew them (80 columns: 720 pixels); the\n"
+      "                .ANS's SAUCE says the spacing. No picture in the static\n"
+      "                builds or on Windows. --cell-width=N is the same\n"
+      "  --dos-aspect  --png stretched as a DOS screen showed it (rows 1.35 times\n"
+      "                as tall); the .ANS's SAUCE says the aspect ratio. No picture\n"
+      "                in the static builds or on Windows\n"
+      "  --scale N     --png's every pixel drawn N by N, 1 to 4 (2 for a retina\n"
+      "                screen). No picture in the static builds or on Windows;\n"
+      "                --scale=N is the same\n"
+      "  --font NAME   --png in another of libansilove's fonts; the .ANS's SAUCE\n"
+      "                names it. No picture in the static builds or on Windows;\n"
+      "                --font=NAME is the same. NAME is one of\n"
+      "               ";
+  std::size_t column = 15;
+  const std::string names = pictureFontNames();
+  for (std::size_t at = 0; at < names.size();) {
+    std::size_t end = names.find(' ', at);
+    if (end == std::string::npos) end = names.size();
+    const std::size_t length = end - at;
+    if (column + 1 + length > 78) {
+      text += "\n               ";
+      column = 15;
+    }
+    text += ' ';
+    text.append(names, at, length);
+    column += 1 + length;
+    at = end + 1;
+  }
+  text += " (cp437, IBM VGA, is the default)\n";
+  return text;
+}
+
 }  // namespace
 
 std::string helpText() {
   std::string text =
       "Usage: kstnview [--ansi | --html | --png | --text] [-o OUT] [--colour WHEN]\n"
       "                [--title TEXT] [--lines FIRST-LAST] [--from KIND] [--no-pager]\n"
+      "                [--cell-width N] [--dos-aspect] [--scale N] [--font NAME]\n"
       "                [FILE]\n"
       "       kstnview -h | --help | -V | --version\n"
       "Shows a CP437 display file, with pipe codes (such as the colour listing of\n"
@@ -141,6 +179,7 @@ std::string helpText() {
       "                first screenfuls of a listing too long for one picture;\n"
       "                --lines=FIRST-LAST is the same\n";
   text += fromLines();
+  text += pictureLines();
   text += "  --no-pager    print directly; without it the terminal and text forms go\n";
   if (platform::kWindows) {
     // Windows has no pager of its own: only the user's, named as cmd names

@@ -138,6 +138,34 @@ std::string setTitle(Parse& parse, std::string_view value) {
   return {};
 }
 
+std::string setCellWidth(Parse& parse, std::string_view value) {
+  if (value != "8" && value != "9") {
+    return "--cell-width takes 8 or 9 (pixels), not '" + std::string(value) + "'";
+  }
+  parse.options.picture.cellWidth = static_cast<uint8_t>(value[0] - '0');
+  return {};
+}
+
+std::string setDosAspect(Parse& parse, std::string_view) {
+  parse.options.picture.dosAspect = true;
+  return {};
+}
+
+std::string setScale(Parse& parse, std::string_view value) {
+  if (value.size() != 1 || value[0] < '1' || value[0] > '0' + kLargestScale) {
+    return "--scale takes 1 to " + std::to_string(kLargestScale) + ", not '" + std::string(value) +
+           "'";
+  }
+  parse.options.picture.scale = static_cast<uint8_t>(value[0] - '0');
+  return {};
+}
+
+std::string setFont(Parse& parse, std::string_view value) {
+  parse.options.picture.font = pictureFontNamed(value);
+  if (parse.options.picture.font != nullptr) return {};
+  return "--font takes " + pictureFontNames() + ", not '" + std::string(value) + "'";
+}
+
 std::string setHelp(Parse& parse, std::string_view) {
   parse.options.help = true;
   return {};
@@ -170,7 +198,7 @@ struct Option {
   std::string_view missing;
 };
 
-constexpr std::array<Option, 12> kOptions = {{
+constexpr std::array<Option, 16> kOptions = {{
     {{"--ansi", ""}, Value::none, setFormOf<Form::ansi>, ""},
     {{"--html", ""}, Value::none, setFormOf<Form::html>, ""},
     {{"--png", ""}, Value::none, setFormOf<Form::png>, ""},
@@ -190,6 +218,16 @@ constexpr std::array<Option, 12> kOptions = {{
      Value::nextOrEquals,
      setLines,
      "--lines needs a range: --lines FIRST-LAST or --lines FIRST-"},
+    {{"--cell-width", ""},
+     Value::nextOrEquals,
+     setCellWidth,
+     "--cell-width needs a width: --cell-width 8 or --cell-width 9"},
+    {{"--dos-aspect", ""}, Value::none, setDosAspect, ""},
+    {{"--scale", ""}, Value::nextOrEquals, setScale, "--scale needs a factor, 1 to 4"},
+    {{"--font", ""},
+     Value::nextOrEquals,
+     setFont,
+     "--font needs a font's name (see kstnview --help)"},
     {{"--help", "-h"}, Value::none, setHelp, ""},
     {{"--version", "-V"}, Value::none, setVersion, ""},
 }};

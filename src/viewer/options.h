@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "viewer/picture_options.h"
+
 namespace kstn::view {
 
 struct InputKind;
@@ -36,6 +38,7 @@ struct ViewerOptions {
   const InputKind* from = nullptr;    // --from NAME; none: by FILE's name and content
   bool noPager = false;               // --no-pager
   std::optional<LineRange> lines;     // --lines; none: every line
+  PictureOptions picture;             // --cell-width, --dos-aspect, --scale, --font
   bool help = false;
   bool version = false;
 };

@@ -66,7 +66,7 @@ std::string boxLines(std::size_t count) {
 }
 
 // Both pictures of `file`, decoded, must be the same.
-void expectSamePicture(const view::DisplayFile& file, const view::PictureOptions& options,
+void expectSamePicture(const view::DisplayFile& file, const view::PictureDrawing& options,
                        const view::BandPlan& plan) {
   const view::PngResult whole = view::pngForm(view::ansiForm(file, "Title", {}), options);
   ASSERT_EQ(whole.error, "");
@@ -121,7 +121,7 @@ TEST_F(BandedPicture, EveryCutGivesThePictureDrawnWhole) {
   for (const CutCase& row : cases) {
     SCOPED_TRACE(row.why);
     const view::DisplayFile file = view::readDisplayFile(row.input);
-    view::PictureOptions options;
+    view::PictureDrawing options;
     options.iceColours = view::usesIceColours(file);
     expectSamePicture(file, options, view::BandPlan{row.bandRows, row.threads});
   }
@@ -146,9 +146,9 @@ TEST_F(BandedPicture, OtherWidthsAndNinePixelCells) {
     SCOPED_TRACE(row.why);
     view::DisplayFile file = view::readDisplayFile(row.input);
     file.columns = row.columns;
-    view::PictureOptions options;
+    view::PictureDrawing options;
     options.columns = row.columns;
-    options.bits = row.bits;
+    options.picture.cellWidth = row.bits;
     options.iceColours = true;
     expectSamePicture(file, options, view::BandPlan{row.bandRows, 0});
   }
@@ -158,7 +158,7 @@ TEST_F(BandedPicture, TheSampleListingInBandsOfEverySize) {
   const view::DisplayFile file = view::readDisplayFile(readFile(goldenPath("USERLIST.COL")));
   for (const uint32_t rows : {1u, 2u, 13u, 32u, 1000u}) {
     SCOPED_TRACE("bands of " + std::to_string(rows) + " rows");
-    view::PictureOptions options;
+    view::PictureDrawing options;
     options.iceColours = view::usesIceColours(file);
     expectSamePicture(file, options, view::BandPlan{rows, 0});
   }
