@@ -27,6 +27,8 @@ std::string formOption(Form form) {
       return "--png";
     case Form::text:
       return "--text";
+    case Form::board:
+      return "--to";
   }
   return {};
 }
@@ -128,6 +130,29 @@ std::string setFrom(Parse& parse, std::string_view value) {
   return refusal;
 }
 
+std::string setTo(Parse& parse, std::string_view value) {
+  const InputKind* to = inputKindNamed(value);
+  if (to == nullptr) {
+    std::string refusal = "--to takes ";
+    refusal += inputKindNames();
+    refusal += ", not '";
+    refusal += value;
+    refusal += '\'';
+    return refusal;
+  }
+  if (to->dialect == Dialect::ansi) return setForm(parse, Form::ansi);
+  if (parse.options.to != nullptr && parse.options.to != to) {
+    std::string refusal = "choose one form: --to ";
+    refusal += parse.options.to->name;
+    refusal += " and --to ";
+    refusal += to->name;
+    refusal += " were both given";
+    return refusal;
+  }
+  parse.options.to = to;
+  return setForm(parse, Form::board);
+}
+
 std::string setNoPager(Parse& parse, std::string_view) {
   parse.options.noPager = true;
   return {};
@@ -198,7 +223,7 @@ struct Option {
   std::string_view missing;
 };
 
-constexpr std::array<Option, 16> kOptions = {{
+constexpr std::array<Option, 17> kOptions = {{
     {{"--ansi", ""}, Value::none, setFormOf<Form::ansi>, ""},
     {{"--html", ""}, Value::none, setFormOf<Form::html>, ""},
     {{"--png", ""}, Value::none, setFormOf<Form::png>, ""},
@@ -212,6 +237,10 @@ constexpr std::array<Option, 16> kOptions = {{
      Value::nextOrEquals,
      setFrom,
      "--from needs the input's kind (see kstnview --help)"},
+    {{"--to", ""},
+     Value::nextOrEquals,
+     setTo,
+     "--to needs the output's kind (see kstnview --help)"},
     {{"--no-pager", ""}, Value::none, setNoPager, ""},
     {{"--title", ""}, Value::nextOrEquals, setTitle, "--title needs a text"},
     {{"--lines", ""},

@@ -8,6 +8,7 @@
 #include "platform/file_system.h"
 #include "platform/process.h"
 #include "viewer/ansi_form.h"
+#include "viewer/board_forms.h"
 #include "viewer/html_form.h"
 #include "viewer/input_kinds.h"
 #include "viewer/pager_choice.h"
@@ -130,6 +131,14 @@ Made makeForm(const ViewerOptions& options, DisplayFile& file, const Titles& tit
       return {ansiForm(file, title.cp437, modified, options.picture)};
     case Form::html:
       return {htmlForm(file, title.utf8)};
+    case Form::board:
+      if (file.cursorMoved) {
+        std::string refusal = "it is drawn with cursor moves, which --to ";
+        refusal += options.to->name;
+        refusal += " cannot write: write it with --ansi";
+        return {{}, fail(inputName, refusal)};
+      }
+      return {boardForm(file, options.to->dialect)};
     case Form::png:
       break;
   }

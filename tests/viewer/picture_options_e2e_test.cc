@@ -43,7 +43,8 @@ std::string art() {
   return text + E + "0m\r\n";
 }
 
-ViewResult viewIn(const TempDir& dir, std::vector<std::string> arguments) {
+// kstnview in `dir` at the tests' fixed date.
+ViewResult viewAtDate(const TempDir& dir, std::vector<std::string> arguments) {
   ViewRun run;
   run.directory = dir.path();
   run.arguments = std::move(arguments);
@@ -84,12 +85,12 @@ class PictureOptions : public ::testing::Test {
     std::vector<std::string> png = {"--png", "-o", "kstnview.png"};
     png.insert(png.end(), options.begin(), options.end());
     png.push_back("ART.ANS");
-    const ViewResult drawn = viewIn(dir, png);
+    const ViewResult drawn = viewAtDate(dir, png);
     EXPECT_EQ(drawn.exitStatus, 0) << drawn.standardError;
     std::vector<std::string> ansi = {"--ansi", "-o", "kstnview.ans"};
     ansi.insert(ansi.end(), options.begin(), options.end());
     ansi.push_back("ART.ANS");
-    const ViewResult converted = viewIn(dir, ansi);
+    const ViewResult converted = viewAtDate(dir, ansi);
     EXPECT_EQ(converted.exitStatus, 0) << converted.standardError;
     if (!dir.exists("kstnview.png")) return RgbImage{0, 0, {}, "kstnview drew nothing"};
     return decodePng(dir.read("kstnview.png"));
@@ -184,7 +185,7 @@ TEST_F(PictureOptions, TheSauceRecordSaysThem) {
       {{"--font", "microknight+"}, 0x00, "Amiga MicroKnight+"},
       {{"--font", "terminus"}, 0x00, ""},
   };
-  const ViewResult plain = viewIn(dir, {"--ansi", "-o", "plain.ans", "ART.ANS"});
+  const ViewResult plain = viewAtDate(dir, {"--ansi", "-o", "plain.ans", "ART.ANS"});
   ASSERT_EQ(plain.exitStatus, 0) << plain.standardError;
   const std::string before = dir.read("plain.ans");
   for (const Case& row : cases) {
@@ -192,7 +193,7 @@ TEST_F(PictureOptions, TheSauceRecordSaysThem) {
     std::vector<std::string> arguments = {"--ansi", "-o", "kstnview.ans"};
     arguments.insert(arguments.end(), row.options.begin(), row.options.end());
     arguments.push_back("ART.ANS");
-    const ViewResult converted = viewIn(dir, arguments);
+    const ViewResult converted = viewAtDate(dir, arguments);
     ASSERT_EQ(converted.exitStatus, 0) << converted.standardError;
     const std::string ansi = dir.read("kstnview.ans");
     ASSERT_EQ(ansi.size(), before.size());
@@ -265,7 +266,7 @@ TEST(PictureRows, TheLimitFollowsTheOptions) {
   std::string tall;
   for (int row = 0; row < 7'813; ++row) tall += "x\r\n";
   dir.write("TALL.COL", tall);
-  const ViewResult refused = viewIn(dir, {"--png", "--scale", "2", "-o", "t.png", "TALL.COL"});
+  const ViewResult refused = viewAtDate(dir, {"--png", "--scale", "2", "-o", "t.png", "TALL.COL"});
   EXPECT_EQ(refused.exitStatus, 1);
   EXPECT_EQ(refused.standardError,
             "kstnview: TALL.COL: 7813 rows tall: a picture is at most 7812 rows of text so "
