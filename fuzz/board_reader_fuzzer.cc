@@ -42,7 +42,7 @@ bool sameAsTerminal(const view::DisplayFile& file, const test::Screen& screen) {
     for (std::size_t column = 0; column < line.size(); ++column) {
       const view::Cell& cell = line[column];
       const test::ScreenCell expected{view::unicodeOf(cell.character), cell.foreground,
-                                         cell.background, cell.blink};
+                                      cell.background, cell.blink};
       if (!(screen.lines[row][column] == expected)) return false;
     }
   }
