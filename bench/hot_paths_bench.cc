@@ -21,11 +21,11 @@ using namespace kstn;
 // Takes the blocks and forgets them, so the cost measured is the listing's.
 class NullSink : public listing::ListingSink {
  public:
-  uint16_t put(std::string_view bytes) override {
+  platform::Failure put(std::string_view bytes) override {
     benchmark::DoNotOptimize(bytes.data());
-    return 0;
+    return {};
   }
-  uint16_t finish() override { return 0; }
+  platform::Failure finish() override { return {}; }
   bool isDevice() const override { return false; }
 };
 

@@ -29,15 +29,15 @@ bool noControlBut(std::string_view text, std::string_view allowed) {
   return true;
 }
 
-bool sameAsTerminal(const view::DisplayFile& file, const testing::Screen& screen) {
+bool sameAsTerminal(const view::DisplayFile& file, const test::Screen& screen) {
   if (screen.lines.size() != file.lines.size()) return false;
   for (std::size_t row = 0; row < file.lines.size(); ++row) {
     const view::Line& line = file.lines[row];
     if (screen.lines[row].size() != line.size()) return false;
     for (std::size_t column = 0; column < line.size(); ++column) {
       const view::Cell& cell = line[column];
-      const testing::ScreenCell expected{view::unicodeOf(cell.character), cell.foreground,
-                                         cell.background, cell.blink};
+      const test::ScreenCell expected{view::unicodeOf(cell.character), cell.foreground,
+                                      cell.background, cell.blink};
       if (!(screen.lines[row][column] == expected)) return false;
     }
   }
@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   FUZZ_CHECK(again.file.lines == file.lines);
 
   const std::string terminal = view::terminalForm(file, true);
-  const testing::Screen terminalScreen = testing::readTerminalScreen(terminal);
+  const test::Screen terminalScreen = test::readTerminalScreen(terminal);
   FUZZ_CHECK(terminalScreen.error.empty());
   FUZZ_CHECK(fuzz::sameAsTerminal(file, terminalScreen));
   FUZZ_CHECK(fuzz::noControlBut(view::textForm(file), "\n"));

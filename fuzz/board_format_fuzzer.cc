@@ -33,11 +33,11 @@ constexpr userfile::Format kFormat = userfile::Format::KSTN_FUZZ_FORMAT;
 class StringSink : public listing::ListingSink {
  public:
   explicit StringSink(std::string& bytes) : bytes_(bytes) {}
-  uint16_t put(std::string_view bytes) override {
+  platform::Failure put(std::string_view bytes) override {
     bytes_.append(bytes);
-    return 0;
+    return {};
   }
-  uint16_t finish() override { return 0; }
+  platform::Failure finish() override { return {}; }
   bool isDevice() const override { return false; }
 
  private:

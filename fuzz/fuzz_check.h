@@ -3,23 +3,15 @@
 // crash the fuzzer records with its input.
 #pragma once
 
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
-#include "lister/failure/stop.h"
+#include "caught_stop/caught_stop.h"
 
 namespace kstn::fuzz {
 
-// A run that ended by the stop rule.
-struct Stopped {
-  uint16_t error;
-  failure::Step step;
-};
-
-[[noreturn]] inline void throwStop(uint16_t error, failure::Step step) {
-  throw Stopped{error, step};
-}
+using test::Stopped;
+using test::throwStop;
 
 [[noreturn]] inline void broken(const char* promise, const char* file, int line) {
   std::fprintf(stderr, "%s:%d: broken: %s\n", file, line, promise);

@@ -32,11 +32,11 @@ namespace {
 class StringSink : public listing::ListingSink {
  public:
   StringSink(std::string& bytes, bool device) : bytes_(bytes), device_(device) {}
-  uint16_t put(std::string_view bytes) override {
+  platform::Failure put(std::string_view bytes) override {
     bytes_.append(bytes);
-    return 0;
+    return {};
   }
-  uint16_t finish() override { return 0; }
+  platform::Failure finish() override { return {}; }
   bool isDevice() const override { return device_; }
 
  private:

@@ -20,8 +20,8 @@
 namespace kstn::fuzz {
 namespace {
 
-using testing::Screen;
-using testing::ScreenCell;
+using test::Screen;
+using test::ScreenCell;
 
 bool sameAsAnsi(const view::DisplayFile& file, const Screen& screen) {
   std::size_t row = 0;
@@ -121,14 +121,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   FUZZ_CHECK(fuzz::noControlBut(std::string_view(ansi).substr(ansi.size() - 128 + 7, 35), ""));
   const std::string_view ansiText = std::string_view(ansi).substr(0, ansi.size() - 129);
   FUZZ_CHECK(fuzz::noControlBut(ansiText, "\r\n\x1b"));
-  const testing::Screen ansiScreen = testing::readAnsiScreen(ansiText, file.columns);
+  const test::Screen ansiScreen = test::readAnsiScreen(ansiText, file.columns);
   FUZZ_CHECK(ansiScreen.error.empty());
   FUZZ_CHECK(fuzz::sameAsAnsi(file, ansiScreen));
   const view::DisplayFile again = view::readDisplayFile(ansi);
   FUZZ_CHECK(again.columns == file.columns);
 
   const std::string terminal = view::terminalForm(file, true);
-  const testing::Screen terminalScreen = testing::readTerminalScreen(terminal);
+  const test::Screen terminalScreen = test::readTerminalScreen(terminal);
   FUZZ_CHECK(terminalScreen.error.empty());
   FUZZ_CHECK(fuzz::sameAsTerminal(file, terminalScreen));
   FUZZ_CHECK(fuzz::noControlBut(view::textForm(file), "\n"));

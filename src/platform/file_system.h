@@ -20,6 +20,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/result.h"
+
 namespace kstn::platform {
 
 // An open file: the platform's own descriptor or handle, opaque to every
@@ -72,32 +74,6 @@ void keepStandardOutputOff(const File& file);
 // False when standard output was closed when the run started, or has been
 // taken out of use: the failure message then has nowhere to go.
 bool standardOutputUsable();
-
-// A failed call: the board's number, and the system's own code (errno or
-// GetLastError) for kstnview's words. Both 0: no failure.
-struct Failure {
-  uint16_t error = 0;
-  uint32_t system = 0;
-};
-
-// The outcome of a call that gives a value: the value, or the failure (and
-// a default value). One shape for every call of the platform layer, so
-// that no caller reads a value the call did not give.
-template <typename T>
-class Result {
- public:
-  Result(T value) : value_(std::move(value)) {}   // NOLINT: a value is a success
-  Result(Failure failure) : failure_(failure) {}  // NOLINT: and a failure a failure
-  bool ok() const { return failure_.error == 0; }
-  uint16_t error() const { return failure_.error; }
-  const Failure& failure() const { return failure_; }
-  T& value() { return value_; }
-  const T& value() const { return value_; }
-
- private:
-  T value_{};
-  Failure failure_;
-};
 
 // The path of each open is taken whole: the lister cuts its configured
 // paths before it opens them (base/system_path.h).

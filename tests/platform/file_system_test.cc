@@ -58,7 +58,7 @@ TEST(FileSystemCommonTest, SameFileComparesVolumeAndFileAndFailsClosed) {
 // differ only in ASCII letter case and the open files say the same of
 // themselves, or the volume finds the name under a third spelling.
 TEST(FileSystemCommonTest, OneFileUnderTwoNumbersIsOneFileWhereTheSpellingsFoldAlike) {
-  testing::TempDir dir;
+  test::TempDir dir;
   dir.write("USERS.DAT", "x");
   const auto spelt = [](uint64_t file, const std::string& spelling, uint64_t size) {
     FileIdentity identity{Kind::known, 0x711, 0, file};
@@ -117,7 +117,7 @@ TEST(FileSystemCommonTest, APipeIsTheSameFileOnlyBetweenAFileReadAndAFileWritten
 }
 
 TEST(FileSystemCommonTest, AMissingNameIsAMissingFileOrAMissingFolder) {
-  testing::TempDir dir;
+  test::TempDir dir;
   dir.write("FILE", "x");
   const std::string base = dir.path();
   struct Row {
@@ -144,7 +144,7 @@ TEST(FileSystemCommonTest, AMissingNameIsAMissingFileOrAMissingFolder) {
 // What kstnlist --check predicts of a create or an open for writing, by the
 // name alone: the kind of what is there, and what the system would refuse.
 TEST(FileSystemCommonTest, APathIsJudgedByItsKindAndItsFolder) {
-  testing::TempDir dir;
+  test::TempDir dir;
   dir.write("FILE", "x");
   std::filesystem::create_directory(dir.file("folder"));
   using EntryKind = PathEntry::Kind;
@@ -173,7 +173,7 @@ TEST(FileSystemCommonTest, APathIsJudgedByItsKindAndItsFolder) {
 }
 
 TEST(FileSystemCommonTest, TwoPathsOfOneFileToBeAreTheSameFile) {
-  testing::TempDir dir;
+  test::TempDir dir;
   dir.write("FILE", "x");
   dir.write("OTHER", "y");
   std::filesystem::create_directory(dir.file("folder"));

@@ -5,7 +5,7 @@
 
 #include "support/program_run.h"
 
-namespace kstn::testing {
+namespace kstn::test {
 
 bool haveAnsilove() { return access(kAnsilove, X_OK) == 0; }
 
@@ -24,4 +24,4 @@ std::string drawnByAnsilove(const TempDir& dir, const std::string& file,
   return dir.exists(file + ".png") ? dir.read(file + ".png") : "";
 }
 
-}  // namespace kstn::testing
+}  // namespace kstn::test

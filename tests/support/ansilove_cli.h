@@ -8,7 +8,7 @@
 
 #include "support/temp_dir.h"
 
-namespace kstn::testing {
+namespace kstn::test {
 
 inline constexpr const char* kAnsilove = "/usr/bin/ansilove";
 
@@ -20,4 +20,4 @@ bool haveAnsilove();
 std::string drawnByAnsilove(const TempDir& dir, const std::string& file,
                             const std::vector<std::string>& flags);
 
-}  // namespace kstn::testing
+}  // namespace kstn::test

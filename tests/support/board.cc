@@ -6,7 +6,7 @@
 
 #include "support/bytes.h"
 
-namespace kstn::testing {
+namespace kstn::test {
 
 std::string configBytes(const std::string& bbsName, const std::string& listMode,
                         const std::string& userFile, const std::string& plainList,
@@ -53,4 +53,4 @@ Listings fullListings(const std::vector<fixture::RecordSpec>& accounts,
   return {board.plain(), board.colour()};
 }
 
-}  // namespace kstn::testing
+}  // namespace kstn::test

@@ -10,7 +10,7 @@
 #include "support/program_run.h"
 #include "support/temp_dir.h"
 
-namespace kstn::testing {
+namespace kstn::test {
 
 // kstn.cfg bytes from its five lines, each ended by CR LF.
 std::string configBytes(const std::string& bbsName, const std::string& listMode,
@@ -59,4 +59,4 @@ struct Listings {
 Listings fullListings(const std::vector<fixture::RecordSpec>& accounts,
                       const std::string& listMode = "0");
 
-}  // namespace kstn::testing
+}  // namespace kstn::test

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace kstn::testing {
+namespace kstn::test {
 
 std::string escapeBytes(std::string_view bytes) {
   std::string out;
@@ -69,4 +69,4 @@ std::string strayControls(std::string_view text, std::string_view allowed) {
   return stray;
 }
 
-}  // namespace kstn::testing
+}  // namespace kstn::test

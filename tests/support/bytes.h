@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace kstn::testing {
+namespace kstn::test {
 
 // The CR LF separated lines of a text, each without its line end; a last
 // line without one is kept as it is.
@@ -34,6 +34,6 @@ std::string strayControls(std::string_view text, std::string_view allowed);
 ::testing::AssertionResult sameBytes(std::string_view actual, std::string_view expected);
 
 #define EXPECT_SAME_BYTES(actual, expected) \
-  EXPECT_TRUE(::kstn::testing::sameBytes((actual), (expected)))
+  EXPECT_TRUE(::kstn::test::sameBytes((actual), (expected)))
 
-}  // namespace kstn::testing
+}  // namespace kstn::test

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace kstn::testing {
+namespace kstn::test {
 
 namespace {
 
@@ -100,4 +100,4 @@ CaseFoldingVolume::~CaseFoldingVolume() {
   if (!loop_.empty()) (void)runQuietly({"losetup", "--detach", loop_}, log, output);
 }
 
-}  // namespace kstn::testing
+}  // namespace kstn::test

@@ -9,7 +9,7 @@
 #include "support/skip.h"
 #include "support/temp_dir.h"
 
-namespace kstn::testing {
+namespace kstn::test {
 
 class CaseFoldingVolume {
  public:
@@ -37,7 +37,7 @@ class CaseFoldingVolume {
   bool toolMissing_ = false;
 };
 
-}  // namespace kstn::testing
+}  // namespace kstn::test
 
 // Ends the test when there is no volume: a skip that says why, or a
 // failure for a missing tool where every test must run.

@@ -9,7 +9,7 @@
 
 #include "viewer/display_file.h"
 
-namespace kstn::testing {
+namespace kstn::test {
 
 // The characters of `text`, all in one foreground and background.
 inline view::Line run(std::string_view text, uint8_t foreground = 7, uint8_t background = 0) {
@@ -59,4 +59,4 @@ inline std::string describe(const std::vector<view::Line>& lines) {
   return out;
 }
 
-}  // namespace kstn::testing
+}  // namespace kstn::test

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace kstn::testing {
+namespace kstn::test {
 
 void setModificationTime(const std::string& path, const std::string& utc) {
   struct tm parts {};
@@ -39,4 +39,4 @@ unsigned permissionBits(const std::string& path) {
   return info.st_mode & 07777;
 }
 
-}  // namespace kstn::testing
+}  // namespace kstn::test

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace kstn::testing {
+namespace kstn::test {
 
 // Sets a file's modification time, as "1996-12-22 12:00:00" in UTC.
 void setModificationTime(const std::string& path, const std::string& utc);
@@ -15,4 +15,4 @@ std::string directoryListing(const std::string& path);
 // The permission bits of a file.
 unsigned permissionBits(const std::string& path);
 
-}  // namespace kstn::testing
+}  // namespace kstn::test

@@ -6,17 +6,17 @@
 
 #include "lister/listing/listing_stream.h"
 
-namespace kstn::testing {
+namespace kstn::test {
 
 class MemorySink : public listing::ListingSink {
  public:
   MemorySink(std::string& bytes, bool device = false) : bytes_(bytes), device_(device) {}
-  uint16_t put(std::string_view bytes) override {
+  platform::Failure put(std::string_view bytes) override {
     bytes_.append(bytes);
     ++puts_;
-    return 0;
+    return {};
   }
-  uint16_t finish() override { return 0; }
+  platform::Failure finish() override { return {}; }
   bool isDevice() const override { return device_; }
   int puts() const { return puts_; }
 
@@ -38,4 +38,4 @@ struct MemoryListings {
   }
 };
 
-}  // namespace kstn::testing
+}  // namespace kstn::test

@@ -4,7 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace kstn::testing {
+namespace kstn::test {
 
 bool userCanReach(unsigned uid, const std::vector<std::string>& paths) {
   const pid_t pid = ::fork();
@@ -18,4 +18,4 @@ bool userCanReach(unsigned uid, const std::vector<std::string>& paths) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-}  // namespace kstn::testing
+}  // namespace kstn::test

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace kstn::testing {
+namespace kstn::test {
 
 inline constexpr unsigned kNobody = 65534;
 
@@ -14,4 +14,4 @@ inline constexpr unsigned kNobody = 65534;
 // user's reach. Asked in a child that becomes that user; needs root.
 bool userCanReach(unsigned uid, const std::vector<std::string>& paths);
 
-}  // namespace kstn::testing
+}  // namespace kstn::test

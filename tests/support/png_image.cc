@@ -4,7 +4,7 @@
 #include <png.h>
 #endif
 
-namespace kstn::testing {
+namespace kstn::test {
 
 #if KSTN_TEST_HAVE_LIBPNG
 
@@ -47,4 +47,4 @@ RgbImage decodePng(std::string_view) {
 
 #endif
 
-}  // namespace kstn::testing
+}  // namespace kstn::test

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace kstn::testing {
+namespace kstn::test {
 
 struct RgbImage {
   uint32_t width = 0;
@@ -23,4 +23,4 @@ bool pngDecoderAvailable();
 
 RgbImage decodePng(std::string_view file);
 
-}  // namespace kstn::testing
+}  // namespace kstn::test

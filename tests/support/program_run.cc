@@ -25,7 +25,7 @@
 
 #include "support/bytes.h"
 
-namespace kstn::testing {
+namespace kstn::test {
 
 namespace {
 
@@ -399,4 +399,4 @@ ProgramResult runProgram(const ProgramRun& run) {
   return result;
 }
 
-}  // namespace kstn::testing
+}  // namespace kstn::test

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace kstn::testing {
+namespace kstn::test {
 
 struct ProgramRun {
   std::string directory;
@@ -126,4 +126,4 @@ const std::vector<std::string>& emulatorCommand();
 // True when faketime's library is installed.
 bool haveFaketime();
 
-}  // namespace kstn::testing
+}  // namespace kstn::test

@@ -4,7 +4,7 @@
 // slower, and the runtime needs file descriptors of its own.
 #pragma once
 
-namespace kstn::testing {
+namespace kstn::test {
 
 #if defined(__SANITIZE_ADDRESS__)
 inline constexpr bool kSanitizedBuild = true;
@@ -18,4 +18,4 @@ inline constexpr bool kSanitizedBuild = false;
 inline constexpr bool kSanitizedBuild = false;
 #endif
 
-}  // namespace kstn::testing
+}  // namespace kstn::test

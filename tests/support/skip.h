@@ -12,16 +12,16 @@
 #define KSTN_REQUIRE_ALL_TESTS 0
 #endif
 
-namespace kstn::testing {
+namespace kstn::test {
 
 inline constexpr bool kRequireAllTests = KSTN_REQUIRE_ALL_TESTS != 0;
 
-}  // namespace kstn::testing
+}  // namespace kstn::test
 
 // Ends the test for want of a tool: `reason` says which.
 #define KSTN_SKIP_WITHOUT_TOOL(reason)                                                       \
   do {                                                                                       \
-    if (::kstn::testing::kRequireAllTests) {                                                 \
+    if (::kstn::test::kRequireAllTests) {                                                    \
       GTEST_FAIL() << reason << ", and this build runs every test (KSTN_REQUIRE_ALL_TESTS)"; \
     }                                                                                        \
     GTEST_SKIP() << reason;                                                                  \

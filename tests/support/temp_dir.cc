@@ -8,7 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace kstn::testing {
+namespace kstn::test {
 
 TempDir::TempDir() {
   // A random name, taken only if nobody has it yet (tests run in parallel
@@ -77,4 +77,4 @@ std::string contentOrMissing(const std::string& path) {
   return readFile(path);
 }
 
-}  // namespace kstn::testing
+}  // namespace kstn::test

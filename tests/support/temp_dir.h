@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace kstn::testing {
+namespace kstn::test {
 
 class TempDir {
  public:
@@ -30,4 +30,4 @@ void writeFile(const std::string& path, const std::string& bytes);
 // "<not a regular file>" for a FIFO, a device or a directory (never read).
 std::string contentOrMissing(const std::string& path);
 
-}  // namespace kstn::testing
+}  // namespace kstn::test

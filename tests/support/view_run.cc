@@ -1,13 +1,25 @@
 #include "support/view_run.h"
 
+#include <utility>
+
 #include "support/program_run.h"
 
-namespace kstn::testing {
+namespace kstn::test {
 
 std::string viewProgram() { return KSTN_VIEW_BINARY; }
 
 std::string goldenPath(const std::string& name) {
   return std::string(KSTN_SOURCE_DIR) + "/tests/viewer/golden/" + name;
+}
+
+ViewRun viewRunOf(std::string standardInput, std::vector<std::string> arguments,
+                  std::vector<std::string> environment, bool outputToTerminal) {
+  ViewRun run;
+  run.arguments = std::move(arguments);
+  run.environment = std::move(environment);
+  run.standardInput = std::move(standardInput);
+  run.outputToTerminal = outputToTerminal;
+  return run;
 }
 
 // The shared runner, with what kstnview's tests ask of it: no date but the
@@ -54,4 +66,4 @@ ViewResult viewIn(const TempDir& dir, const std::vector<std::string>& arguments,
   return runView(run);
 }
 
-}  // namespace kstn::testing
+}  // namespace kstn::test

@@ -22,7 +22,7 @@
     KSTN_SKIP_WITHOUT_TOOL("kstnview was built without libansilove"); \
   } while (false)
 
-namespace kstn::testing {
+namespace kstn::test {
 
 struct ViewRun {
   std::vector<std::string> arguments;
@@ -62,6 +62,11 @@ struct ViewResult {
 
 ViewResult runView(const ViewRun& run);
 
+// A run of `arguments` and `environment` on `standardInput`, its output on
+// a pseudo-terminal or through a pipe: one row of a table of cases.
+ViewRun viewRunOf(std::string standardInput, std::vector<std::string> arguments,
+                  std::vector<std::string> environment, bool outputToTerminal);
+
 // kstnview run in `dir` with `arguments`, and `input` on standard input
 // when given.
 ViewResult viewIn(const TempDir& dir, const std::vector<std::string>& arguments,
@@ -73,4 +78,4 @@ std::string viewProgram();
 // A file's path in the source tree's tests/viewer/golden.
 std::string goldenPath(const std::string& name);
 
-}  // namespace kstn::testing
+}  // namespace kstn::test

@@ -9,7 +9,7 @@
 #include "viewer/ansi_form.h"
 #include "viewer/pipe_reader.h"
 
-namespace kstn::testing {
+namespace kstn::test {
 namespace {
 
 TEST(AnsiForm, LightGreyAndDarkGreyOnBothSides) {
@@ -21,4 +21,4 @@ TEST(AnsiForm, LightGreyAndDarkGreyOnBothSides) {
 }
 
 }  // namespace
-}  // namespace kstn::testing
+}  // namespace kstn::test

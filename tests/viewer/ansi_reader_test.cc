@@ -12,7 +12,7 @@
 #include "viewer/sauce.h"
 #include "viewer/terminal_form.h"
 
-namespace kstn::testing {
+namespace kstn::test {
 namespace {
 
 using view::Cell;
@@ -277,4 +277,4 @@ TEST(AnsiReader, BlinkingCellsBlinkInEveryForm) {
 }
 
 }  // namespace
-}  // namespace kstn::testing
+}  // namespace kstn::test

@@ -14,7 +14,7 @@
 #include "viewer/pipe_reader.h"
 #include "viewer/sauce.h"
 
-namespace kstn::testing {
+namespace kstn::test {
 namespace {
 
 using view::Cell;
@@ -303,4 +303,4 @@ TEST(BoardCodes, RowsAreBoundedByTheFilesSize) {
 }
 
 }  // namespace
-}  // namespace kstn::testing
+}  // namespace kstn::test

@@ -9,7 +9,7 @@
 
 #include <string>
 
-namespace kstn::testing {
+namespace kstn::test {
 namespace {
 
 using view::unicodeOf;
@@ -107,4 +107,4 @@ TEST(Cp437, Utf8BothWays) {
 }
 
 }  // namespace
-}  // namespace kstn::testing
+}  // namespace kstn::test

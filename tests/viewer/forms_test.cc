@@ -12,7 +12,7 @@
 #include "viewer/terminal_form.h"
 #include "viewer/text_form.h"
 
-namespace kstn::testing {
+namespace kstn::test {
 namespace {
 
 using view::readDisplayFile;
@@ -218,4 +218,4 @@ TEST(HtmlForm, BlanksThatShowNothingAreLeftOut) {
 }
 
 }  // namespace
-}  // namespace kstn::testing
+}  // namespace kstn::test

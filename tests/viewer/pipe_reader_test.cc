@@ -9,7 +9,7 @@
 #include "support/cells.h"
 #include "viewer/sauce.h"
 
-namespace kstn::testing {
+namespace kstn::test {
 namespace {
 
 using view::Line;
@@ -163,4 +163,4 @@ TEST(DisplayFile, TitleLineAndIceColours) {
 }
 
 }  // namespace
-}  // namespace kstn::testing
+}  // namespace kstn::test

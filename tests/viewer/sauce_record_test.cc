@@ -6,7 +6,7 @@
 
 #include "viewer/sauce.h"
 
-namespace kstn::testing {
+namespace kstn::test {
 namespace {
 
 TEST(SauceRecord, TheDateIsEightDigitsWithTheYearHeldToFour) {
@@ -57,4 +57,4 @@ TEST(SauceRecord, EveryFieldInItsWidth) {
 }
 
 }  // namespace
-}  // namespace kstn::testing
+}  // namespace kstn::test

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdio>
 
-namespace kstn::testing {
+namespace kstn::test {
 
 namespace {
 
@@ -171,4 +171,4 @@ Screen readTerminalScreen(std::string_view bytes) {
   return screen;
 }
 
-}  // namespace kstn::testing
+}  // namespace kstn::test

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace kstn::testing {
+namespace kstn::test {
 
 struct ScreenCell {
   char32_t character = U' ';  // a CP437 byte (ANSI form) or a code point (terminal form)
@@ -38,4 +38,4 @@ Screen readAnsiScreen(std::string_view bytes, std::size_t columns);
 // (C0, DEL or C1) is an error.
 Screen readTerminalScreen(std::string_view bytes);
 
-}  // namespace kstn::testing
+}  // namespace kstn::test

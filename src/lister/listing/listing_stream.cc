@@ -39,9 +39,9 @@ FileSink::FileSink(platform::File file, bool standardOutput)
       device_(platform::isCharacterDevice(file_)),
       standardOutput_(standardOutput) {}
 
-uint16_t FileSink::put(std::string_view bytes) { return platform::writeAll(file_, bytes).error; }
+platform::Failure FileSink::put(std::string_view bytes) { return platform::writeAll(file_, bytes); }
 
-uint16_t FileSink::finish() { return platform::close(file_).error; }
+platform::Failure FileSink::finish() { return platform::close(file_); }
 
 ListingStream::ListingStream(std::unique_ptr<ListingSink> sink, failure::Step writeStep,
                              failure::Step closeStep)
@@ -52,8 +52,8 @@ ListingStream::ListingStream(std::unique_ptr<ListingSink> sink, failure::Step wr
 
 void ListingStream::handOver(std::size_t count) {
   used_ = 0;
-  const uint16_t error = sink_->put(std::string_view(buffer_.data(), count));
-  if (error != 0) failure::stopRun(error, writeStep_);
+  const platform::Failure failed = sink_->put(std::string_view(buffer_.data(), count));
+  if (failed.error != 0) failure::stopRun(failed.error, writeStep_);
 }
 
 void ListingStream::write(std::string_view piece) {
@@ -75,12 +75,12 @@ void ListingStream::write(std::string_view piece) {
 
 void ListingStream::close() {
   if (used_ > 0) {
-    const uint16_t error = sink_->put(std::string_view(buffer_.data(), used_));
-    if (error != 0) failure::stopRun(error, closeStep_);
+    const platform::Failure failed = sink_->put(std::string_view(buffer_.data(), used_));
+    if (failed.error != 0) failure::stopRun(failed.error, closeStep_);
     used_ = 0;
   }
-  const uint16_t error = sink_->finish();
-  if (error != 0) failure::stopRun(error, closeStep_);
+  const platform::Failure failed = sink_->finish();
+  if (failed.error != 0) failure::stopRun(failed.error, closeStep_);
 }
 
 ListingPair::ListingPair(std::unique_ptr<ListingSink> plain, std::unique_ptr<ListingSink> colour)

@@ -32,10 +32,10 @@ static_assert(kBlanks.size() == base::kLongestText);
 class ListingSink {
  public:
   virtual ~ListingSink() = default;
-  // Hands bytes over; returns 0 or the error number.
-  virtual uint16_t put(std::string_view bytes) = 0;
-  // Closes the destination; returns 0 or the error number.
-  virtual uint16_t finish() = 0;
+  // Hands bytes over; how that failed, if it did.
+  virtual platform::Failure put(std::string_view bytes) = 0;
+  // Closes the destination; how that failed, if it did.
+  virtual platform::Failure finish() = 0;
   // A device takes its bytes at the end of every write instead of in blocks.
   virtual bool isDevice() const = 0;
 };
@@ -44,8 +44,8 @@ class ListingSink {
 class FileSink : public ListingSink {
  public:
   FileSink(platform::File file, bool standardOutput);
-  uint16_t put(std::string_view bytes) override;
-  uint16_t finish() override;
+  platform::Failure put(std::string_view bytes) override;
+  platform::Failure finish() override;
   bool isDevice() const override { return device_; }
 
   const platform::File& file() const { return file_; }

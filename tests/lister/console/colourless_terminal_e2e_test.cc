@@ -8,7 +8,7 @@
 #include "support/board.h"
 #include "support/bytes.h"
 
-namespace kstn::testing {
+namespace kstn::test {
 namespace {
 
 using fixture::account;
@@ -74,4 +74,4 @@ TEST(ColourlessTerminalTest, NoColorAndDumbTerminalsGetTheSameTextWithoutEscapes
 }
 
 }  // namespace
-}  // namespace kstn::testing
+}  // namespace kstn::test

@@ -14,7 +14,7 @@
 #include "support/program_run.h"
 #include "support/temp_dir.h"
 
-namespace kstn::testing {
+namespace kstn::test {
 namespace {
 
 TEST(CaseFoldingVolumeTest, AListingInAnotherCaseIsTheFileItIs) {
@@ -69,4 +69,4 @@ TEST(CaseFoldingVolumeTest, AListingInAnotherCaseIsTheFileItIs) {
 }
 
 }  // namespace
-}  // namespace kstn::testing
+}  // namespace kstn::test

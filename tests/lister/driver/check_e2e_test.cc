@@ -19,7 +19,7 @@
 #include "support/bytes.h"
 #include "support/other_user.h"
 
-namespace kstn::testing {
+namespace kstn::test {
 namespace {
 
 using fixture::account;
@@ -423,4 +423,4 @@ TEST(CheckTest, ChangesNothingOfTheBoard) {
 }
 
 }  // namespace
-}  // namespace kstn::testing
+}  // namespace kstn::test

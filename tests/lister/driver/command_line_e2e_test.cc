@@ -14,7 +14,7 @@
 #include "support/board.h"
 #include "support/bytes.h"
 
-namespace kstn::testing {
+namespace kstn::test {
 namespace {
 
 using driver::Request;
@@ -275,4 +275,4 @@ TEST(CommandLineTest, OtherArgumentsGiveTheSameRunAsNone) {
 }
 
 }  // namespace
-}  // namespace kstn::testing
+}  // namespace kstn::test

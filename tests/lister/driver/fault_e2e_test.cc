@@ -33,10 +33,11 @@
 #include "lister/failure/stop.h"
 #include "support/board.h"
 #include "support/bytes.h"
+#include "support/listing_blocks.h"
 #include "support/other_user.h"
 #include "support/sanitizer.h"
 
-namespace kstn::testing {
+namespace kstn::test {
 namespace {
 
 using failure::Step;
@@ -44,7 +45,6 @@ using fixture::account;
 using fixture::purged;
 using fixture::RecordSpec;
 
-constexpr std::size_t kBlock = 128;
 // tmpfs hands out space in whole pages of memory.
 const std::size_t kPage = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
 
@@ -188,8 +188,6 @@ std::vector<RecordSpec> manyUsers(int count) {
   }
   return users;
 }
-
-std::size_t wholeBlocks(std::size_t bytes) { return bytes / kBlock * kBlock; }
 
 // The length of the first `lines` lines of a listing, line ends included.
 // The boards here have no CR LF inside their texts.
@@ -528,4 +526,4 @@ TEST(FaultTest, AReadOnlyDiskOrAFileTheSysopMayNotWrite) {
 }
 
 }  // namespace
-}  // namespace kstn::testing
+}  // namespace kstn::test

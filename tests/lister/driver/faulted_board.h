@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <optional>
 
+#include "caught_stop/caught_stop.h"
 #include "fixture/user_file_builder.h"
 #include "lister/driver/run.h"
 #include "lister/failure/stop.h"
@@ -23,12 +24,8 @@ using failure::Step;
 using platform::FileOperation;
 using platform::PlannedFault;
 
-struct Stopped {
-  uint16_t error;
-  Step step;
-};
-
-[[noreturn]] inline void throwStop(uint16_t error, Step step) { throw Stopped{error, step}; }
+using test::Stopped;
+using test::throwStop;
 
 // A board of two accounts in its own folder, run in-process there with the
 // faults planned; the stop it came to, if any. Nothing reaches the screen.
@@ -65,10 +62,10 @@ class FaultedBoard {
 
   // The board's folder: kstn.cfg, USERS.DAT, and the listings LIST.TXT and
   // LIST.COL once run.
-  const testing::TempDir& dir() const { return dir_; }
+  const test::TempDir& dir() const { return dir_; }
 
  private:
-  testing::TempDir dir_;
+  test::TempDir dir_;
   uint32_t lastWrites_ = 0;
 };
 

@@ -14,7 +14,7 @@
 #include "support/sanitizer.h"
 #include "support/skip.h"
 
-namespace kstn::testing {
+namespace kstn::test {
 namespace {
 
 // The board record and `accounts` copies of one account: 30 years old on
@@ -136,4 +136,4 @@ TEST(LargeBoardTest, MemoryDoesNotGrowWithTheNumberOfRecords) {
 }
 
 }  // namespace
-}  // namespace kstn::testing
+}  // namespace kstn::test

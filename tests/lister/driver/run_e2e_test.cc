@@ -12,7 +12,7 @@
 #include "support/board.h"
 #include "support/bytes.h"
 
-namespace kstn::testing {
+namespace kstn::test {
 namespace {
 
 using fixture::account;
@@ -171,4 +171,4 @@ TEST(RunTest, CtrlCBeforeTheSummaryEndsWith255AndLeavesTheListingsUnfinished) {
 }
 
 }  // namespace
-}  // namespace kstn::testing
+}  // namespace kstn::test

@@ -8,7 +8,7 @@
 #include "support/board.h"
 #include "support/bytes.h"
 
-namespace kstn::testing {
+namespace kstn::test {
 namespace {
 
 using fixture::account;
@@ -154,4 +154,4 @@ TEST(RunFailureTest, TheStopMessageNamesOneFixedPlacePerStep) {
 }
 
 }  // namespace
-}  // namespace kstn::testing
+}  // namespace kstn::test

@@ -38,15 +38,15 @@
 
 #include "support/board.h"
 #include "support/bytes.h"
+#include "support/listing_blocks.h"
 #include "support/other_user.h"
 
-namespace kstn::testing {
+namespace kstn::test {
 namespace {
 
 using fixture::account;
 using fixture::RecordSpec;
 
-constexpr std::size_t kBlock = 128;
 constexpr std::size_t kRecord = 1567;
 const std::string kOldPlain = "old plain";
 const std::string kOldColour = "old colour";
@@ -56,8 +56,6 @@ std::vector<RecordSpec> threeUsers() {
           account("Jane", "Springfield", "12/01/70", 'F'),
           account("Bob", "Shelbyville", "01/01/80", 'M')};
 }
-
-std::size_t wholeBlocks(std::size_t bytes) { return bytes / kBlock * kBlock; }
 
 // The offset of the start of the first line of `text` holding `needle`.
 std::size_t lineHolding(const std::string& text, const std::string& needle) {
@@ -535,4 +533,4 @@ TEST(StopTableTest, EveryStepStopsWithItsMessageItsStatusAndTheFilesItLeaves) {
 TEST(StopTableTest, FilesTheSysopMayNotReadOrWrite) { runStopTable(true); }
 
 }  // namespace
-}  // namespace kstn::testing
+}  // namespace kstn::test

@@ -21,7 +21,7 @@
 #include "support/board.h"
 #include "support/bytes.h"
 
-namespace kstn::testing {
+namespace kstn::test {
 namespace {
 
 using fixture::account;
@@ -501,4 +501,4 @@ TEST(SurroundingsTest, AUserFileThatGrowsDuringThePassIsReadOn) {
 }
 
 }  // namespace
-}  // namespace kstn::testing
+}  // namespace kstn::test

@@ -75,7 +75,7 @@ TEST(SwappedNames, AListingIsJudgedAsOpenedAndOnlyThenEmptied) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.why);
     FaultedBoard board;
-    const testing::TempDir& dir = board.dir();
+    const test::TempDir& dir = board.dir();
     dir.write("LIST.TXT", "an earlier listing");
     dir.write("LIST.COL", "an earlier listing");
     const std::string victimBefore = dir.read(row.victim);
@@ -144,7 +144,7 @@ TEST(SwappedNames, ANameFlippingBetweenALinkAndAFileDestroysNothing) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.why);
     FaultedBoard board;
-    const testing::TempDir& dir = board.dir();
+    const test::TempDir& dir = board.dir();
     ASSERT_FALSE(board.run({}).has_value());
     const std::string victimBefore = dir.read(row.victim);
     fs::create_hard_link(dir.file(row.victim), dir.file("LINK"));

@@ -12,7 +12,7 @@
 #include "support/skip.h"
 #include "support/view_run.h"
 
-namespace kstn::testing {
+namespace kstn::test {
 namespace {
 
 // The sample board's name, as the list's entries show it.
@@ -106,4 +106,4 @@ TEST(TroubleshootingTest, AByteOrderMarkShowsInFrontOfTheTitle) {
 }
 
 }  // namespace
-}  // namespace kstn::testing
+}  // namespace kstn::test

@@ -7,7 +7,7 @@
 #include "support/board.h"
 #include "support/bytes.h"
 
-namespace kstn::testing {
+namespace kstn::test {
 namespace {
 
 using fixture::account;
@@ -243,4 +243,4 @@ TEST(CompleteListingTest, RunningTwiceGivesIdenticalListings) {
 }
 
 }  // namespace
-}  // namespace kstn::testing
+}  // namespace kstn::test

@@ -8,8 +8,8 @@
 namespace kstn::listing {
 namespace {
 
-using kstn::testing::MemoryListings;
-using kstn::testing::MemorySink;
+using kstn::test::MemoryListings;
+using kstn::test::MemorySink;
 
 TEST(ListingStreamTest, HandsOverWholeBlocksOnlyUntilClosed) {
   std::string bytes;

@@ -19,7 +19,7 @@
 #include "support/board.h"
 #include "support/bytes.h"
 
-namespace kstn::testing {
+namespace kstn::test {
 namespace {
 
 using fixture::account;
@@ -364,4 +364,4 @@ TEST(OddInputTest, BirthDatesThatAreNotDates) {
 }
 
 }  // namespace
-}  // namespace kstn::testing
+}  // namespace kstn::test

@@ -35,7 +35,7 @@ TEST(SummaryTablesTest, WideFiguresPushTheRestOfTheirRowRight) {
     countPurged(totals);
   }
   stats::normalise(totals);
-  testing::MemoryListings listings;
+  test::MemoryListings listings;
   writeSummary(listings.pair, stats::closingFigures(totals));
   listings.close();
   const std::string& plain = listings.plain;
@@ -52,7 +52,7 @@ TEST(SummaryTablesTest, APurgedCountOf100WidensItsField) {
     countRecord(totals);
     countPurged(totals);
   }
-  testing::MemoryListings listings;
+  test::MemoryListings listings;
   writeSummary(listings.pair, stats::closingFigures(totals));
   listings.close();
   EXPECT_NE(listings.plain.find("    0 Validated Users,    100 Purged Users\r\n"),

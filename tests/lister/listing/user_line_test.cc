@@ -10,8 +10,8 @@
 namespace kstn::listing {
 namespace {
 
-using kstn::testing::blanks;
-using kstn::testing::MemoryListings;
+using kstn::test::blanks;
+using kstn::test::MemoryListings;
 
 userfile::UserRecord record(const fixture::RecordSpec& spec) {
   return fixture::decodedRecord(spec);

@@ -10,7 +10,7 @@
 namespace kstn::numbers {
 namespace {
 
-using testing::blanks;
+using test::blanks;
 
 TEST(IntFieldTest, RightAlignsAndNeverCuts) {
   struct Row {

@@ -14,7 +14,7 @@
 namespace kstn::numbers {
 namespace {
 
-using testing::blanks;
+using test::blanks;
 
 // m * 2^e, exact for |m| < 2^40.
 Real40 dyadic(int64_t m, int32_t e) {

@@ -18,7 +18,7 @@
 #include "support/board.h"
 #include "support/bytes.h"
 
-namespace kstn::testing {
+namespace kstn::test {
 namespace {
 
 using fixture::RecordSpec;
@@ -489,4 +489,4 @@ TEST(BoardFormatsE2eTest, TheCheckJudgesTheFormatGivenAndNamesTheOneThatFits) {
 }
 
 }  // namespace
-}  // namespace kstn::testing
+}  // namespace kstn::test

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "caught_stop/caught_stop.h"
 #include "lister/failure/stop.h"
 #include "support/temp_dir.h"
 
@@ -14,15 +15,11 @@
 namespace kstn::userfile {
 namespace {
 
-struct Stopped {
-  uint16_t error;
-  failure::Step step;
-};
-
-[[noreturn]] void throwStop(uint16_t error, failure::Step step) { throw Stopped{error, step}; }
+using test::Stopped;
+using test::throwStop;
 
 TEST(UserFileCloseTest, AFailedCloseStopsAtTheUserFilesClose) {
-  testing::TempDir dir;
+  test::TempDir dir;
   dir.write("USERS.DAT", std::string(1567, '\0'));
   // The lowest free descriptor is the one the open will take.
   const int taken = ::dup(0);

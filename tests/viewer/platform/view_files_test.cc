@@ -40,7 +40,7 @@ std::string backslashed(std::string path) {
 }
 
 TEST(SameFileSpellings, EveryNameOfTheInputIsTheInput) {
-  testing::TempDir dir;
+  test::TempDir dir;
   dir.write("L.COL", "|14Hello\r\n");
   dir.write("OTHER.COL", "|14Hello\r\n");
   std::filesystem::create_directory(dir.file("sub"));
@@ -246,7 +246,7 @@ TEST(ReplaceFileFaults, EachFailureIsToldAndLeavesOutAsItWas) {
   for (const Row& row : rows) {
     if (row.posixOnly && kWindows) continue;
     SCOPED_TRACE(row.why);
-    testing::TempDir dir;
+    test::TempDir dir;
     dir.write("page.txt", "the old page");
     const std::string out = row.out == "@" ? kNullDevice : dir.file(row.out);
     if (row.second) {
@@ -269,7 +269,7 @@ TEST(ReplaceFileFaults, EachFailureIsToldAndLeavesOutAsItWas) {
 }
 
 TEST(ReplaceFile, AReadOnlyFileIsRefusedAndKept) {
-  testing::TempDir dir;
+  test::TempDir dir;
   namespace fs = std::filesystem;
   fs::permissions(dir.path(), fs::perms::all, fs::perm_options::replace);
   dir.write("page.txt", "the old page");
@@ -353,7 +353,7 @@ TEST(ReplaceFile, TheInputIsNeverWhatIsReplaced) {
   for (const Row& row : rows) {
     if (row.posixOnly && kWindows) continue;
     SCOPED_TRACE(row.why);
-    testing::TempDir dir;
+    test::TempDir dir;
     dir.write("L.COL", "|14Hello\r\n");
     const std::string out = dir.file("OUT");
     if (std::string(row.out) == "hard") std::filesystem::create_hard_link(dir.file("L.COL"), out);
@@ -385,7 +385,7 @@ TEST(ReplaceFile, TheInputIsNeverWhatIsReplaced) {
     EXPECT_EQ(failure.trouble, row.told) << reasonText(failure.failure.system);
     const std::string inputNow = row.moment == theInputIsRenamedToOut ? out : dir.file("L.COL");
     if (row.told != FileTrouble::inputRenamedHere) {
-      EXPECT_EQ(testing::readFile(inputNow), "|14Hello\r\n") << "the input as it was";
+      EXPECT_EQ(test::readFile(inputNow), "|14Hello\r\n") << "the input as it was";
     }
     if (row.moment == outBecomesADirectory) {
       EXPECT_TRUE(std::filesystem::is_directory(out)) << "the directory stays";
@@ -400,7 +400,7 @@ TEST(ReplaceFile, TheInputIsNeverWhatIsReplaced) {
 
 // The plan itself: the call it starts at, once or onward, and a short read.
 TEST(FaultPlan, DisturbsTheCallsItNames) {
-  testing::TempDir dir;
+  test::TempDir dir;
   dir.write("data", "0123456789");
   Result<File> file = openForReading(dir.file("data"));
   ASSERT_TRUE(file.ok());

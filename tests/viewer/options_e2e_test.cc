@@ -12,7 +12,7 @@
 #include "support/temp_dir.h"
 #include "support/view_run.h"
 
-namespace kstn::testing {
+namespace kstn::test {
 namespace {
 
 TEST(ViewerArguments, RefusedCommandLines) {
@@ -266,4 +266,4 @@ TEST(ViewerArguments, AValueThatLooksLikeARequestIsTheValue) {
 }
 
 }  // namespace
-}  // namespace kstn::testing
+}  // namespace kstn::test

@@ -21,7 +21,7 @@
 #include "viewer/pipe_reader.h"
 #include "viewer/text_form.h"
 
-namespace kstn::testing {
+namespace kstn::test {
 namespace {
 
 constexpr const char* kChromium = "/usr/bin/chromium";
@@ -348,9 +348,9 @@ TEST_F(Browser, ALongBoardNameAndPaintedBlanks) {
 }
 
 }  // namespace
-}  // namespace kstn::testing
+}  // namespace kstn::test
 
-namespace kstn::testing {
+namespace kstn::test {
 namespace {
 
 class BrowserPicture : public Browser {
@@ -473,4 +473,4 @@ TEST_F(BrowserPicture, BoxRulesJoin) {
 }
 
 }  // namespace
-}  // namespace kstn::testing
+}  // namespace kstn::test

@@ -20,7 +20,7 @@
 #include "viewer/png_form.h"
 #include "viewer/sauce.h"
 
-namespace kstn::testing {
+namespace kstn::test {
 namespace {
 
 // Art 80 columns wide in CP437 blocks, box rules, letters and every
@@ -266,4 +266,4 @@ TEST(PictureRows, TheLimitFollowsTheOptions) {
 }
 
 }  // namespace
-}  // namespace kstn::testing
+}  // namespace kstn::test

@@ -14,7 +14,7 @@
 #include "support/view_run.h"
 #include "viewer/pipe_reader.h"
 
-namespace kstn::testing {
+namespace kstn::test {
 namespace {
 
 using fixture::account;
@@ -197,4 +197,4 @@ TEST(Hostile, NamesInMessagesCarryNoControlCodes) {
 }
 
 }  // namespace
-}  // namespace kstn::testing
+}  // namespace kstn::test

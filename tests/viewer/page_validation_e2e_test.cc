@@ -18,7 +18,7 @@
 #include "support/temp_dir.h"
 #include "support/view_run.h"
 
-namespace kstn::testing {
+namespace kstn::test {
 namespace {
 
 constexpr const char* kValidator = KSTN_HTML_VALIDATE;
@@ -119,4 +119,4 @@ TEST(PageValidation, TheValidatorRefusesWhatThePageLeavesOut) {
 }
 
 }  // namespace
-}  // namespace kstn::testing
+}  // namespace kstn::test

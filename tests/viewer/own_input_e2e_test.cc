@@ -21,7 +21,7 @@
 #include "support/temp_dir.h"
 #include "support/view_run.h"
 
-namespace kstn::testing {
+namespace kstn::test {
 namespace {
 
 const std::string kListing = "  \r\n        |14The Title\r\n|15\xCD\xCD\r\n";
@@ -276,4 +276,4 @@ TEST(ReadOnlyOutput, IsRefusedAndLeftAsItWas) {
 }
 
 }  // namespace
-}  // namespace kstn::testing
+}  // namespace kstn::test

@@ -19,7 +19,7 @@
 #include "viewer/pipe_reader.h"
 #include "viewer/png_form.h"
 
-namespace kstn::testing {
+namespace kstn::test {
 namespace {
 
 class BandedPicture : public ::testing::Test {
@@ -219,4 +219,4 @@ TEST_F(BandedPicture, TheTallestPictureInBoundedMemory) {
 }
 
 }  // namespace
-}  // namespace kstn::testing
+}  // namespace kstn::test

@@ -10,7 +10,7 @@
 #include "support/view_run.h"
 #include "viewer/pipe_reader.h"
 
-namespace kstn::testing {
+namespace kstn::test {
 namespace {
 
 using view::kVgaColours;
@@ -103,4 +103,4 @@ TEST_F(Picture, ALineOfTheFullWidthTakesOneRow) {
 }
 
 }  // namespace
-}  // namespace kstn::testing
+}  // namespace kstn::test

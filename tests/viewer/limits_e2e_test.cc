@@ -15,7 +15,7 @@
 #include "viewer/sauce.h"
 #include "viewer/viewer.h"
 
-namespace kstn::testing {
+namespace kstn::test {
 namespace {
 
 // The documented limit, written out rather than taken from the program.
@@ -404,4 +404,4 @@ TEST_F(PictureLimit, TheLargestAndAPartOfATallOne) {
 }
 
 }  // namespace
-}  // namespace kstn::testing
+}  // namespace kstn::test

@@ -15,7 +15,7 @@
 #include "support/view_run.h"
 #include "viewer/input_kinds.h"
 
-namespace kstn::testing {
+namespace kstn::test {
 namespace {
 
 struct PcbCase {
@@ -163,4 +163,4 @@ TEST(BoardArt, HostileFilesInEveryDialectActOnNothing) {
 }
 
 }  // namespace
-}  // namespace kstn::testing
+}  // namespace kstn::test

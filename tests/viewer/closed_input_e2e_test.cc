@@ -8,7 +8,7 @@
 #include "support/temp_dir.h"
 #include "support/view_run.h"
 
-namespace kstn::testing {
+namespace kstn::test {
 namespace {
 
 TEST(ViewerClosedInput, TheFileReadAndTheFileWrittenMayGetDescriptorZero) {
@@ -73,4 +73,4 @@ TEST(ViewerClosedInput, ATerminalNamedByTheOutputOptionIsShownInColourOnDescript
 }
 
 }  // namespace
-}  // namespace kstn::testing
+}  // namespace kstn::test

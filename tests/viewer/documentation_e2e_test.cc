@@ -16,7 +16,7 @@
 #include "support/view_run.h"
 #include "viewer/input_kinds.h"
 
-namespace kstn::testing {
+namespace kstn::test {
 namespace {
 
 using Names = std::set<std::string>;
@@ -226,4 +226,4 @@ TEST(Documentation, TheSameExitStatusesInTheHelpTheManualPageAndTheReadme) {
 }
 
 }  // namespace
-}  // namespace kstn::testing
+}  // namespace kstn::test

@@ -17,7 +17,7 @@
 #include "support/temp_dir.h"
 #include "support/view_run.h"
 
-namespace kstn::testing {
+namespace kstn::test {
 namespace {
 
 const std::string kListing = "  \r\n        |14The Title\r\n|15\xCD\xCD\r\n";
@@ -177,12 +177,8 @@ TEST(Viewer, ColourWhenTheOutputIsATerminalUnlessToldOtherwise) {
   };
   for (const ColourCase& row : cases) {
     SCOPED_TRACE(row.why);
-    ViewRun run;
-    run.arguments = row.arguments;
-    run.environment = row.environment;
-    run.standardInput = kListing;
-    run.outputToTerminal = row.terminal;
-    const ViewResult result = runView(run);
+    const ViewResult result =
+        runView(viewRunOf(kListing, row.arguments, row.environment, row.terminal));
     ASSERT_EQ(result.exitStatus, 0) << result.standardError;
     const std::string& shown = row.terminal ? result.terminal : result.standardOutput;
     EXPECT_NE(shown.find("The Title"), std::string::npos);
@@ -359,4 +355,4 @@ TEST(Viewer, ThePictureNeedsText) {
 }
 
 }  // namespace
-}  // namespace kstn::testing
+}  // namespace kstn::test

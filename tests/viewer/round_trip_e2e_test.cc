@@ -13,7 +13,7 @@
 #include "viewer/pipe_reader.h"
 #include "viewer/terminal_form.h"
 
-namespace kstn::testing {
+namespace kstn::test {
 namespace {
 
 using view::DisplayFile;
@@ -162,4 +162,4 @@ TEST(RoundTrip, OnARealTerminal) {
 }
 
 }  // namespace
-}  // namespace kstn::testing
+}  // namespace kstn::test

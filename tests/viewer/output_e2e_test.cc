@@ -20,7 +20,7 @@
 #include "support/temp_dir.h"
 #include "support/view_run.h"
 
-namespace kstn::testing {
+namespace kstn::test {
 namespace {
 
 const std::string kListing = "  \r\n        |14The Title\r\n|15\xCD\xCD\r\n";
@@ -562,4 +562,4 @@ TEST(ClosedStandardStreams, AreNeitherUsedNorTakenOver) {
 }
 
 }  // namespace
-}  // namespace kstn::testing
+}  // namespace kstn::test

@@ -16,7 +16,7 @@
 #include "support/view_run.h"
 #include "viewer/sauce.h"
 
-namespace kstn::testing {
+namespace kstn::test {
 namespace {
 
 const std::string E = "\x1b[";
@@ -265,4 +265,4 @@ TEST(AnsiArt, TheKindComesFromTheOptionTheNameOrTheContent) {
 }
 
 }  // namespace
-}  // namespace kstn::testing
+}  // namespace kstn::test

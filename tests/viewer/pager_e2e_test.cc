@@ -12,7 +12,7 @@
 #include "support/temp_dir.h"
 #include "support/view_run.h"
 
-namespace kstn::testing {
+namespace kstn::test {
 namespace {
 
 const std::string kListing = "  \r\n        |14The Title\r\n|15\xCD\xCD\r\n";
@@ -86,12 +86,8 @@ TEST(Pager, WhichPagerShowsWhat) {
   for (const PagerCase& row : cases) {
     SCOPED_TRACE(row.why);
     std::remove(dir.file("paged").c_str());
-    ViewRun run;
-    run.arguments = row.arguments;
-    run.environment = row.environment;
-    run.standardInput = kListing;
-    run.outputToTerminal = row.terminal;
-    const ViewResult result = runView(run);
+    const ViewResult result =
+        runView(viewRunOf(kListing, row.arguments, row.environment, row.terminal));
     ASSERT_EQ(result.exitStatus, 0) << result.standardError;
     EXPECT_EQ(result.standardError, "");
     ASSERT_EQ(dir.exists("paged"), row.paged);
@@ -259,4 +255,4 @@ TEST(Pager, APagerEndedByASignalLeavesTheTerminalAsItFoundIt) {
 }
 
 }  // namespace
-}  // namespace kstn::testing
+}  // namespace kstn::test

@@ -15,7 +15,7 @@
 #include "support/temp_dir.h"
 #include "support/view_run.h"
 
-namespace kstn::testing {
+namespace kstn::test {
 namespace {
 
 // The date the goldens were made at, as make_goldens.sh wrote it beside
@@ -103,4 +103,4 @@ TEST(Golden, ThePicturePixelByPixel) {
 }
 
 }  // namespace
-}  // namespace kstn::testing
+}  // namespace kstn::test
