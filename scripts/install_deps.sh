@@ -41,9 +41,17 @@ build_packages=(cmake make g++ libansilove-dev libpng-dev)
 # which kstnview's reading of ANSI art is compared picture for picture;
 # exfat-fuse and exfatprogs: the same-file tests mount an exFAT image, a
 # file system that folds letter case and numbers each spelling of a name
-# apart.
+# apart; fonts-dejavu-core: the web page's first font, in which the
+# screenshot tests measure its blocks.
 test_packages=(libgtest-dev faketime time groff-base mandoc man-db libpng-dev chromium less
-               dos2unix ansilove exfat-fuse exfatprogs)
+               dos2unix ansilove exfat-fuse exfatprogs fonts-dejavu-core)
+# The tests' tools from npm, each at the version its package.json pins (with
+# a lock file for what it brings along), installed beside it with `npm ci`:
+# html-validate, which judges kstnview's web page. Node.js and npm come from
+# Debian when the machine has no npm (a Node.js of another source brings its
+# own).
+npm_tools=(tests/viewer/html_validate)
+node_packages=(nodejs npm)
 fuzz_packages=(clang libclang-rt-14-dev)
 # systemd: systemd-analyze, which checks the nightly run's example units;
 # cron: crontab, which the README's nightly steps for cron use.
@@ -105,6 +113,7 @@ done
 # Those of every build first, then the tests', then the groups' and the
 # packages named.
 if $with_tests; then
+  command -v npm >/dev/null 2>&1 || test_packages+=("${node_packages[@]}")
   packages=("${build_packages[@]}" "${test_packages[@]}" "${packages[@]}")
   checks+=(tests)
 else
@@ -194,6 +203,18 @@ if [ ${#missing[@]} -gt 0 ] || [ ${#removing[@]} -gt 0 ]; then
   # Another apt (an unattended upgrade) may hold the lock for a while.
   as_root env DEBIAN_FRONTEND=noninteractive \
     apt-get -o DPkg::Lock::Timeout=600 install -y -qq "${missing[@]}" "${refused[@]}"
+fi
+
+# The npm tools, unless those installed are the versions pinned (npm ls
+# fails on a package missing or of another version).
+if $with_tests; then
+  for tool in "${npm_tools[@]}"; do
+    folder="$(dirname "$0")/../$tool"
+    if ! (cd "$folder" && npm ls --all >/dev/null 2>&1); then
+      echo "Installing the npm packages of $tool"
+      (cd "$folder" && npm ci --no-audit --no-fund --loglevel=error)
+    fi
+  done
 fi
 
 . "$(dirname "$0")/tool_checks.sh"

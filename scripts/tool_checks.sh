@@ -68,7 +68,13 @@ check_tests() {
              --user-data-dir="$scratch" "${sandbox[@]}" \
              --dump-dom 'data:text/html,<p>kstn-tool-check</p>' 2>&1)
   [[ $output == *"<p>kstn-tool-check</p>"* ]] ||
-    tool_broken chromium "does not start headless" chromium "$output"
+    tool_broken chromium "does not start headless" chromium "$output" || return 1
+  # html-validate, installed by npm beside its package.json.
+  local validator
+  validator="$(dirname "${BASH_SOURCE[0]}")/../tests/viewer/html_validate"
+  output=$("$validator/node_modules/.bin/html-validate" --version 2>&1)
+  [[ $output == html-validate-* ]] ||
+    tool_broken html-validate "does not run" "nodejs npm, then scripts/install_deps.sh" "$output"
 }
 
 check_fuzz() {

@@ -32,7 +32,7 @@ char shownByte(uint8_t character) {
 }  // namespace
 
 std::string ansiForm(const DisplayFile& file, const std::string& title,
-                     const base::CalendarDate& date) {
+                     const base::CalendarDate& date, const PictureOptions& picture) {
   std::string out;
   bool started = false;
   Cell shown;
@@ -60,6 +60,13 @@ std::string ansiForm(const DisplayFile& file, const std::string& title,
   fields.columns = file.columns;
   fields.lines = file.lines.size();
   fields.iceColours = usesIceColours(file);
+  // What the picture options say, only when given: without them the record
+  // is as it always was (legacy spacing and aspect, IBM VGA).
+  if (picture.cellWidth != 0) {
+    fields.letterSpacing = picture.cellWidth == 9 ? kNinePixelSpacing : kEightPixelSpacing;
+  }
+  if (picture.dosAspect) fields.aspectRatio = kLegacyDeviceAspect;
+  fields.font = picture.fontOrDefault().sauceName;
   out += kCtrlZ;
   out += sauceRecord(fields);
   return out;

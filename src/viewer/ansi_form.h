@@ -6,6 +6,7 @@
 #include "base/calendar_date.h"
 #include "base/control_bytes.h"
 #include "viewer/display_file.h"
+#include "viewer/picture_options.h"
 
 namespace kstn::view {
 
@@ -24,8 +25,11 @@ using base::kShownForControl;
 // of it), where the cursor has already wrapped. Then ESC "[0m", Ctrl-Z and
 // the SAUCE record: `title` (CP437; cut to 35 bytes, its control bytes
 // written as kShownForControl like the text's), `date`, the text's size,
-// the width, the line count and the iCE flag.
+// the width, the line count and the iCE flag; with `picture`'s options the
+// letter spacing of --cell-width, the aspect ratio of --dos-aspect and the
+// name of --font's font (none for a font SAUCE has no name for), else legacy
+// spacing and aspect and IBM VGA.
 std::string ansiForm(const DisplayFile& file, const std::string& title,
-                     const base::CalendarDate& date);
+                     const base::CalendarDate& date, const PictureOptions& picture = {});
 
 }  // namespace kstn::view

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "viewer/sauce.h"
+#include "viewer/screen.h"
 
 namespace kstn::view {
 
@@ -13,16 +13,12 @@ constexpr uint8_t kBackspace = 0x08;
 constexpr uint8_t kTab = 0x09;
 constexpr uint8_t kLineFeed = 0x0A;
 constexpr uint8_t kReturn = 0x0D;
-constexpr uint8_t kSubstitute = 0x1A;  // Ctrl-Z: DOS ends a text there
 constexpr uint8_t kEscape = 0x1B;
 constexpr uint8_t kBell = 0x07;
 constexpr uint8_t kDelete = 0x7F;
 
 constexpr std::size_t kMostParameters = 16;
 constexpr uint32_t kLargestParameter = 65535;
-constexpr uint16_t kTabStop = 8;
-// The rows ANSI.SYS's screen has: a coloured ESC[2J fills them.
-constexpr std::size_t kScreenRows = 25;
 
 enum class State : uint8_t {
   text,
@@ -44,27 +40,16 @@ struct Attributes {
   bool conceal = false;
 };
 
-// The most rows a file may draw for each of its bytes: a cursor move of a
-// few bytes may skip many rows ("ESC[99B" is 99 rows in five bytes), but
-// without a bound a ten-byte file would draw millions of empty lines.
-constexpr std::size_t kRowsPerByte = 16;
-
-struct Screen {
-  DisplayFile file;
-  // Below kMostLines, and within kRowsPerByte rows a byte of the file and
-  // a screen more.
-  std::size_t mostRows = kMostLines;
-  bool iceColours = false;
+// The screen with what ANSI adds to it: the SGR state and the saved
+// position.
+struct AnsiScreen : Screen {
   Attributes attributes;
-  std::size_t row = 0;  // at most kMostLines: below the last row a file may have
-  uint16_t column = 0;  // below file.columns
   std::size_t savedRow = 0;
   uint16_t savedColumn = 0;
-  std::string refusal;
 };
 
 // The cell a character is drawn in, in the colours the attributes give.
-Cell cellOf(const Screen& screen, uint8_t character) {
+Cell cellOf(const AnsiScreen& screen, uint8_t character) {
   const Attributes& attributes = screen.attributes;
   auto foreground = base::ansiNumber(attributes.foreground);
   auto background = base::ansiNumber(attributes.background);
@@ -79,102 +64,48 @@ Cell cellOf(const Screen& screen, uint8_t character) {
   return Cell{character, foreground, static_cast<uint8_t>(background & 15u), blink};
 }
 
-// The row the cursor is on, made when it is not there yet; none (and the
-// refusal) past the last row a file may have.
-Line* rowAt(Screen& screen, std::size_t row) {
-  if (row >= screen.mostRows) {
-    // Appended to one string: g++ 12 for mingw and 32-bit ARM sees an
-    // overlap that cannot happen (-Wrestrict) in "text" + std::to_string(...).
-    screen.refusal = "it writes below line ";
-    screen.refusal += std::to_string(screen.mostRows);
-    screen.refusal += screen.mostRows == kMostLines
-                          ? ", the most lines a display file may have"
-                          : ", more lines than a file of its size may draw";
-    return nullptr;
-  }
-  std::vector<Line>& lines = screen.file.lines;
-  if (lines.size() <= row) lines.resize(row + 1);
-  return &lines[row];
-}
-
-void put(Screen& screen, uint8_t character) {
-  Line* const line = rowAt(screen, screen.row);
-  if (line == nullptr) return;
-  if (line->size() <= screen.column) line->resize(screen.column + std::size_t{1});
-  (*line)[screen.column] = cellOf(screen, character);
-  if (++screen.column == screen.file.columns) {
-    screen.column = 0;
-    screen.row = std::min(screen.row + 1, kMostLines);
-  }
-}
-
 // Erases columns `from` to `to` (inclusive) of `row` in the current colours.
-void erase(Screen& screen, std::size_t row, std::size_t from, std::size_t to) {
-  const Cell blank = cellOf(screen, ' ');
-  std::vector<Line>& lines = screen.file.lines;
-  if (blank == Cell{}) {
-    // As never written: the end of the row goes, a part before it blanks.
-    if (row >= lines.size()) return;
-    Line& line = lines[row];
-    if (to + 1 >= line.size()) {
-      line.resize(std::min(line.size(), from));
-    } else {
-      std::fill(line.begin() + static_cast<std::ptrdiff_t>(from),
-                line.begin() + static_cast<std::ptrdiff_t>(to + 1), blank);
-    }
-    return;
-  }
-  Line* const line = rowAt(screen, row);
-  if (line == nullptr) return;
-  if (line->size() <= to) line->resize(to + 1);
-  std::fill(line->begin() + static_cast<std::ptrdiff_t>(from),
-            line->begin() + static_cast<std::ptrdiff_t>(to + 1), blank);
+void eraseInColour(AnsiScreen& screen, std::size_t row, std::size_t from, std::size_t to) {
+  erase(screen, row, from, to, cellOf(screen, ' '));
 }
 
-void eraseInLine(Screen& screen, uint32_t mode) {
+void eraseInLine(AnsiScreen& screen, uint32_t mode) {
   const std::size_t last = screen.file.columns - std::size_t{1};
   switch (mode) {
     case 0:
-      erase(screen, screen.row, screen.column, last);
+      eraseInColour(screen, screen.row, screen.column, last);
       return;
     case 1:
-      erase(screen, screen.row, 0, screen.column);
+      eraseInColour(screen, screen.row, 0, screen.column);
       return;
     case 2:
-      erase(screen, screen.row, 0, last);
+      eraseInColour(screen, screen.row, 0, last);
       return;
   }
 }
 
-void eraseInDisplay(Screen& screen, uint32_t mode) {
+void eraseInDisplay(AnsiScreen& screen, uint32_t mode) {
   const std::size_t last = screen.file.columns - std::size_t{1};
   switch (mode) {
     case 0:
-      erase(screen, screen.row, screen.column, last);
+      eraseInColour(screen, screen.row, screen.column, last);
       for (std::size_t row = screen.row + 1; row < screen.file.lines.size(); ++row) {
-        erase(screen, row, 0, last);
+        eraseInColour(screen, row, 0, last);
       }
       return;
     case 1:
       for (std::size_t row = 0; row < std::min(screen.row, screen.file.lines.size()); ++row) {
-        erase(screen, row, 0, last);
+        eraseInColour(screen, row, 0, last);
       }
-      erase(screen, screen.row, 0, screen.column);
+      eraseInColour(screen, screen.row, 0, screen.column);
       return;
-    case 2: {
-      std::vector<Line>().swap(screen.file.lines);
-      screen.row = 0;
-      screen.column = 0;
-      if (cellOf(screen, ' ') == Cell{}) return;
-      for (std::size_t row = 0; row < kScreenRows && screen.refusal.empty(); ++row) {
-        erase(screen, row, 0, last);
-      }
+    case 2:
+      clearScreen(screen, cellOf(screen, ' '));
       return;
-    }
   }
 }
 
-void selectGraphicRendition(Screen& screen, const uint32_t* numbers, std::size_t count) {
+void selectGraphicRendition(AnsiScreen& screen, const uint32_t* numbers, std::size_t count) {
   Attributes& attributes = screen.attributes;
   // ESC[m is ESC[0m.
   for (std::size_t i = 0; i < std::max<std::size_t>(count, 1); ++i) {
@@ -229,7 +160,7 @@ std::size_t movedBy(std::size_t at, uint32_t count, bool down, std::size_t last)
   return std::min(at + by, last);
 }
 
-void execute(Screen& screen, uint8_t final, const uint32_t* numbers, std::size_t count) {
+void execute(AnsiScreen& screen, uint8_t final, const uint32_t* numbers, std::size_t count) {
   const uint32_t first = count > 0 ? numbers[0] : 0;
   const uint32_t second = count > 1 ? numbers[1] : 0;
   const std::size_t lastColumn = screen.file.columns - std::size_t{1};
@@ -278,16 +209,14 @@ bool isIntermediateByte(uint8_t byte) { return byte >= 0x20 && byte <= 0x2F; }
 }  // namespace
 
 ReadResult readAnsiFile(std::string_view bytes) {
-  Screen screen;
-  if (const auto sauce = takeSauce(bytes, screen.file)) screen.iceColours = sauce->iceColours;
-  const std::size_t end = std::min(bytes.find(static_cast<char>(kSubstitute)), bytes.size());
-  screen.mostRows = std::min(kMostLines, kScreenRows + kRowsPerByte * end);
+  AnsiScreen screen;
+  const std::string_view text = startScreen(screen, bytes);
 
   State state = State::text;
   std::array<uint32_t, kMostParameters> numbers{};
   std::size_t count = 0;  // numbers begun, at most kMostParameters
-  for (std::size_t at = 0; at < end && screen.refusal.empty(); ++at) {
-    const auto byte = static_cast<uint8_t>(bytes[at]);
+  for (std::size_t at = 0; at < text.size() && screen.refusal.empty(); ++at) {
+    const auto byte = static_cast<uint8_t>(text[at]);
     switch (state) {
       case State::text:
         break;
@@ -357,28 +286,22 @@ ReadResult readAnsiFile(std::string_view bytes) {
         state = State::escape;
         continue;
       case kReturn:
-        screen.column = 0;
+        carriageReturn(screen);
         continue;
       case kLineFeed:
-        screen.row = std::min(screen.row + 1, kMostLines);
+        lineFeed(screen);
         continue;
       case kBackspace:
-        if (screen.column > 0) --screen.column;
+        backspace(screen);
         continue;
       case kTab:
-        screen.column = static_cast<uint16_t>(std::min<std::size_t>(
-            (screen.column / kTabStop + 1u) * kTabStop, screen.file.columns - std::size_t{1}));
+        tab(screen);
         continue;
     }
     if (byte < 0x20 || byte == kDelete) continue;
-    put(screen, byte);
+    put(screen, cellOf(screen, byte));
   }
-  ReadResult result;
-  result.refusal = std::move(screen.refusal);
-  std::vector<Line>& lines = screen.file.lines;
-  while (!lines.empty() && lines.back().empty()) lines.pop_back();
-  result.file = std::move(screen.file);
-  return result;
+  return finishScreen(screen);
 }
 
 }  // namespace kstn::view

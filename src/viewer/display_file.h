@@ -60,6 +60,10 @@ struct DisplayFile {
   // The width a SAUCE record gives for character art as it stands, even
   // one too wide to be used for `columns` (0: no such record).
   uint16_t sauceColumns = 0;
+  // True when the reader drew a cell anywhere but at the end of the last
+  // row (cursor moves, overwriting): board codes, which draw text in
+  // order, are not written from such a file.
+  bool cursorMoved = false;
 };
 
 // What a reader gives: the file, or why it cannot be read (one line, told

@@ -27,57 +27,117 @@ constexpr ExitStatusRow kExitStatuses[] = {
 };
 constexpr std::size_t kStatusColumns = 5;
 
-// An opening as --help shows it: ESC as the word.
-std::string shownOpening(std::string_view opening) {
-  std::string shown;
-  for (const char c : opening) {
-    if (c == '\x1b') {
-      shown += "ESC ";
-    } else {
-      shown += c;
+// The lines of --from and --to: each kind of the table, then the choice
+// without --from. Appended piece by piece: g++ 12 for mingw and 32-bit ARM
+// sees an overlap that cannot happen (-Wrestrict) in chains of "text" +
+// std::string.
+constexpr std::size_t kKindColumns = 9;
+constexpr std::size_t kHelpIndent = 16;
+constexpr std::size_t kHelpWidth = 79;
+
+// `words` in lines of at most kHelpWidth columns, each indented by
+// kHelpIndent blanks; a word (such as "*.col pipe,") is never split.
+void appendWrapped(std::string& text, std::string_view words) {
+  std::size_t column = 0;
+  std::size_t at = 0;
+  while (at < words.size()) {
+    std::size_t end = words.find(' ', at);
+    if (end == std::string_view::npos) end = words.size();
+    const std::string_view word = words.substr(at, end - at);
+    if (column > 0 && column + 1 + word.size() > kHelpWidth) {
+      text += '\n';
+      column = 0;
     }
+    if (column == 0) {
+      text.append(kHelpIndent, ' ');
+      column = kHelpIndent;
+    } else {
+      text += ' ';
+      ++column;
+    }
+    text += word;
+    column += word.size();
+    at = end + 1;
   }
-  return shown;
+  text += '\n';
 }
 
-// The lines of --from: each kind of the table, then the choice without it.
-// Appended piece by piece: g++ 12 for mingw and 32-bit ARM sees an overlap
-// that cannot happen (-Wrestrict) in chains of "text" + std::string.
 std::string fromLines() {
   std::string text = "  --from KIND   read the input as KIND (--from=KIND is the same):\n";
   for (const InputKind& kind : inputKinds()) {
     text += "                  ";
     text += kind.name;
-    text.append(6 - kind.name.size(), ' ');
+    text.append(kKindColumns - kind.name.size(), ' ');
     text += kind.reads;
     text += '\n';
   }
-  text += "                without it, by FILE's name in any case (";
-  std::string openings;
+  std::string choice = "without it, by FILE's name in any case (";
   std::string_view separator;
-  std::string_view openingSeparator;
   for (const InputKind& kind : inputKinds()) {
-    if (!kind.suffix.empty()) {
-      text += separator;
-      text += '*';
-      text += kind.suffix;
-      text += ' ';
-      text += kind.name;
+    for (const std::string_view suffix : kind.suffixes) {
+      if (suffix.empty()) continue;
+      choice += separator;
+      choice += '*';
+      choice += suffix;
+      choice += ' ';
+      choice += kind.name;
       separator = ", ";
     }
-    if (!kind.opening.empty()) {
-      openings += openingSeparator;
-      openings += kind.name;
-      openings += " when it begins with ";
-      openings += shownOpening(kind.opening);
-      openingSeparator = ", ";
-    }
   }
-  text += "),\n                else by its content (";
-  text += openings;
-  text += "), else ";
-  text += inputKinds().front().name;
-  text += '\n';
+  choice += "), else by its content (";
+  separator = "";
+  for (const InputKind& kind : inputKinds()) {
+    if (kind.begins == nullptr) continue;
+    choice += separator;
+    choice += kind.name;
+    choice += " when it begins with ";
+    choice += kind.beginning;
+    separator = ", ";
+  }
+  choice += "), else ";
+  choice += inputKinds().front().name;
+  appendWrapped(text, choice);
+  text +=
+      "  --to KIND     write the input in KIND's codes (--to=KIND is the same; --to\n"
+      "                ansi is --ansi): colours and text only, so an input drawn\n"
+      "                with cursor moves is refused (write it with --ansi)\n";
+  return text;
+}
+
+// The picture options, with the fonts of the table.
+std::string pictureLines() {
+  std::string text =
+      "  --cell-width N\n"
+      "                --png's character cells 8 (the default) or 9 pixels wide,\n"
+      "                as VGA text mode drew them (80 columns: 720 pixels); the\n"
+      "                .ANS's SAUCE says the spacing. No picture in the static\n"
+      "                builds or on Windows. --cell-width=N is the same\n"
+      "  --dos-aspect  --png stretched as a DOS screen showed it (rows 1.35 times\n"
+      "                as tall); the .ANS's SAUCE says the aspect ratio. No picture\n"
+      "                in the static builds or on Windows\n"
+      "  --scale N     --png's every pixel drawn N by N, 1 to 4 (2 for a retina\n"
+      "                screen). No picture in the static builds or on Windows;\n"
+      "                --scale=N is the same\n"
+      "  --font NAME   --png in another of libansilove's fonts; the .ANS's SAUCE\n"
+      "                names it. No picture in the static builds or on Windows;\n"
+      "                --font=NAME is the same. NAME is one of\n"
+      "               ";
+  std::size_t column = 15;
+  const std::string names = pictureFontNames();
+  for (std::size_t at = 0; at < names.size();) {
+    std::size_t end = names.find(' ', at);
+    if (end == std::string::npos) end = names.size();
+    const std::size_t length = end - at;
+    if (column + 1 + length > 78) {
+      text += "\n               ";
+      column = 15;
+    }
+    text += ' ';
+    text.append(names, at, length);
+    column += 1 + length;
+    at = end + 1;
+  }
+  text += " (cp437, IBM VGA, is the default)\n";
   return text;
 }
 
@@ -86,13 +146,14 @@ std::string fromLines() {
 std::string helpText() {
   std::string text =
       "Usage: kstnview [--ansi | --html | --png | --text] [-o OUT] [--colour WHEN]\n"
-      "                [--title TEXT] [--lines FIRST-LAST] [--from KIND] [--no-pager]\n"
-      "                [FILE]\n"
+      "                [--title TEXT] [--lines FIRST-LAST] [--from KIND] [--to KIND]\n"
+      "                [--no-pager] [--cell-width N] [--dos-aspect] [--scale N]\n"
+      "                [--font NAME] [FILE]\n"
       "       kstnview -h | --help | -V | --version\n"
       "Shows a CP437 display file, with pipe codes (such as the colour listing of\n"
-      "kstnlist) or ANSI art, as callers see it. Reads FILE, or standard input\n"
-      "when FILE is absent or '-', and writes to standard output or to OUT. The\n"
-      "input may be at most 64 MiB.\n"
+      "kstnlist), ANSI art or another board's colour codes, as callers see it.\n"
+      "Reads FILE, or standard input when FILE is absent or '-', and writes to\n"
+      "standard output or to OUT. The input may be at most 64 MiB.\n"
       "\n"
       "Forms:\n"
       "  (none)        UTF-8 text for the terminal, in colour when standard output\n"
@@ -141,6 +202,7 @@ std::string helpText() {
       "                first screenfuls of a listing too long for one picture;\n"
       "                --lines=FIRST-LAST is the same\n";
   text += fromLines();
+  text += pictureLines();
   text += "  --no-pager    print directly; without it the terminal and text forms go\n";
   if (platform::kWindows) {
     // Windows has no pager of its own: only the user's, named as cmd names

@@ -58,15 +58,74 @@ std::string fittingFontSize(uint16_t columns) {
   return "min(1em,calc((100vw - 2em) / " + std::to_string(hundredths / 100) + "." + fraction + "))";
 }
 
+// The title's characters that reach the page (none of its control
+// characters); none at all when it has nothing but blanks, which a page
+// may not have as its title or heading.
+std::u32string shownTitle(std::u32string title) {
+  std::erase_if(title, [](char32_t character) { return base::isControlCharacter(character); });
+  // The blanks of Unicode that are not control characters.
+  constexpr std::u32string_view kBlanks =
+      U" \u00A0\u1680\u2000\u2001\u2002\u2003\u2004\u2005\u2006\u2007\u2008\u2009\u200A"
+      U"\u2028\u2029\u202F\u205F\u3000\uFEFF";
+  if (title.find_first_not_of(kBlanks) == std::u32string::npos) title.clear();
+  return title;
+}
+
+// The <title> of a page whose title is empty; it has no heading.
+constexpr std::u32string_view kUntitled = U"Untitled";
+
+// The title as the page's <title>: at most kTitleUnits UTF-16 code units
+// as written (what a browser's tab and a search result show, and what a
+// validator counts: a character past U+FFFF counts two, a reference such
+// as "&amp;" its length), a longer one cut where "\u2026" still fits after
+// it. The heading keeps it whole.
+constexpr std::size_t kTitleUnits = 70;
+
+std::size_t utf16Units(std::string_view utf8) {
+  std::size_t units = 0;
+  for (const char byte : utf8) {
+    const auto value = static_cast<uint8_t>(byte);
+    if ((value & 0xC0) != 0x80) units += value >= 0xF0 ? 2 : 1;
+  }
+  return units;
+}
+
+void appendTitle(std::string& out, std::u32string_view title) {
+  std::string whole;
+  std::string cut;  // the longest start that leaves room for the ellipsis
+  for (const char32_t character : title) {
+    appendEscaped(whole, character);
+    if (utf16Units(whole) <= kTitleUnits - 1) cut = whole;
+  }
+  if (utf16Units(whole) <= kTitleUnits) {
+    out += whole;
+  } else {
+    out += cut;
+    appendUtf8(out, U'\u2026');
+  }
+}
+
 void appendStyle(std::string& out, uint16_t columns, bool blink) {
   out += "<style>\n";
   out += "html,body{margin:0;background:#000000}\n";
   out += "body{padding:1em}\n";
+  // The blocks and the box rules join as on the board's screen: a cell is
+  // as tall as the font's blocks are (DejaVu Sans Mono's fill its ascent
+  // and descent, its normal line height) and as wide as its advance, with
+  // nothing between the characters.
+  const std::string font =
+      "font-family:\"DejaVu Sans Mono\",Consolas,\"Courier New\",monospace;"
+      "font-size:" +
+      fittingFontSize(columns) + ";line-height:normal;letter-spacing:0;font-variant-ligatures:none";
+  // The heading holds the whole title for screen readers and search
+  // engines, but takes no room: the page shows the screen alone, whose own
+  // lines usually say the title already.
+  out +=
+      "h1{position:absolute;width:1px;height:1px;margin:-1px;padding:0;overflow:hidden;"
+      "clip-path:inset(50%);white-space:nowrap}\n";
   out += "pre{margin:0;width:" + std::to_string(columns) +
-         "ch;color:" + hexColour(kVgaColours[kPlainForeground]) +
-         ";background:#000000;font-family:\"DejaVu Sans Mono\",Consolas,\"Courier New\",monospace;"
-         "font-size:" +
-         fittingFontSize(columns) + ";line-height:1.2;white-space:pre-wrap;word-break:break-all}\n";
+         "ch;color:" + hexColour(kVgaColours[kPlainForeground]) + ";background:#000000;" + font +
+         ";white-space:pre-wrap;word-break:break-all}\n";
   for (unsigned colour = 0; colour < kVgaColours.size(); ++colour) {
     out.append(".f").append(std::to_string(colour)).append("{color:");
     out.append(hexColour(kVgaColours[colour])).append("}\n");
@@ -75,11 +134,13 @@ void appendStyle(std::string& out, uint16_t columns, bool blink) {
     out.append(".b").append(std::to_string(colour)).append("{background-color:");
     out.append(hexColour(kVgaColours[colour])).append("}\n");
   }
-  // Only a page with blinking cells has the rule: a listing's page stays as
-  // it was.
+  // Only a page with blinking cells has the rule: the text goes out and
+  // comes back each second, as on the board, but not for a reader who asked
+  // for less motion.
   if (blink)
     out +=
-        ".blink{animation:blink 1s step-end infinite}\n@keyframes blink{50%{color:transparent}}\n";
+        ".blink{animation:blink 1s step-end infinite}\n@keyframes blink{50%{color:transparent}}\n"
+        "@media (prefers-reduced-motion:reduce){.blink{animation:none}}\n";
   out += "</style>\n";
 }
 
@@ -108,6 +169,18 @@ bool plain(const Cell& cell) {
   return cell.foreground == kPlainForeground && cell.background == kPlainBackground && !cell.blink;
 }
 
+// The cells of `line` up to its last that shows something: the blanks at
+// its end on the page's own black show nothing (the <pre> is as wide as
+// the text in any case), so they are left out of the page's source.
+std::size_t shownCells(const Line& line) {
+  std::size_t end = line.size();
+  while (end > 0 && unicodeOf(line[end - 1].character) == U' ' &&
+         line[end - 1].background == kPlainBackground) {
+    --end;
+  }
+  return end;
+}
+
 }  // namespace
 
 std::string htmlForm(const DisplayFile& file, const std::string& title) {
@@ -116,15 +189,24 @@ std::string htmlForm(const DisplayFile& file, const std::string& title) {
   std::string out =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
-  for (const char32_t character : codePointsOfUtf8(title)) appendEscaped(out, character);
+  const std::u32string titleCharacters = shownTitle(codePointsOfUtf8(title));
+  appendTitle(out, titleCharacters.empty() ? kUntitled : titleCharacters);
   out += "</title>\n";
   appendStyle(out, file.columns, usesBlink(file));
   // A line break right after <pre> is dropped by every browser, so the text
   // proper starts on the line after it, even when its first line is empty.
-  out += "</head>\n<body>\n<pre>\n";
+  out += "</head>\n<body>\n";
+  if (!titleCharacters.empty()) {
+    out += "<h1>";
+    for (const char32_t character : titleCharacters) appendEscaped(out, character);
+    out += "</h1>\n";
+  }
+  out += "<pre>\n";
   for (const Line& line : file.lines) {
     const Cell* run = nullptr;  // the first cell of the open span
-    for (const Cell& cell : line) {
+    const std::size_t shown = shownCells(line);
+    for (std::size_t at = 0; at < shown; ++at) {
+      const Cell& cell = line[at];
       if (run != nullptr && (run->foreground != cell.foreground ||
                              run->background != cell.background || run->blink != cell.blink)) {
         out += "</span>";

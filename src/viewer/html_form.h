@@ -9,16 +9,21 @@ namespace kstn::view {
 
 // A UTF-8 page with no script and nothing loaded from elsewhere: `title`
 // (UTF-8: its characters kept, control characters C0, DEL and C1 left out,
-// each malformed byte shown as U+FFFD) in <title>, the text in one <pre> as
-// wide as the file's columns, on black, each run of cells in colours other
-// than light grey on black in a <span> whose classes name them (f0-f15 the
-// foreground, b0-b15 the background, blink a blinking cell; the 16 VGA
-// colours are in the page's style, and the blinking one when a cell
-// blinks). The text's
-// characters go through the CP437 table; in the text and the title alike
-// "&", "<", ">" and both quotes are written as references, so a handle
-// "<script>" is shown, never run. The text of the <pre> is exactly the text
-// form.
+// each malformed byte shown as U+FFFD) in <title>, cut to 70 characters as
+// written with an ellipsis at its end when longer, and whole in a heading
+// that takes no room on the screen ("Untitled" and no heading when it has
+// nothing but blanks); the text in one <pre> as wide as the file's columns,
+// on black, in cells as tall as the font's blocks and as wide as its
+// advance, so that blocks and box rules join from row to row; each run of
+// cells in colours other than light grey on black in a <span> whose classes
+// name them (f0-f15 the foreground, b0-b15 the background, blink a blinking
+// cell; the 16 VGA colours are in the page's style, and when a cell blinks
+// the blinking one, an animation that stops for a reader who prefers
+// reduced motion). The text's characters go through the CP437 table; in the
+// text and the title alike "&", "<", ">" and both quotes are written as
+// references, so a handle "<script>" is shown, never run. The text of the
+// <pre> is the text form without the blanks at the ends of its lines that
+// are on the page's black (they show nothing).
 std::string htmlForm(const DisplayFile& file, const std::string& title);
 
 }  // namespace kstn::view

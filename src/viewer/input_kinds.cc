@@ -1,8 +1,7 @@
 #include "viewer/input_kinds.h"
 
-#include <array>
-
 #include "viewer/ansi_reader.h"
+#include "viewer/board_readers.h"
 #include "viewer/pipe_reader.h"
 
 namespace kstn::view {
@@ -11,10 +10,20 @@ namespace {
 
 ReadResult readPipeCodes(std::string_view bytes) { return ReadResult{readDisplayFile(bytes), {}}; }
 
+bool beginsWithEscape(std::string_view bytes) { return bytes.starts_with("\x1b["); }
+
 // clang-format off
-constexpr std::array<InputKind, 2> kInputKinds = {{
-    {"pipe", "pipe codes (|00-|31), such as kstnlist's colour listing", ".col", "", readPipeCodes},
-    {"ansi", "ANSI art as DOS's ANSI.SYS drew it", ".ans", "\x1b[", readAnsiFile},
+constexpr std::array<InputKind, 5> kInputKinds = {{
+    {"pipe", "pipe codes (|00-|31), as in kstnlist's colour listing", {".col", ""},
+     nullptr, "", readPipeCodes, Dialect::pipe},
+    {"ansi", "ANSI art as DOS's ANSI.SYS drew it", {".ans", ""},
+     beginsWithEscape, "ESC [", readAnsiFile, Dialect::ansi},
+    {"ctrl-a", "Synchronet's Ctrl-A codes", {".msg", ".asc"},
+     beginsWithCtrlA, "Ctrl-A", readCtrlAFile, Dialect::ctrlA},
+    {"pcboard", "PCBoard's @X codes", {".pcb", ""},
+     beginsWithPcboardColour, "@X and two hex digits", readPcboardFile, Dialect::pcboard},
+    {"wildcat", "Wildcat's @XY@ codes", {"", ""},
+     beginsWithWildcatColour, "@, two hex digits and @", readWildcatFile, Dialect::wildcat},
 }};
 // clang-format on
 
@@ -53,10 +62,12 @@ const InputKind& chooseInputKind(const InputKind* from, std::string_view fileNam
                                  std::string_view bytes) {
   if (from != nullptr) return *from;
   for (const InputKind& kind : kInputKinds) {
-    if (endsWithAnyCase(fileName, kind.suffix)) return kind;
+    for (const std::string_view suffix : kind.suffixes) {
+      if (endsWithAnyCase(fileName, suffix)) return kind;
+    }
   }
   for (const InputKind& kind : kInputKinds) {
-    if (!kind.opening.empty() && bytes.starts_with(kind.opening)) return kind;
+    if (kind.begins != nullptr && kind.begins(bytes)) return kind;
   }
   return kInputKinds.front();
 }

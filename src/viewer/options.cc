@@ -27,6 +27,8 @@ std::string formOption(Form form) {
       return "--png";
     case Form::text:
       return "--text";
+    case Form::board:
+      return "--to";
   }
   return {};
 }
@@ -128,6 +130,29 @@ std::string setFrom(Parse& parse, std::string_view value) {
   return refusal;
 }
 
+std::string setTo(Parse& parse, std::string_view value) {
+  const InputKind* to = inputKindNamed(value);
+  if (to == nullptr) {
+    std::string refusal = "--to takes ";
+    refusal += inputKindNames();
+    refusal += ", not '";
+    refusal += value;
+    refusal += '\'';
+    return refusal;
+  }
+  if (to->dialect == Dialect::ansi) return setForm(parse, Form::ansi);
+  if (parse.options.to != nullptr && parse.options.to != to) {
+    std::string refusal = "choose one form: --to ";
+    refusal += parse.options.to->name;
+    refusal += " and --to ";
+    refusal += to->name;
+    refusal += " were both given";
+    return refusal;
+  }
+  parse.options.to = to;
+  return setForm(parse, Form::board);
+}
+
 std::string setNoPager(Parse& parse, std::string_view) {
   parse.options.noPager = true;
   return {};
@@ -136,6 +161,34 @@ std::string setNoPager(Parse& parse, std::string_view) {
 std::string setTitle(Parse& parse, std::string_view value) {
   parse.options.title = std::string(value);
   return {};
+}
+
+std::string setCellWidth(Parse& parse, std::string_view value) {
+  if (value != "8" && value != "9") {
+    return "--cell-width takes 8 or 9 (pixels), not '" + std::string(value) + "'";
+  }
+  parse.options.picture.cellWidth = static_cast<uint8_t>(value[0] - '0');
+  return {};
+}
+
+std::string setDosAspect(Parse& parse, std::string_view) {
+  parse.options.picture.dosAspect = true;
+  return {};
+}
+
+std::string setScale(Parse& parse, std::string_view value) {
+  if (value.size() != 1 || value[0] < '1' || value[0] > '0' + kLargestScale) {
+    return "--scale takes 1 to " + std::to_string(kLargestScale) + ", not '" + std::string(value) +
+           "'";
+  }
+  parse.options.picture.scale = static_cast<uint8_t>(value[0] - '0');
+  return {};
+}
+
+std::string setFont(Parse& parse, std::string_view value) {
+  parse.options.picture.font = pictureFontNamed(value);
+  if (parse.options.picture.font != nullptr) return {};
+  return "--font takes " + pictureFontNames() + ", not '" + std::string(value) + "'";
 }
 
 std::string setHelp(Parse& parse, std::string_view) {
@@ -170,7 +223,7 @@ struct Option {
   std::string_view missing;
 };
 
-constexpr std::array<Option, 12> kOptions = {{
+constexpr std::array<Option, 17> kOptions = {{
     {{"--ansi", ""}, Value::none, setFormOf<Form::ansi>, ""},
     {{"--html", ""}, Value::none, setFormOf<Form::html>, ""},
     {{"--png", ""}, Value::none, setFormOf<Form::png>, ""},
@@ -184,12 +237,26 @@ constexpr std::array<Option, 12> kOptions = {{
      Value::nextOrEquals,
      setFrom,
      "--from needs the input's kind (see kstnview --help)"},
+    {{"--to", ""},
+     Value::nextOrEquals,
+     setTo,
+     "--to needs the output's kind (see kstnview --help)"},
     {{"--no-pager", ""}, Value::none, setNoPager, ""},
     {{"--title", ""}, Value::nextOrEquals, setTitle, "--title needs a text"},
     {{"--lines", ""},
      Value::nextOrEquals,
      setLines,
      "--lines needs a range: --lines FIRST-LAST or --lines FIRST-"},
+    {{"--cell-width", ""},
+     Value::nextOrEquals,
+     setCellWidth,
+     "--cell-width needs a width: --cell-width 8 or --cell-width 9"},
+    {{"--dos-aspect", ""}, Value::none, setDosAspect, ""},
+    {{"--scale", ""}, Value::nextOrEquals, setScale, "--scale needs a factor, 1 to 4"},
+    {{"--font", ""},
+     Value::nextOrEquals,
+     setFont,
+     "--font needs a font's name (see kstnview --help)"},
     {{"--help", "-h"}, Value::none, setHelp, ""},
     {{"--version", "-V"}, Value::none, setVersion, ""},
 }};

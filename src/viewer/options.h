@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "viewer/picture_options.h"
+
 namespace kstn::view {
 
 struct InputKind;
 
-enum class Form { terminal, ansi, html, png, text };
+enum class Form { terminal, ansi, html, png, text, board };
 enum class ColourChoice { automatic, always, never };
 
 // The lines --lines selects, 1-based and inclusive.
@@ -34,8 +36,10 @@ struct ViewerOptions {
   std::optional<std::string> title;   // --title, as typed (UTF-8)
   std::optional<std::string> input;   // FILE; none or "-": standard input
   const InputKind* from = nullptr;    // --from NAME; none: by FILE's name and content
+  const InputKind* to = nullptr;      // --to NAME (Form::board; --to ansi is Form::ansi)
   bool noPager = false;               // --no-pager
   std::optional<LineRange> lines;     // --lines; none: every line
+  PictureOptions picture;             // --cell-width, --dos-aspect, --scale, --font
   bool help = false;
   bool version = false;
 };
@@ -50,7 +54,7 @@ struct ParsedArguments {
 // ({"-o", "-h"} writes to a file named -h), and after "--" every argument
 // is a FILE. --help (-h) or --version (-V) given as an option wins over
 // everything else, errors included. Errors, the first one told: an unknown
-// option, a missing value, a bad --colour or --from value, two forms, two FILEs,
+// option, a missing value, a bad --colour, --from or --to value, two forms, two FILEs,
 // --png in a build without it, a --lines that is not FIRST-LAST or FIRST-
 // with FIRST from 1 and LAST not before FIRST.
 ParsedArguments parseArguments(const std::vector<std::string>& arguments);

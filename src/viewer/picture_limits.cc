@@ -1,5 +1,6 @@
 // The limits of a picture, checked before the picture library is asked: the
 // same for a kstnview with the library and one without.
+#include <algorithm>
 #include <string>
 
 #include "viewer/png_form.h"
@@ -25,7 +26,24 @@ uint16_t pictureColumns(const DisplayFile& file) {
 
 bool pictureWidthFits(uint16_t columns) { return columns >= 1 && columns <= kPictureColumns; }
 
-std::string pictureRefusal(const DisplayFile& file, uint32_t firstLine) {
+uint32_t mostPictureRows(uint16_t columns, const PictureOptions& picture) {
+  // Pixels a row of text, and a column, in the finished picture: the DOS
+  // aspect stretches the rows by 1.35 (rounded up here), the scale both.
+  uint64_t rowPixels = uint64_t{picture.fontOrDefault().cellHeight} * picture.scale;
+  if (picture.dosAspect) rowPixels = (rowPixels * 135 + 99) / 100;
+  const uint64_t widthPixels = uint64_t{columns} * picture.pixelsWide() * picture.scale;
+  uint64_t rows = kPicturePixelRows / rowPixels;
+  // A stretched or scaled picture is made again in full colour, four bytes
+  // a pixel: it is held to a quarter of the largest plain picture's area.
+  if (picture.dosAspect || picture.scale > 1) {
+    const uint64_t area = uint64_t{kPictureColumns} * 8 * kPicturePixelRows / 4;
+    rows = std::min<uint64_t>(rows, area / (widthPixels * rowPixels));
+  }
+  return static_cast<uint32_t>(rows);
+}
+
+std::string pictureRefusal(const DisplayFile& file, uint32_t firstLine,
+                           const PictureOptions& picture) {
   if (!hasCharacters(file)) return "no text to draw";
   const uint16_t columns = pictureColumns(file);
   if (!pictureWidthFits(columns)) {
@@ -33,13 +51,15 @@ std::string pictureRefusal(const DisplayFile& file, uint32_t firstLine) {
            std::to_string(kPictureColumns) + " columns wide";
   }
   const uint64_t rows = screenRows(file, columns);
-  if (rows <= kPictureRows) return {};
+  const uint32_t mostRows = mostPictureRows(columns, picture);
+  if (rows <= mostRows) return {};
   // A part chosen with --lines helps only when no line is too tall by
   // itself.
-  const std::string most = "a picture is at most " + std::to_string(kPictureRows) + " rows of text";
+  std::string most = "a picture is at most " + std::to_string(mostRows) + " rows of text";
+  if (mostRows != kPictureRows) most += " so drawn";
   for (std::size_t i = 0; i < file.lines.size(); ++i) {
     const uint64_t alone = lineRows(file.lines[i], columns);
-    if (alone > kPictureRows) {
+    if (alone > mostRows) {
       return "line " + std::to_string(firstLine + i) + " alone is " + std::to_string(alone) +
              " rows tall: " + most + ", and no --lines range can draw it";
     }

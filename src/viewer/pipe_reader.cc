@@ -14,6 +14,7 @@ constexpr uint8_t kLastCode = 31;
 constexpr std::string_view kLineEnd = "\r\n";
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isCapital(char c) { return c >= 'A' && c <= 'Z'; }
 
 }  // namespace
 
@@ -55,6 +56,17 @@ DisplayFile readDisplayFile(std::string_view bytes) {
         at += 3;
         continue;
       }
+    }
+    if (byte == '|' && at + 2 < bytes.size() && isCapital(bytes[at + 1]) &&
+        isCapital(bytes[at + 2])) {
+      // The boards' own two-letter codes: |CL clears the screen, every
+      // other one (a pause, the caller's name, ...) shows nothing here.
+      if (bytes.substr(at + 1, 2) == "CL") {
+        file.lines.clear();
+        line.clear();
+      }
+      at += 3;
+      continue;
     }
     if (byte == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n') {
       file.lines.push_back(std::move(line));

@@ -12,6 +12,10 @@ namespace kstn::view {
 //   "|24" to "|31" the bright backgrounds 8-15; a "|" not followed by two
 //   digits making 00-31 is an ordinary character ("|2x", "|32", "|99", a
 //   "|" at the end);
+// - "|" and two capital letters are the boards' own codes, not text:
+//   "|CL" clears the screen (the lines so far are gone, the colour stays),
+//   every other one ("|PA" a pause, "|UH" the caller's handle, ...) is
+//   removed;
 // - CR LF ends a line; the colour goes on into the next line. A lone CR or
 //   LF is a character like any other byte;
 // - a SAUCE record at the end (with its comment block and the Ctrl-Z in

@@ -30,12 +30,21 @@ namespace kstn::view {
 
 namespace {
 
+// The fonts' numbers, as picture_options.cc gives them without the header.
+static_assert(ANSILOVE_FONT_CP437 == 1 && ANSILOVE_FONT_CP437_80x50 == 2 &&
+              ANSILOVE_FONT_CP737 == 3 && ANSILOVE_FONT_CP869 == 15 &&
+              ANSILOVE_FONT_TERMINUS == 20 && ANSILOVE_FONT_MICROKNIGHT == 30 &&
+              ANSILOVE_FONT_MICROKNIGHT_PLUS == 31 && ANSILOVE_FONT_MOSOUL == 32 &&
+              ANSILOVE_FONT_POT_NOODLE == 33 && ANSILOVE_FONT_TOPAZ == 34 &&
+              ANSILOVE_FONT_TOPAZ_PLUS == 35 && ANSILOVE_FONT_TOPAZ500 == 36 &&
+              ANSILOVE_FONT_TOPAZ500_PLUS == 37);
+
 std::string widthError() {
   return "a picture is 1 to " + std::to_string(kPictureColumns) + " columns wide";
 }
 
 // Draws `ansi` with the library, whole.
-PngResult drawAnsi(std::string& ansi, const PictureOptions& picture) {
+PngResult drawAnsi(std::string& ansi, const PictureDrawing& drawing) {
   PngResult result;
   ansilove_ctx context{};
   ansilove_options options{};
@@ -45,10 +54,14 @@ PngResult drawAnsi(std::string& ansi, const PictureOptions& picture) {
   }
   // The library takes the width as a 16-bit signed number; within the
   // limit it cannot wrap.
-  options.columns = static_cast<int16_t>(picture.columns);
-  options.font = ANSILOVE_FONT_CP437;
-  options.bits = picture.bits;
-  options.icecolors = picture.iceColours;
+  const PictureOptions& picture = drawing.picture;
+  options.columns = static_cast<int16_t>(drawing.columns);
+  options.font = picture.fontOrDefault().library;
+  options.bits = picture.pixelsWide();
+  // Without --dos-aspect and --scale the library's own defaults stay.
+  if (picture.dosAspect) options.dos = true;
+  if (picture.scale > 1) options.scale_factor = picture.scale;
+  options.icecolors = drawing.iceColours;
 
   // The library reads the text from its context; it normally maps a file
   // there and unmaps it when cleaned, so the marker it started with is put
@@ -130,7 +143,7 @@ struct DrawnBand {
 };
 
 // Band `rows` rows from `start`; the `last` ends the picture's stream.
-DrawnBand drawBand(const DisplayFile& file, const PictureOptions& options, BandStart start,
+DrawnBand drawBand(const DisplayFile& file, const PictureDrawing& options, BandStart start,
                    uint32_t rows, bool last) {
   DrawnBand band;
   try {
@@ -269,12 +282,12 @@ bool sameFormat(const DrawnBand& band, const PngFormat& first, uint32_t cellHeig
 
 bool pngAvailable() { return true; }
 
-PngResult pngForm(std::string ansi, const PictureOptions& options) {
+PngResult pngForm(std::string ansi, const PictureDrawing& options) {
   if (!pictureWidthFits(options.columns)) return PngResult{{}, widthError()};
   return drawAnsi(ansi, options);
 }
 
-PngResult bandedPngForm(const DisplayFile& file, const PictureOptions& options,
+PngResult bandedPngForm(const DisplayFile& file, const PictureDrawing& options,
                         const BandPlan& plan) {
   if (!pictureWidthFits(options.columns)) return PngResult{{}, widthError()};
   const uint64_t rows = screenRows(file, options.columns);
@@ -327,10 +340,10 @@ PngResult bandedPngForm(const DisplayFile& file, const PictureOptions& options,
   return result;
 }
 
-PngResult pictureForm(DisplayFile& file, const PictureOptions& options, const std::string& title,
+PngResult pictureForm(DisplayFile& file, const PictureDrawing& options, const std::string& title,
                       const base::CalendarDate& date) {
-  if (!options.drawWhole) return bandedPngForm(file, options);
-  std::string ansi = ansiForm(file, title, date);
+  if (!options.drawWhole()) return bandedPngForm(file, options);
+  std::string ansi = ansiForm(file, title, date, options.picture);
   std::vector<Line>().swap(file.lines);  // the cells are not needed while drawing
   return pngForm(std::move(ansi), options);
 }

@@ -11,13 +11,13 @@ PngResult unavailable() { return PngResult{{}, "this kstnview was built without 
 
 }  // namespace
 
-PngResult pngForm(std::string, const PictureOptions&) { return unavailable(); }
+PngResult pngForm(std::string, const PictureDrawing&) { return unavailable(); }
 
-PngResult bandedPngForm(const DisplayFile&, const PictureOptions&, const BandPlan&) {
+PngResult bandedPngForm(const DisplayFile&, const PictureDrawing&, const BandPlan&) {
   return unavailable();
 }
 
-PngResult pictureForm(DisplayFile&, const PictureOptions&, const std::string&,
+PngResult pictureForm(DisplayFile&, const PictureDrawing&, const std::string&,
                       const base::CalendarDate&) {
   return unavailable();
 }

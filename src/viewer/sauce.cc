@@ -104,8 +104,10 @@ std::string sauceRecord(const SauceFields& fields) {
   record[kFileTypeAt] = static_cast<char>(kAnsiFile);
   putLe(record, kTInfo1At, fields.columns, 2);
   putLe(record, kTInfo2At, std::min<uint64_t>(fields.lines, UINT16_MAX), 2);
-  record[kFlagsAt] = static_cast<char>(fields.iceColours ? kIceColoursFlag : 0);
-  const std::string_view font = "IBM VGA";
+  record[kFlagsAt] =
+      static_cast<char>((fields.iceColours ? kIceColoursFlag : 0) |
+                        (fields.letterSpacing & 3) << 1 | (fields.aspectRatio & 3) << 3);
+  const std::string_view font = fields.font.substr(0, 22);
   std::copy(font.begin(), font.end(), record.begin() + kFontAt);
   return record;
 }

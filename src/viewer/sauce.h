@@ -45,13 +45,21 @@ struct SauceFields {
   uint16_t columns = 80;
   uint64_t lines = 0;  // at most 65535 is stored
   bool iceColours = false;
+  uint8_t letterSpacing = 0;          // TFlags bits 1-2: kEightPixelSpacing, kNinePixelSpacing
+  uint8_t aspectRatio = 0;            // TFlags bits 3-4: kLegacyDeviceAspect
+  std::string_view font = "IBM VGA";  // TInfoS; the first 22 bytes are kept
 };
 
+// The values of TFlags' letter spacing and aspect ratio (0: legacy).
+inline constexpr uint8_t kEightPixelSpacing = 1;
+inline constexpr uint8_t kNinePixelSpacing = 2;
+inline constexpr uint8_t kLegacyDeviceAspect = 1;  // stretched as a legacy device showed it
+
 // The 128-byte record of an ANSI file (DataType 1 character, FileType 1
-// ANSI, font "IBM VGA"): title padded with blanks, date CCYYMMDD, size,
-// TInfo1 columns, TInfo2 lines, the iCE bit of TFlags when bright
-// backgrounds are used. Counts too large for their field are stored as its
-// largest value.
+// ANSI, the font's name, "IBM VGA" unless told): title padded with blanks,
+// date CCYYMMDD, size, TInfo1 columns, TInfo2 lines, TFlags' iCE bit when
+// bright backgrounds are used, its letter spacing and aspect ratio. Counts too large for their
+// field are stored as its largest value.
 std::string sauceRecord(const SauceFields& fields);
 
 }  // namespace kstn::view

@@ -8,6 +8,7 @@
 #include "platform/file_system.h"
 #include "platform/process.h"
 #include "viewer/ansi_form.h"
+#include "viewer/board_forms.h"
 #include "viewer/html_form.h"
 #include "viewer/input_kinds.h"
 #include "viewer/pager_choice.h"
@@ -127,19 +128,28 @@ Made makeForm(const ViewerOptions& options, DisplayFile& file, const Titles& tit
     case Form::text:
       return {textForm(file)};
     case Form::ansi:
-      return {ansiForm(file, title.cp437, modified)};
+      return {ansiForm(file, title.cp437, modified, options.picture)};
     case Form::html:
       return {htmlForm(file, title.utf8)};
+    case Form::board:
+      if (file.cursorMoved) {
+        std::string refusal = "it is drawn with cursor moves, which --to ";
+        refusal += options.to->name;
+        refusal += " cannot write: write it with --ansi";
+        return {{}, fail(inputName, refusal)};
+      }
+      return {boardForm(file, options.to->dialect)};
     case Form::png:
       break;
   }
   const std::string refusal =
-      pictureRefusal(file, options.lines ? options.lines->first : uint32_t{1});
+      pictureRefusal(file, options.lines ? options.lines->first : uint32_t{1}, options.picture);
   if (!refusal.empty()) return {{}, fail(inputName, refusal)};
-  PictureOptions picture;
-  picture.columns = file.columns;
-  picture.iceColours = usesIceColours(file);
-  PngResult drawn = pictureForm(file, picture, title.cp437, modified);
+  PictureDrawing drawing;
+  drawing.columns = file.columns;
+  drawing.iceColours = usesIceColours(file);
+  drawing.picture = options.picture;
+  PngResult drawn = pictureForm(file, drawing, title.cp437, modified);
   if (!drawn.error.empty()) return {{}, fail(inputName, drawn.error)};
   return {std::move(drawn.bytes)};
 }

@@ -60,4 +60,13 @@ std::string joinLines(const std::vector<std::string>& lines) {
   return text;
 }
 
+std::string strayControls(std::string_view text, std::string_view allowed) {
+  std::string stray;
+  for (const char c : text) {
+    const auto byte = static_cast<uint8_t>(c);
+    if ((byte < 0x20 || byte == 0x7F) && allowed.find(c) == std::string_view::npos) stray += c;
+  }
+  return stray;
+}
+
 }  // namespace kstn::testing

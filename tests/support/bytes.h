@@ -25,6 +25,10 @@ inline std::string blanks(std::size_t count) { return std::string(count, ' '); }
 // Control bytes and bytes above 0x7E shown as \xNN.
 std::string escapeBytes(std::string_view bytes);
 
+// The control bytes (below 0x20, and 0x7F) of `text` that are not in
+// `allowed`, in order: what a form must never let through.
+std::string strayControls(std::string_view text, std::string_view allowed);
+
 // Succeeds when the two are identical; otherwise names the first differing
 // line (CR LF separated), with both versions escaped.
 ::testing::AssertionResult sameBytes(std::string_view actual, std::string_view expected);

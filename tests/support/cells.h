@@ -26,20 +26,24 @@ inline view::Line operator+(view::Line left, const view::Line& right) {
   return left;
 }
 
-// "[7/0]ab[14/0]c" per line: the colours before each run, bytes escaped.
+// "[7/0]ab[14/0]c" per line: the colours before each run (" blink" added
+// for blinking cells), bytes escaped.
 inline std::string describe(const std::vector<view::Line>& lines) {
   std::string out;
   for (const view::Line& line : lines) {
     int foreground = -1;
     int background = -1;
+    int blink = -1;
     for (const view::Cell& cell : line) {
-      if (cell.foreground != foreground || cell.background != background) {
+      if (cell.foreground != foreground || cell.background != background || cell.blink != blink) {
         foreground = cell.foreground;
         background = cell.background;
+        blink = cell.blink;
         out += '[';
         out += std::to_string(foreground);
         out += '/';
         out += std::to_string(background);
+        if (cell.blink) out += " blink";
         out += ']';
       }
       if (cell.character < 0x20 || cell.character > 0x7E || cell.character == '\\') {

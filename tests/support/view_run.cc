@@ -45,4 +45,13 @@ ViewResult runView(const ViewRun& run) {
                     result.standardError, result.terminal, result.terminalLocalModes};
 }
 
+ViewResult viewIn(const TempDir& dir, const std::vector<std::string>& arguments,
+                  std::optional<std::string> input) {
+  ViewRun run;
+  run.directory = dir.path();
+  run.arguments = arguments;
+  run.standardInput = std::move(input);
+  return runView(run);
+}
+
 }  // namespace kstn::testing

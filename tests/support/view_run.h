@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/skip.h"
+#include "support/temp_dir.h"
 
 // Ends a test of the --png form on a kstnview without it: a skip where the
 // form was left out by choice (KSTN_VIEW_PNG=OFF), else a missing
@@ -60,6 +61,11 @@ struct ViewResult {
 };
 
 ViewResult runView(const ViewRun& run);
+
+// kstnview run in `dir` with `arguments`, and `input` on standard input
+// when given.
+ViewResult viewIn(const TempDir& dir, const std::vector<std::string>& arguments,
+                  std::optional<std::string> input = std::nullopt);
 
 // The built kstnview.
 std::string viewProgram();

@@ -4,12 +4,12 @@
 // listing in every form; hostile files act on nothing; and the kind of an
 // input is chosen by --from, its name and its content.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "sgr_screen/sgr_screen.h"
+#include "support/ansilove_cli.h"
 #include "support/bytes.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
@@ -32,32 +32,6 @@ std::string sauceEnd(uint16_t columns, bool iceColours) {
   return view::kCtrlZ + view::sauceRecord(fields);
 }
 
-ViewResult viewIn(const TempDir& dir, const std::vector<std::string>& arguments,
-                  std::optional<std::string> input = std::nullopt) {
-  ViewRun run;
-  run.directory = dir.path();
-  run.arguments = arguments;
-  run.standardInput = std::move(input);
-  return runView(run);
-}
-
-constexpr const char* kAnsilove = "/usr/bin/ansilove";
-
-// The ansilove CLI's picture of `file` in `dir`, or "" with a failure.
-std::string drawnByAnsilove(const TempDir& dir, const std::string& file,
-                            const std::vector<std::string>& flags) {
-  ProgramRun run;
-  run.directory = dir.path();
-  run.program = kAnsilove;
-  run.fakeTime = "";
-  run.arguments = {"-q"};
-  run.arguments.insert(run.arguments.end(), flags.begin(), flags.end());
-  run.arguments.insert(run.arguments.end(), {"-o", file + ".png", file});
-  const ProgramResult result = runProgram(run);
-  EXPECT_EQ(result.exitStatus, 0) << result.standardOutput << result.standardError;
-  return dir.exists(file + ".png") ? dir.read(file + ".png") : "";
-}
-
 struct ArtCase {
   const char* name;
   std::string art;
@@ -77,7 +51,7 @@ std::string blockArt() {
 }
 
 TEST(AnsiArt, TheAnsiloveCliDrawsKstnviewsAnsiAsTheOriginal) {
-  if (access(kAnsilove, X_OK) != 0) {
+  if (!haveAnsilove()) {
     KSTN_SKIP_WITHOUT_TOOL("the ansilove CLI is not installed (Debian: ansilove)");
   }
   const std::string eighty(80, '=');
@@ -171,15 +145,6 @@ TEST(AnsiArt, ItsOwnAnsiOfAListingReadsBackAsTheListing) {
       EXPECT_SAME_BYTES(fromAnsi.standardOutput, fromListing.standardOutput);
     }
   }
-}
-
-std::string strayControls(std::string_view text, std::string_view allowed) {
-  std::string stray;
-  for (const char c : text) {
-    const auto byte = static_cast<uint8_t>(c);
-    if ((byte < 0x20 || byte == 0x7F) && allowed.find(c) == std::string_view::npos) stray += c;
-  }
-  return stray;
 }
 
 // Every escape and control byte, endless moves, huge positions and a
@@ -292,7 +257,8 @@ TEST(AnsiArt, TheKindComesFromTheOptionTheNameOrTheContent) {
   TempDir dir;
   const ViewResult unknown = viewIn(dir, {"--from", "pcx", "-"}, "x");
   EXPECT_EQ(unknown.exitStatus, 1);
-  EXPECT_EQ(unknown.standardError, "kstnview: --from takes pipe or ansi, not 'pcx'\n");
+  EXPECT_EQ(unknown.standardError,
+            "kstnview: --from takes pipe, ansi, ctrl-a, pcboard or wildcat, not 'pcx'\n");
   const ViewResult missing = viewIn(dir, {"--from"}, "x");
   EXPECT_EQ(missing.standardError,
             "kstnview: --from needs the input's kind (see kstnview --help)\n");

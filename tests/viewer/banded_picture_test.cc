@@ -41,11 +41,21 @@ std::string repeated(const std::string& text, std::size_t count) {
 std::string numberedLines(std::size_t count, std::size_t width) {
   std::string text;
   for (std::size_t i = 0; i < count; ++i) {
-    std::string line = "line " + std::to_string(i + 1) + " ";
+    // Appended piece by piece: g++ 12 for 32-bit and 64-bit ARM sees an
+    // overlap that cannot happen (-Wrestrict) in "text" + std::string.
+    std::string line = "line ";
+    line += std::to_string(i + 1);
+    line += ' ';
     while (line.size() < width) line += static_cast<char>('A' + (line.size() + i) % 26);
     line.resize(width);
-    text += "|" + std::to_string(10 + i % 6) + (i % 5 == 0 ? "|2" + std::to_string(i % 8) : "") +
-            line + "|16\r\n";
+    text += '|';
+    text += std::to_string(10 + i % 6);
+    if (i % 5 == 0) {
+      text += "|2";
+      text += std::to_string(i % 8);
+    }
+    text += line;
+    text += "|16\r\n";
   }
   return text;
 }
@@ -55,7 +65,10 @@ std::string numberedLines(std::size_t count, std::size_t width) {
 std::string boxLines(std::size_t count) {
   std::string text;
   for (std::size_t i = 0; i < count; ++i) {
-    text += "|" + std::to_string(9 + i % 7) + "|2" + std::to_string(i % 8);
+    text += '|';
+    text += std::to_string(9 + i % 7);
+    text += "|2";
+    text += std::to_string(i % 8);
     for (int c = 0; c < 78; ++c) {
       const int character = c % 3 == 0 ? 0xB0 + (c + static_cast<int>(i)) % 0x40 : 0xC4;
       text += static_cast<char>(character);
@@ -66,7 +79,7 @@ std::string boxLines(std::size_t count) {
 }
 
 // Both pictures of `file`, decoded, must be the same.
-void expectSamePicture(const view::DisplayFile& file, const view::PictureOptions& options,
+void expectSamePicture(const view::DisplayFile& file, const view::PictureDrawing& options,
                        const view::BandPlan& plan) {
   const view::PngResult whole = view::pngForm(view::ansiForm(file, "Title", {}), options);
   ASSERT_EQ(whole.error, "");
@@ -121,7 +134,7 @@ TEST_F(BandedPicture, EveryCutGivesThePictureDrawnWhole) {
   for (const CutCase& row : cases) {
     SCOPED_TRACE(row.why);
     const view::DisplayFile file = view::readDisplayFile(row.input);
-    view::PictureOptions options;
+    view::PictureDrawing options;
     options.iceColours = view::usesIceColours(file);
     expectSamePicture(file, options, view::BandPlan{row.bandRows, row.threads});
   }
@@ -146,9 +159,9 @@ TEST_F(BandedPicture, OtherWidthsAndNinePixelCells) {
     SCOPED_TRACE(row.why);
     view::DisplayFile file = view::readDisplayFile(row.input);
     file.columns = row.columns;
-    view::PictureOptions options;
+    view::PictureDrawing options;
     options.columns = row.columns;
-    options.bits = row.bits;
+    options.picture.cellWidth = row.bits;
     options.iceColours = true;
     expectSamePicture(file, options, view::BandPlan{row.bandRows, 0});
   }
@@ -158,7 +171,7 @@ TEST_F(BandedPicture, TheSampleListingInBandsOfEverySize) {
   const view::DisplayFile file = view::readDisplayFile(readFile(goldenPath("USERLIST.COL")));
   for (const uint32_t rows : {1u, 2u, 13u, 32u, 1000u}) {
     SCOPED_TRACE("bands of " + std::to_string(rows) + " rows");
-    view::PictureOptions options;
+    view::PictureDrawing options;
     options.iceColours = view::usesIceColours(file);
     expectSamePicture(file, options, view::BandPlan{rows, 0});
   }

@@ -1,16 +1,20 @@
 // The web page in a real browser (headless Chromium): its text is the
 // listing's text and every character's computed colours are the VGA
 // colours its codes name. The page itself has no script; the test loads
-// it in a frame of a page of its own that reads it back. Skipped when
-// Chromium is not installed.
+// it in a frame of a page of its own that reads it back. Screenshots of
+// pages of blocks and box rules show them joined, as on the board's
+// screen. Skipped when Chromium is not installed.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "support/board.h"
+#include "support/png_image.h"
 #include "support/temp_dir.h"
 #include "support/view_run.h"
 #include "viewer/cp437.h"
@@ -43,8 +47,14 @@ function measure(frame, tries) {
   const result = document.getElementById('result');
   try {
     const doc = frame.contentDocument, view = frame.contentWindow;
-    const laidOut = view.innerWidth > 0 &&
-                    parseFloat(view.getComputedStyle(doc.querySelector('pre')).lineHeight) > 0;
+    // The height of one line of the text: a <pre> of one line, styled as
+    // the page's.
+    const probe = doc.createElement('pre');
+    probe.textContent = 'x';
+    doc.body.appendChild(probe);
+    const lineHeight = probe.getBoundingClientRect().height;
+    probe.remove();
+    const laidOut = view.innerWidth > 0 && lineHeight > 0;
     if (!laidOut && tries > 0) {
       setTimeout(function () { measure(frame, tries - 1); }, 50);
       return;
@@ -56,13 +66,14 @@ function measure(frame, tries) {
       lines.push(view.getComputedStyle(element).color + '|' + background(element, view) + '|' +
                  encodeURIComponent(node.data));
     }
+    const heading = doc.querySelector('h1');
     lines.push('page|' + encodeURIComponent(doc.title) + '|' + doc.scripts.length + ' scripts|' +
                doc.querySelectorAll('pre').length + ' pre|' +
-               doc.querySelectorAll('img').length + ' img');
+               doc.querySelectorAll('img').length + ' img|' +
+               encodeURIComponent(heading ? heading.textContent : 'no heading'));
     // The frame is as wide as a phone: the page must fit it without
     // sideways scrolling, every line of the listing on one line.
     const pre = doc.querySelector('pre');
-    const lineHeight = parseFloat(view.getComputedStyle(pre).lineHeight);
     const viewport = doc.querySelector('meta[name="viewport"]');
     lines.push('narrow|' + (doc.documentElement.scrollWidth <= view.innerWidth ? 'fits' :
                             'scrolls ' + doc.documentElement.scrollWidth + 'px in ' +
@@ -159,7 +170,28 @@ char32_t nextCodePoint(const std::string& text, std::size_t& at) {
   return value;
 }
 
-void checkInBrowser(const std::string& listing, const std::string& expectedTitle) {
+// The page's text: each line of the text form without the blanks at its
+// end that are on the page's black, which show nothing and are left out.
+std::string shownText(const view::DisplayFile& file) {
+  std::string text;
+  for (const view::Line& line : file.lines) {
+    std::size_t end = line.size();
+    while (end > 0 && view::unicodeOf(line[end - 1].character) == U' ' &&
+           line[end - 1].background == 0) {
+      --end;
+    }
+    for (std::size_t at = 0; at < end; ++at) {
+      view::appendUtf8(text, view::unicodeOf(line[at].character));
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+// `expectedTitle` is the page's <title>, `expectedHeading` its heading:
+// the whole title, which the <title> may cut.
+void checkInBrowser(const std::string& listing, const std::string& expectedTitle,
+                    const std::string& expectedHeading) {
   TempDir dir;
   dir.write("LIST.COL", listing);
   ViewRun run;
@@ -185,8 +217,9 @@ void checkInBrowser(const std::string& listing, const std::string& expectedTitle
   ASSERT_FALSE(nodes.empty()) << result;
   const std::vector<std::string> page = split(nodes.back(), '|');
   nodes.pop_back();
-  ASSERT_EQ(page.size(), 5u) << result;
+  ASSERT_EQ(page.size(), 6u) << result;
   EXPECT_EQ(uriDecoded(page[1]), expectedTitle);
+  EXPECT_EQ(uriDecoded(page[5]), expectedHeading);
   EXPECT_EQ(page[2], "0 scripts");
   EXPECT_EQ(page[3], "1 pre");
   EXPECT_EQ(page[4], "0 img");
@@ -198,6 +231,7 @@ void checkInBrowser(const std::string& listing, const std::string& expectedTitle
 
   // The text, and the colours of each character, against the cells.
   const view::DisplayFile file = view::readDisplayFile(listing);
+  const std::string expectedText = shownText(file);
   std::string text;
   std::size_t line = 0;
   std::size_t column = 0;
@@ -210,7 +244,12 @@ void checkInBrowser(const std::string& listing, const std::string& expectedTitle
     for (std::size_t at = 0; at < characters.size();) {
       const char32_t character = nextCodePoint(characters, at);
       ASSERT_LT(line, file.lines.size());
-      if (character == U'\n' && column == file.lines[line].size()) {
+      if (character == U'\n') {
+        for (; column < file.lines[line].size(); ++column) {
+          EXPECT_EQ(view::unicodeOf(file.lines[line][column].character), U' ')
+              << "line " << line + 1;
+          EXPECT_EQ(file.lines[line][column].background, 0) << "line " << line + 1;
+        }
         ++line;
         column = 0;
         continue;
@@ -230,7 +269,49 @@ void checkInBrowser(const std::string& listing, const std::string& expectedTitle
     }
   }
   EXPECT_EQ(line, file.lines.size());
-  EXPECT_EQ(text, view::textForm(file)) << "the page's text is the listing's text";
+  EXPECT_EQ(text, expectedText) << "the page's text is the listing's text";
+}
+
+// A screenshot of `page` (a file of `dir`) in a window `width` by
+// `height` pixels, at one device pixel a CSS pixel, without scroll bars.
+RgbImage screenshot(const TempDir& dir, const std::string& page, unsigned width, unsigned height) {
+  std::string command = "XDG_CONFIG_HOME=" + shellQuoted(dir.file("config")) +
+                        " XDG_CACHE_HOME=" + shellQuoted(dir.file("cache")) + " timeout 120 " +
+                        std::string(kChromium) +
+                        " --headless --disable-gpu --disable-quic --no-first-run"
+                        " --disable-background-networking --disable-component-update --disable-sync"
+                        " --hide-scrollbars --force-device-scale-factor=1 --window-size=" +
+                        std::to_string(width) + "," + std::to_string(height) +
+                        " --user-data-dir=" + shellQuoted(dir.file("profile"));
+  if (::geteuid() == 0) command += " --no-sandbox";
+  command += " --screenshot=" + shellQuoted(dir.file("shot.png")) + " " +
+             shellQuoted("file://" + dir.file(page)) + " >" +
+             shellQuoted(dir.file("chromium.log")) + " 2>&1";
+  if (std::system(command.c_str()) != 0 || !dir.exists("shot.png")) {
+    RgbImage failed;
+    failed.error = "no screenshot from Chromium: " +
+                   (dir.exists("chromium.log") ? dir.read("chromium.log") : std::string());
+    return failed;
+  }
+  return decodePng(dir.read("shot.png"));
+}
+
+// The smallest box holding every pixel that is not the page's black.
+struct Box {
+  uint32_t left = UINT32_MAX, top = UINT32_MAX, right = 0, bottom = 0;
+};
+Box paintedBox(const RgbImage& image) {
+  Box box;
+  for (uint32_t y = 0; y < image.height; ++y) {
+    for (uint32_t x = 0; x < image.width; ++x) {
+      if (image.at(x, y) == 0) continue;
+      box.left = std::min(box.left, x);
+      box.right = std::max(box.right, x);
+      box.top = std::min(box.top, y);
+      box.bottom = std::max(box.bottom, y);
+    }
+  }
+  return box;
 }
 
 class Browser : public ::testing::Test {
@@ -242,6 +323,7 @@ class Browser : public ::testing::Test {
 
 TEST_F(Browser, TheSampleListing) {
   checkInBrowser(readFile(goldenPath("USERLIST.COL")),
+                 "The Complete User Listing For Starlight Harbor BBS",
                  "The Complete User Listing For Starlight Harbor BBS");
 }
 
@@ -250,7 +332,144 @@ TEST_F(Browser, HostileHandlesAndBackgrounds) {
   listing += "|12<script>document.title='owned'</script>|20 red |28 bright |07|16\xFF\r\n";
   listing += std::string("|15\x1b]0;x\x07\x1b[2J\0\x7F\x01|", 14) + "\r\n";
   listing += "</pre><img src=x>&amp;\r\n";
-  checkInBrowser(listing, "<b>Board</b> & \"Co\"");
+  checkInBrowser(listing, "<b>Board</b> & \"Co\"", "<b>Board</b> & \"Co\"");
+}
+
+// A board's name too long for a browser's tab: the <title> is cut to 70
+// characters, the last of them an ellipsis, and the heading keeps the
+// whole name. Blanks at the ends of lines with a background stay.
+TEST_F(Browser, ALongBoardNameAndPaintedBlanks) {
+  const std::string name =
+      "The Complete User Listing For The Lighthouse Keepers Late Night Harbour Board";
+  ASSERT_GT(name.size(), 70u);
+  std::string listing = "|14" + name + "   \r\n";
+  listing += "|20painted   \r\n|07plain   |16   \r\n\r\n   \r\n";
+  checkInBrowser(listing, name.substr(0, 69) + "\u2026", name);
+}
+
+}  // namespace
+}  // namespace kstn::testing
+
+namespace kstn::testing {
+namespace {
+
+class BrowserPicture : public Browser {
+ protected:
+  void SetUp() override {
+    Browser::SetUp();
+    if (!pngDecoderAvailable()) KSTN_SKIP_WITHOUT_TOOL("the tests were built without libpng");
+  }
+
+  // The page kstnview makes of `listing`, as a screenshot `width` pixels wide.
+  RgbImage pageShot(const std::string& listing, unsigned width) {
+    dir.write("BLOCKS.COL", listing);
+    ViewRun run;
+    run.directory = dir.path();
+    run.arguments = {"--html", "-o", "page.html", "BLOCKS.COL"};
+    const ViewResult made = runView(run);
+    EXPECT_EQ(made.exitStatus, 0) << made.standardError;
+    return screenshot(dir, "page.html", width, 600);
+  }
+
+  TempDir dir;
+};
+
+// How much of a pixel a white shape covers on the page's black, in 256ths
+// (its darkest channel): a shape's edge that does not fall on a whole
+// pixel is drawn part covered.
+uint32_t whiteCover(uint32_t rgb) {
+  return std::min({rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF});
+}
+
+// A pixel inside shapes that join shows at least this much of them: where
+// two cells meet within a pixel, each covers its part (the seams between
+// the characters of a row come to about 0.86). A gap between two rows, even
+// of less than a pixel, lets the page's black through, darker than this.
+constexpr uint32_t kJoinedCover = 160;
+
+// Rows of full blocks in white, on the page at a desktop's width and at
+// phones' (where the text's size is not a whole number of pixels): between
+// the first painted pixel and the last, in every row and every column of
+// pixels, no pixel shows the page's black. A gap between two rows of
+// blocks, or between two blocks of a row, would.
+TEST_F(BrowserPicture, RowsOfFullBlocksJoin) {
+  std::string listing;
+  for (int row = 0; row < 12; ++row) listing += "|15" + std::string(40, '\xDB') + "\r\n";
+  for (const unsigned width : {800u, 360u, 300u}) {
+    SCOPED_TRACE("a window " + std::to_string(width) + " pixels wide");
+    const RgbImage shot = pageShot(listing, width);
+    ASSERT_TRUE(shot.error.empty()) << shot.error;
+    const Box box = paintedBox(shot);
+    ASSERT_LT(box.left, box.right);
+    // The blocks are drawn, about twice as tall as wide, as the text's cells.
+    const double cellWidth = (box.right - box.left + 1) / 40.0;
+    EXPECT_GT(box.bottom - box.top + 1, 12 * 1.5 * cellWidth);
+    // The outermost pixels are the blocks' edges, which need not fall on
+    // whole pixels; every one inside them is wholly within the blocks.
+    std::size_t gaps = 0;
+    for (uint32_t y = box.top + 1; y < box.bottom; ++y) {
+      for (uint32_t x = box.left + 1; x < box.right; ++x) {
+        if (whiteCover(shot.at(x, y)) < kJoinedCover && ++gaps <= 5) {
+          ADD_FAILURE() << "the page's black shows at pixel " << x << "," << y << " (" << std::hex
+                        << shot.at(x, y) << std::dec << ") inside the blocks (" << box.left << ","
+                        << box.top << " to " << box.right << "," << box.bottom << ")";
+        }
+      }
+    }
+    EXPECT_EQ(gaps, 0u);
+  }
+}
+
+// The box rules meet from row to row and from character to character: a
+// column of vertical rules (single and double) paints as much in every
+// pixel row from its top to its bottom (the rules are thin and need not
+// fall on whole pixels, so what each row covers across the rule is summed),
+// a row of horizontal rules as much in every pixel column.
+TEST_F(BrowserPicture, BoxRulesJoin) {
+  struct Case {
+    std::string name;
+    std::string listing;
+    bool vertical;
+  };
+  const auto column = [](char rule) {
+    std::string listing;
+    for (int line = 0; line < 12; ++line) listing += std::string("|15") + rule + "\r\n";
+    return listing;
+  };
+  const Case cases[] = {
+      {"single vertical", column('\xB3'), true},
+      {"double vertical", column('\xBA'), true},
+      {"single horizontal", "|15" + std::string(40, '\xC4') + "\r\n", false},
+      {"double horizontal", "|15" + std::string(40, '\xCD') + "\r\n", false},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    for (const unsigned width : {800u, 360u}) {
+      SCOPED_TRACE("a window " + std::to_string(width) + " pixels wide");
+      const RgbImage shot = pageShot(row.listing, width);
+      ASSERT_TRUE(shot.error.empty()) << shot.error;
+      const Box box = paintedBox(shot);
+      ASSERT_LE(box.left, box.right);
+      const uint32_t first = row.vertical ? box.top : box.left;
+      const uint32_t last = row.vertical ? box.bottom : box.right;
+      ASSERT_GT(last - first, 12u);
+      std::vector<uint32_t> cover;  // along the rule, inside its ends
+      for (uint32_t along = first + 1; along < last; ++along) {
+        uint32_t sum = 0;
+        if (row.vertical) {
+          for (uint32_t x = box.left; x <= box.right; ++x) sum += whiteCover(shot.at(x, along));
+        } else {
+          for (uint32_t y = box.top; y <= box.bottom; ++y) sum += whiteCover(shot.at(along, y));
+        }
+        cover.push_back(sum);
+      }
+      const uint32_t most = *std::max_element(cover.begin(), cover.end());
+      for (std::size_t at = 0; at < cover.size(); ++at) {
+        EXPECT_GE(cover[at] * 256, most * kJoinedCover)
+            << "a gap in the rule at pixel " << first + 1 + at;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -183,12 +183,14 @@ TEST(Documentation, EveryKindOfInputInTheHelpTheManualPageAndTheReadme) {
     EXPECT_NE(helpFrom.find("  " + name + " "), std::string::npos);
     EXPECT_NE(pageFrom.find(".B " + name), std::string::npos);
     EXPECT_NE(inReadme.find("`--from " + name + "`"), std::string::npos);
-    if (kind.suffix.empty()) continue;
-    std::string upper(kind.suffix);
-    for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    EXPECT_NE(helpFrom.find("*" + std::string(kind.suffix) + " " + name), std::string::npos);
-    EXPECT_NE(pageInput.find(".I " + upper), std::string::npos);
-    EXPECT_NE(inReadme.find("`*" + upper + "`"), std::string::npos);
+    for (const std::string_view suffix : kind.suffixes) {
+      if (suffix.empty()) continue;
+      std::string upper(suffix);
+      for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+      EXPECT_NE(helpFrom.find("*" + std::string(suffix) + " " + name), std::string::npos);
+      EXPECT_NE(pageInput.find(".I " + upper), std::string::npos);
+      EXPECT_NE(inReadme.find("`*" + upper + "`"), std::string::npos);
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "support/bytes.h"
 #include "viewer/ansi_form.h"
+#include "viewer/ansi_reader.h"
 #include "viewer/html_form.h"
 #include "viewer/pipe_reader.h"
 #include "viewer/sauce.h"
@@ -154,10 +155,66 @@ TEST(HtmlForm, TheTitleIsUtf8WithoutControlCharacters) {
       << escapeBytes(page.substr(0, page.find("</title>")));
 }
 
+// A page may not have an empty title: one of nothing but blanks (or of
+// control characters, which are left out) is "Untitled", with no heading.
 TEST(HtmlForm, DefaultColoursNeedNoSpan) {
-  const std::string page = view::htmlForm(readDisplayFile("ab|07c|16d\r\n"), "");
-  EXPECT_NE(page.find("<pre>\nabcd\n</pre>"), std::string::npos);
-  EXPECT_NE(page.find("<title></title>"), std::string::npos);
+  for (const std::string title : {"", "  \xC2\xA0", "\x1b\x7F"}) {
+    SCOPED_TRACE(escapeBytes(title));
+    const std::string page = view::htmlForm(readDisplayFile("ab|07c|16d\r\n"), title);
+    EXPECT_NE(page.find("<pre>\nabcd\n</pre>"), std::string::npos);
+    EXPECT_NE(page.find("<title>Untitled</title>"), std::string::npos);
+    EXPECT_EQ(page.find("<h1>"), std::string::npos);
+  }
+}
+
+// The <title> holds at most 70 UTF-16 code units as written (a reference
+// counts its length, a character past U+FFFF two); a longer title is cut
+// where an ellipsis still fits, and the heading keeps it whole.
+TEST(HtmlForm, ALongTitleIsCutAndTheHeadingKeepsItWhole) {
+  const std::string smile = "\xF0\x9F\x98\x80";  // U+1F600, two UTF-16 units
+  const std::string ellipsis = "\xE2\x80\xA6";
+  struct Case {
+    std::string title, inTitle, inHeading;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {std::string(70, 'x'), std::string(70, 'x'), std::string(70, 'x')},
+      {std::string(71, 'x'), std::string(69, 'x') + ellipsis, std::string(71, 'x')},
+      {std::string(65, 'x') + "&", std::string(65, 'x') + "&amp;", std::string(65, 'x') + "&amp;"},
+      {std::string(66, 'x') + "&", std::string(66, 'x') + ellipsis, std::string(66, 'x') + "&amp;"},
+      {std::string(68, 'x') + smile, std::string(68, 'x') + smile, std::string(68, 'x') + smile},
+      {std::string(68, 'x') + smile + "y", std::string(68, 'x') + ellipsis,
+       std::string(68, 'x') + smile + "y"},
+  };
+  // clang-format on
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.title);
+    const std::string page = view::htmlForm(readDisplayFile("x\r\n"), row.title);
+    EXPECT_NE(page.find("<title>" + row.inTitle + "</title>"), std::string::npos)
+        << escapeBytes(page.substr(0, page.find("</title>")));
+    EXPECT_NE(page.find("<h1>" + row.inHeading + "</h1>"), std::string::npos);
+  }
+}
+
+// Blanks at the ends of lines on the page's black show nothing and are left
+// out of the source; blanks with a background, and blanks before the last
+// character, stay. A blinking page's animation stops for reduced motion.
+TEST(HtmlForm, BlanksThatShowNothingAreLeftOut) {
+  const std::string page =
+      view::htmlForm(readDisplayFile("a  |09 b   \r\n|20  |16  \r\n   \r\n|14  \xFF\r\n"), "t");
+  const std::size_t pre = page.find("<pre>\n");
+  ASSERT_NE(pre, std::string::npos);
+  EXPECT_SAME_BYTES(page.substr(pre, page.find("</pre>") - pre),
+                    "<pre>\na  <span class=\"f9\"> b</span>\n"
+                    "<span class=\"f9 b4\">  </span>\n"
+                    "\n"
+                    "<span class=\"f14\">  \xC2\xA0</span>\n");
+  EXPECT_EQ(page.find("prefers-reduced-motion"), std::string::npos);
+  const std::string blinking = view::htmlForm(view::readAnsiFile("\x1b[5mx\r\n").file, "t");
+  EXPECT_NE(blinking.find(".blink{animation:blink 1s step-end infinite}\n"
+                          "@keyframes blink{50%{color:transparent}}\n"
+                          "@media (prefers-reduced-motion:reduce){.blink{animation:none}}\n"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "sgr_screen/sgr_screen.h"
 #include "support/board.h"
+#include "support/bytes.h"
 #include "support/png_image.h"
 #include "support/view_run.h"
 #include "viewer/pipe_reader.h"
@@ -47,16 +48,6 @@ ViewResult view(const std::vector<std::string>& arguments, const std::string& in
   run.arguments = arguments;
   run.standardInput = input;
   return runView(run);
-}
-
-// The bytes below 0x20 and 0x7F in `text` apart from those `allowed`.
-std::string strayControls(std::string_view text, std::string_view allowed) {
-  std::string stray;
-  for (const char c : text) {
-    const auto byte = static_cast<uint8_t>(c);
-    if ((byte < 0x20 || byte == 0x7F) && allowed.find(c) == std::string_view::npos) stray += c;
-  }
-  return stray;
 }
 
 TEST(Hostile, TerminalAndTextFormsShowEveryByte) {

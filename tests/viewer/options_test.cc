@@ -35,6 +35,20 @@ TEST(ViewerArguments, RefusedCommandLines) {
       {{"--colour"},
        "--colour takes a value: --colour=auto, --colour=always or --colour=never",
        "colour without a value"},
+      {{"--cell-width", "7"}, "--cell-width takes 8 or 9 (pixels), not '7'", "a cell 7 wide"},
+      {{"--cell-width=09"}, "--cell-width takes 8 or 9 (pixels), not '09'", "a leading zero"},
+      {{"--cell-width"},
+       "--cell-width needs a width: --cell-width 8 or --cell-width 9",
+       "--cell-width at the end"},
+      {{"--scale", "0"}, "--scale takes 1 to 4, not '0'", "no scale"},
+      {{"--scale=5"}, "--scale takes 1 to 4, not '5'", "too large a scale"},
+      {{"--scale", "12"}, "--scale takes 1 to 4, not '12'", "two digits"},
+      {{"--scale"}, "--scale needs a factor, 1 to 4", "--scale at the end"},
+      {{"--font", "CP437"},
+       "--font takes " + view::pictureFontNames() + ", not 'CP437'",
+       "a font's name is lower case"},
+      {{"--font"}, "--font needs a font's name (see kstnview --help)", "--font at the end"},
+      {{"--dos-aspect=1"}, "unknown option '--dos-aspect=1' (see kstnview --help)", "no value"},
   };
   for (const RefusedCase& row : cases) {
     SCOPED_TRACE(row.why);

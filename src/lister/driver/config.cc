@@ -91,7 +91,10 @@ class ConfigScanner {
   bool sawLoneCr() const { return loneCr_; }
 
  private:
+  // The first failure is the one kept: a read that failed inside the
+  // number's token leaves a token that may not parse either.
   void fail(uint16_t error, Step step) {
+    if (error_ != 0) return;
     error_ = error;
     step_ = step;
     ended_ = true;

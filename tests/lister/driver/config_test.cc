@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
+
+#include "base/error_numbers.h"
 
 namespace kstn::driver {
 namespace {
@@ -121,6 +124,42 @@ TEST(ConfigTest, AReadingTellsALoneCrAndHandsBackItsFailure) {
       EXPECT_EQ(reading.values.bbsName, "B") << "the values read before the failure";
       EXPECT_EQ(reading.values.userFilePath, "") << "nothing read after it";
     }
+  }
+}
+
+// A read that fails is the failure told, whatever the reading would have
+// made of the bytes it had by then: the fuzzer found a number ("$1") whose
+// next read failed told as 106, a bad number.
+TEST(ConfigTest, AReadThatFailsIsTheFailureTold) {
+  // Hands at most `most` bytes a read, and fails every read from `failFrom`.
+  class FailingSource : public ByteSource {
+   public:
+    FailingSource(std::string bytes, std::size_t most, std::size_t failFrom)
+        : bytes_(std::move(bytes)), most_(most), failFrom_(failFrom) {}
+    platform::Result<std::size_t> read(uint8_t* buffer, std::size_t size) override {
+      if (at_ >= failFrom_) return platform::Failure{base::kGeneralFailure, 0};
+      const std::size_t count = std::min({size, most_, bytes_.size() - at_, failFrom_ - at_});
+      std::copy_n(bytes_.data() + at_, count, buffer);
+      at_ += count;
+      return count;
+    }
+
+   private:
+    std::string bytes_;
+    std::size_t most_;
+    std::size_t failFrom_;
+    std::size_t at_ = 0;
+  };
+  const std::string found(
+      "\n$1\x01n\x02\0\0\0\0\0\0\0?\0\0\0?\0"
+      "0\x01 \t\r\n$1\0T\x01n\xffnam",
+      37);
+  for (std::size_t failFrom = 0; failFrom < found.size(); ++failFrom) {
+    SCOPED_TRACE(failFrom);
+    FailingSource source(found, 9, failFrom);
+    const ConfigReading reading = readConfigValues(source);
+    EXPECT_EQ(reading.error, base::kGeneralFailure);
+    EXPECT_EQ(reading.step, failure::Step::configRead);
   }
 }
 
