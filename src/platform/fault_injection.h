@@ -6,9 +6,10 @@
 // view_files.cc, around each call it makes to its platform's twin. So a
 // test reaches every failure a disk can give without root, a namespace or
 // a preloaded library, and can make something happen at the very moment
-// before a call (another program renaming a file, say). The programs never
-// set a plan; the hook is compiled into them, and without a plan costs the
-// test of an empty list.
+// before a call (another program renaming a file, say). The plan exists
+// only in the tests' build of the libraries (KSTN_TEST_HOOKS): in the
+// programs' build the question is compiled out (file_system_core.h), and
+// nothing of this file but the names of the operations is in them.
 #pragma once
 
 #include <cstddef>
@@ -28,6 +29,7 @@ enum class FileOperation : uint8_t {
 };
 // clang-format on
 
+#ifdef KSTN_TEST_HOOKS
 struct PlannedFault {
   FileOperation operation = FileOperation::open;
   // The first call of the operation that is disturbed, counted from the
@@ -53,5 +55,6 @@ void clearFaults();
 
 // The calls of `operation` counted since the plan was made.
 uint32_t callsCounted(FileOperation operation);
+#endif  // KSTN_TEST_HOOKS
 
 }  // namespace kstn::platform

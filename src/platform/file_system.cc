@@ -25,6 +25,7 @@ File::~File() {
   if (owned_ && isOpen()) (void)closeHandle(handle_);
 }
 
+#ifdef KSTN_TEST_HOOKS
 namespace {
 
 // The plan of fault_injection.h, and the calls of each operation counted
@@ -47,7 +48,7 @@ uint32_t callsCounted(FileOperation operation) {
 }
 
 std::optional<Failure> plannedFailure(FileOperation operation, std::size_t* size) {
-  if (plan.empty()) return std::nullopt;  // the programs' own case: no plan, nothing counted
+  if (plan.empty()) return std::nullopt;  // no plan, nothing counted
   const uint32_t call = ++callsMade[static_cast<std::size_t>(operation)];
   for (const PlannedFault& fault : plan) {
     if (fault.operation != operation) continue;
@@ -61,6 +62,7 @@ std::optional<Failure> plannedFailure(FileOperation operation, std::size_t* size
   }
   return std::nullopt;
 }
+#endif  // KSTN_TEST_HOOKS
 
 Result<File> openForReading(std::string_view path) {
   if (const auto failure = plannedFailure(FileOperation::open)) return *failure;

@@ -129,8 +129,16 @@ Result<uint64_t> systemSize(const File& file);
 // platform's files before it reaches the system (the opens, reads, writes
 // and closes above; kstnview's renames and links): the failure planned for
 // this call, numbered by the platform's table, or none; a read or write
-// planned to be short has `size` cut instead.
+// planned to be short has `size` cut instead. Without the test hooks (the
+// programs' build) there is no plan to ask: the question is compiled out and
+// every call goes straight to the system.
+#ifdef KSTN_TEST_HOOKS
 std::optional<Failure> plannedFailure(FileOperation operation, std::size_t* size = nullptr);
+#else
+inline std::optional<Failure> plannedFailure(FileOperation, std::size_t* = nullptr) {
+  return std::nullopt;
+}
+#endif
 
 // What a file that is not open fails with, and a write of which the file
 // system took nothing (a full disk): the board's numbers with the system's

@@ -10,7 +10,9 @@ namespace kstn::failure {
 
 namespace {
 
+#ifdef KSTN_TEST_HOOKS
 StopHandler stopHandler = nullptr;
+#endif
 
 const char* location(Step step) {
   switch (step) {
@@ -50,13 +52,17 @@ std::string failureMessage(uint16_t error, Step step) {
   return "Runtime error " + number + " at " + location(step) + ".\r\n";
 }
 
+#ifdef KSTN_TEST_HOOKS
 void setStopHandler(StopHandler handler) { stopHandler = handler; }
+#endif
 
 void stopRun(uint16_t error, Step step) {
+#ifdef KSTN_TEST_HOOKS
   if (stopHandler != nullptr) {
     stopHandler(error, step);
     platform::endProcess(error);  // a handler that returned: end anyway
   }
+#endif
   leaveTerminalAsFound();
   platform::writeStandardOutput(failureMessage(error, step));
   platform::endProcess(error);

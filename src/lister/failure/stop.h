@@ -41,10 +41,12 @@ std::string failureMessage(uint16_t error, Step step);
 // exit status 255, no message, files left as after a failure.
 [[noreturn]] void stopOnBreak();
 
+#ifdef KSTN_TEST_HOOKS
 // For the fuzzers and tests that drive the program's parts in-process: a
 // handler called instead of printing and exiting. It must not return (it
-// throws). The program itself never sets one.
+// throws). Only the tests' build of the library has it (KSTN_TEST_HOOKS).
 using StopHandler = void (*)(uint16_t error, Step step);
 void setStopHandler(StopHandler handler);
+#endif
 
 }  // namespace kstn::failure

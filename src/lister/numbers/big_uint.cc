@@ -157,7 +157,11 @@ BigUint BigUintArithmetic<Wide>::quotient(uint64_t m, uint64_t shift, const BigU
   return result;
 }
 
+// The portable form where the native one is the program's serves only the
+// tests and the number fuzzer, which pin it to the native type.
+#if !KSTN_HAVE_NATIVE_UINT128 || defined(KSTN_TEST_HOOKS)
 template struct BigUintArithmetic<PortableUint128>;
+#endif
 #if KSTN_HAVE_NATIVE_UINT128
 template struct BigUintArithmetic<NativeUint128>;
 #endif

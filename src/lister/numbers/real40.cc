@@ -133,7 +133,11 @@ Real40 Real40Arithmetic<Wide>::quotient(Real40 a, Real40 b) {
                  int64_t{a.exponent_} - b.exponent_ - kHeadStart);
 }
 
+// The portable form where the native one is the program's serves only the
+// tests and the number fuzzer, which pin it to the native type.
+#if !KSTN_HAVE_NATIVE_UINT128 || defined(KSTN_TEST_HOOKS)
 template struct Real40Arithmetic<PortableUint128>;
+#endif
 #if KSTN_HAVE_NATIVE_UINT128
 template struct Real40Arithmetic<NativeUint128>;
 #endif

@@ -68,10 +68,12 @@ void Terminal::setColour(uint8_t colour) {
   coloured_ = foreground != kDefault;
 }
 
+#ifdef KSTN_TEST_HOOKS
 void Terminal::turnOff() {
   tried_ = true;
   handle_ = -1;
 }
+#endif
 
 std::string_view sgrForColour(uint8_t colour) {
   const Sgr& sgr = kSgr[colour & 0x0Fu];

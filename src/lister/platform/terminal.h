@@ -31,9 +31,11 @@ class Terminal {
   // True once any colour other than the default has been sent.
   bool coloured() const { return coloured_; }
 
+#ifdef KSTN_TEST_HOOKS
   // For the tests that run the lister's parts in-process: nothing more is
-  // shown, as without a terminal. The program itself never calls it.
+  // shown, as without a terminal. Only in the tests' build (KSTN_TEST_HOOKS).
   void turnOff();
+#endif
 
  private:
   Terminal() = default;

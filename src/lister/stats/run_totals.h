@@ -38,14 +38,16 @@ class AgeSum {
 
   numbers::Real40 value() const { return rounding_ ? real_ : exactAsReal(); }
 
+#ifdef KSTN_TEST_HOOKS
   // The state after ages adding up to `sum` (|sum| <= 2^40): for the tests
   // of the switch to rounding, which a real file reaches only after tens of
-  // millions of accounts.
+  // millions of accounts. Only in the tests' build (KSTN_TEST_HOOKS).
   static AgeSum fromExactSum(int64_t sum) {
     AgeSum ages;
     ages.exact_ = sum;
     return ages;
   }
+#endif
 
  private:
   numbers::Real40 exactAsReal() const;
