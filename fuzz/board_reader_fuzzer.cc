@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
+#include "screen_checks.h"
 #include "sgr_screen/sgr_screen.h"
 #include "viewer/board_forms.h"
 #include "viewer/cp437.h"
@@ -22,37 +23,6 @@
 
 #define KSTN_FUZZ_TEXT(x) #x
 #define KSTN_FUZZ_STRING(x) KSTN_FUZZ_TEXT(x)
-
-namespace kstn::fuzz {
-namespace {
-
-bool noControlBut(std::string_view text, std::string_view allowed) {
-  for (const char c : text) {
-    const auto byte = static_cast<uint8_t>(c);
-    if ((byte < 0x20 || byte == 0x7F) && allowed.find(c) == std::string_view::npos) return false;
-  }
-  return true;
-}
-
-bool sameAsTerminal(const view::DisplayFile& file, const test::Screen& screen) {
-  if (screen.lines.size() != file.lines.size()) return false;
-  for (std::size_t row = 0; row < file.lines.size(); ++row) {
-    const view::Line& line = file.lines[row];
-    if (screen.lines[row].size() != line.size()) return false;
-    for (std::size_t column = 0; column < line.size(); ++column) {
-      const view::Cell& cell = line[column];
-      const test::ScreenCell expected{view::unicodeOf(cell.character), cell.foreground,
-                                      cell.background, cell.blink};
-      if (!(screen.lines[row][column] == expected)) return false;
-    }
-  }
-  return true;
-}
-
-constexpr std::size_t kLinesFormsAreCheckedFor = 100'000;
-
-}  // namespace
-}  // namespace kstn::fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   using namespace kstn;

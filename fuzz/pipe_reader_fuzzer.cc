@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
+#include "screen_checks.h"
 #include "sgr_screen/sgr_screen.h"
 #include "viewer/ansi_form.h"
 #include "viewer/cp437.h"
@@ -44,28 +45,6 @@ bool sameAsAnsi(const view::DisplayFile& file, const Screen& screen) {
     }
   }
   return row == screen.lines.size();
-}
-
-bool sameAsTerminal(const view::DisplayFile& file, const Screen& screen) {
-  if (screen.lines.size() != file.lines.size()) return false;
-  for (std::size_t row = 0; row < file.lines.size(); ++row) {
-    const view::Line& line = file.lines[row];
-    if (screen.lines[row].size() != line.size()) return false;
-    for (std::size_t column = 0; column < line.size(); ++column) {
-      const view::Cell& cell = line[column];
-      const ScreenCell expected{view::unicodeOf(cell.character), cell.foreground, cell.background};
-      if (!(screen.lines[row][column] == expected)) return false;
-    }
-  }
-  return true;
-}
-
-bool noControlBut(std::string_view text, std::string_view allowed) {
-  for (const char c : text) {
-    const auto byte = static_cast<uint8_t>(c);
-    if ((byte < 0x20 || byte == 0x7F) && allowed.find(c) == std::string_view::npos) return false;
-  }
-  return true;
 }
 
 // Inside the <pre>, every "<" opens one of the page's own tags and every
