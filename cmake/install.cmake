@@ -6,7 +6,6 @@
 #             share/doc/kstnlist/examples/sample/USERS.DAT, kstn.cfg (the sample board)
 #             share/doc/kstnlist/examples/kstnlist-nightly.service, .timer,
 #               .crontab, .sh (the nightly run, installed but not enabled)
-#             share/lintian/overrides/kstnlist (the .deb only)
 #   kstnview: bin/kstnview
 #             share/man/man1/kstnview.1.gz
 #             share/doc/kstnview/changelog.gz, copyright
@@ -103,13 +102,6 @@ install(FILES docs/examples/kstn.cfg ${kstn_nightly_examples}
 install(FILES ${kstn_sample_board_files}
   DESTINATION ${kstn_doc_destination}/examples/sample
   COMPONENT kstnlist)
-# The one lintian tag the package keeps, with the reason beside it: for the
-# .deb alone (cpack installs each component by name), not for a plain
-# `cmake --install` under /usr/local.
-install(FILES docs/lintian/kstnlist
-  DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
-  COMPONENT kstnlist
-  EXCLUDE_FROM_ALL)
 
 install(TARGETS kstnview
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}

@@ -260,8 +260,7 @@ check_linux_debs() {
                               ./usr/share/doc/kstnlist/examples/kstn.cfg \
                               ./usr/share/doc/kstnlist/examples/kstnlist-nightly.{crontab,sh} \
                               ./usr/share/doc/kstnlist/examples/kstnlist-nightly.{service,timer} \
-                              ./usr/share/doc/kstnlist/examples/sample/{USERS.DAT,kstn.cfg} \
-                                 ./usr/share/lintian/overrides/kstnlist)
+                              ./usr/share/doc/kstnlist/examples/sample/{USERS.DAT,kstn.cfg})
     fi
     expected=$(LC_ALL=C sort <<<"$expected")
     echo "$(basename "$deb"): Architecture $arch; Depends $depends"

@@ -3,8 +3,7 @@
 # made and tried as a sysop would use them. Needs root: the Debian package
 # is installed with dpkg -i and removed again at the end.
 #  1. cpack -G DEB and cpack -G TGZ; the tarball holds the same tree;
-#  2. lintian: nothing at all to say (kstnlist's package overrides its one
-#     tag); the same commit built twice elsewhere, and from the bare source,
+#  2. lintian: nothing at all to say, with no tag overridden; the same commit built twice elsewhere, and from the bare source,
 #     gives the same packages (scripts/reproducible_packages.sh);
 #  3. dpkg -i; /usr/bin/kstnlist --version, the man page through man; the
 #     sample board through the installed program, whose listings must be
@@ -37,17 +36,9 @@ for package in "$deb" "$view_deb"; do
 done
 
 # The same files in both, the tarball's under its top directory and the
-# package's under /usr; but for the lintian override, which is the .deb's
-# alone (a whole install, as the tarball's, leaves it out).
+# package's under /usr.
 deb_files=$( (dpkg-deb --contents "$deb"; dpkg-deb --contents "$view_deb") |
-  awk '$1 !~ /^d/ {print $NF}' | sed 's|^\./usr/||' | grep -vx 'share/lintian/overrides/kstnlist' |
-  sort)
-# Read whole before it is searched: grep -q would end the pipe early.
-deb_contents=$(dpkg-deb --contents "$deb")
-if ! grep -q '\./usr/share/lintian/overrides/kstnlist$' <<<"$deb_contents"; then
-  echo "The Debian package has no lintian override" >&2
-  exit 1
-fi
+  awk '$1 !~ /^d/ {print $NF}' | sed 's|^\./usr/||' | sort)
 tar_files=$(tar -tzvf "$tarball" | awk '$1 !~ /^d/ {print $NF}' | sed 's|^[^/]*/||' | sort)
 if [ "$deb_files" != "$tar_files" ]; then
   echo "The tarball and the Debian package differ:" >&2

@@ -20,8 +20,8 @@ fail() {
   failures=$((failures + 1))
 }
 
-# A whole install, as a user's under /usr/local, gets no lintian override:
-# that is for the Debian package alone.
+# A whole install, as a user's under /usr/local, has nothing of lintian's:
+# the packages need no override.
 whole=$(mktemp -d "${TMPDIR:-/tmp}/kstn-install-XXXXXX")
 "${CMAKE:-cmake}" --install "$build" --prefix "$whole" >/dev/null
 [ -e "$whole/share/lintian" ] && fail "a whole install has share/lintian"
@@ -44,7 +44,6 @@ share/doc/kstnlist/examples/kstnlist-nightly.sh 644
 share/doc/kstnlist/examples/kstnlist-nightly.timer 644
 share/doc/kstnlist/examples/sample/USERS.DAT 644
 share/doc/kstnlist/examples/sample/kstn.cfg 644
-share/lintian/overrides/kstnlist 644
 share/man/man1/kstnlist.1.gz 644"
 actual=$(find . -type f -printf '%P %m\n' | LC_ALL=C sort)
 [ "$actual" = "$expected" ] || fail "installed files:
