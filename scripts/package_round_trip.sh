@@ -3,8 +3,9 @@
 # made and tried as a sysop would use them. Needs root: the Debian package
 # is installed with dpkg -i and removed again at the end.
 #  1. cpack -G DEB and cpack -G TGZ; the tarball holds the same tree;
-#  2. lintian: nothing at all to say, with no tag overridden; the same commit built twice elsewhere, and from the bare source,
-#     gives the same packages (scripts/reproducible_packages.sh);
+#  2. lintian: nothing at all to say, with no tag overridden; the same
+#     commit built twice elsewhere, and from the bare source, gives the same
+#     packages (scripts/reproducible_packages.sh);
 #  3. dpkg -i; /usr/bin/kstnlist --version, the man page through man; the
 #     sample board through the installed program, whose listings must be
 #     byte-identical to those of the program in the build tree; the
