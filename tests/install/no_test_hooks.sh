@@ -18,7 +18,9 @@ done
 [ "$#" -gt 0 ] && shift
 # Demangled names, each read whole before it is searched (see
 # hardening_test.sh: grep -q under pipefail).
-hooks='kstn::platform::(planFaults|clearFaults|callsCounted|plannedFailure)\('
+# (The programs' plannedFailure is the inline "no failure" of an unhooked
+# build, which a Debug build keeps as a function of its own: not a hook.)
+hooks='kstn::platform::(planFaults|clearFaults|callsCounted)\('
 hooks+='|kstn::failure::setStopHandler\(|kstn::platform::Terminal::turnOff\('
 hooks+='|kstn::stats::AgeSum::fromExactSum\('
 portable='Arithmetic<kstn::numbers::PortableUint128>::'

@@ -150,10 +150,10 @@ TEST(ConfigTest, AReadThatFailsIsTheFailureTold) {
     std::size_t failFrom_;
     std::size_t at_ = 0;
   };
-  const std::string found(
+  constexpr char kFound[] =
       "\n$1\x01n\x02\0\0\0\0\0\0\0?\0\0\0?\0"
-      "0\x01 \t\r\n$1\0T\x01n\xffnam",
-      37);
+      "0\x01 \t\r\n$1\0T\x01n\xffnam";
+  const std::string found(kFound, sizeof kFound - 1);
   for (std::size_t failFrom = 0; failFrom < found.size(); ++failFrom) {
     SCOPED_TRACE(failFrom);
     FailingSource source(found, 9, failFrom);
