@@ -24,52 +24,19 @@
 #include "lister/listing/listing_stream.h"
 #include "lister/userfile/user_file.h"
 #include "lister/userfile/user_format.h"
+#include "listing_scratch.h"
 
 namespace kstn::fuzz {
 namespace {
 
 constexpr userfile::Format kFormat = userfile::Format::KSTN_FUZZ_FORMAT;
 
-class StringSink : public listing::ListingSink {
- public:
-  explicit StringSink(std::string& bytes) : bytes_(bytes) {}
-  platform::Failure put(std::string_view bytes) override {
-    bytes_.append(bytes);
-    return {};
-  }
-  platform::Failure finish() override { return {}; }
-  bool isDevice() const override { return false; }
-
- private:
-  std::string& bytes_;
-};
-
-std::string scratchPath;
-
-void removeScratch() { ::unlink(scratchPath.c_str()); }
-
-void writeScratch(std::string_view bytes) {
-  const int fd = ::open(scratchPath.c_str(), O_WRONLY | O_TRUNC);
-  if (fd < 0) std::abort();
-  while (!bytes.empty()) {
-    const ssize_t put = ::write(fd, bytes.data(), bytes.size());
-    if (put <= 0) std::abort();
-    bytes.remove_prefix(static_cast<std::size_t>(put));
-  }
-  ::close(fd);
-}
-
 }  // namespace
 }  // namespace kstn::fuzz
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   using namespace kstn::fuzz;
-  std::string pattern = "/tmp/kstn-fuzz-base-XXXXXX";
-  const int fd = ::mkstemp(pattern.data());
-  if (fd < 0) std::abort();
-  ::close(fd);
-  scratchPath = pattern;
-  std::atexit(removeScratch);
+  makeScratch("/tmp/kstn-fuzz-base-XXXXXX");
   kstn::failure::setStopHandler(throwStop);
   return 0;
 }

@@ -25,40 +25,10 @@
 #include "lister/listing/listing_stream.h"
 #include "lister/userfile/user_file.h"
 #include "lister/userfile/user_record.h"
+#include "listing_scratch.h"
 
 namespace kstn::fuzz {
 namespace {
-
-class StringSink : public listing::ListingSink {
- public:
-  StringSink(std::string& bytes, bool device) : bytes_(bytes), device_(device) {}
-  platform::Failure put(std::string_view bytes) override {
-    bytes_.append(bytes);
-    return {};
-  }
-  platform::Failure finish() override { return {}; }
-  bool isDevice() const override { return device_; }
-
- private:
-  std::string& bytes_;
-  bool device_;
-};
-
-// The scratch user file: one per process, reused by every input.
-std::string scratchPath;
-
-void removeScratch() { ::unlink(scratchPath.c_str()); }
-
-void writeScratch(std::string_view bytes) {
-  const int fd = ::open(scratchPath.c_str(), O_WRONLY | O_TRUNC);
-  if (fd < 0) std::abort();
-  while (!bytes.empty()) {
-    const ssize_t put = ::write(fd, bytes.data(), bytes.size());
-    if (put <= 0) std::abort();
-    bytes.remove_prefix(static_cast<std::size_t>(put));
-  }
-  ::close(fd);
-}
 
 bool endsWith(const std::string& text, std::string_view end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -69,13 +39,7 @@ bool endsWith(const std::string& text, std::string_view end) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   using namespace kstn::fuzz;
-  // Short enough for the 79 bytes of a path the program uses.
-  std::string pattern = "/tmp/kstn-fuzz-users-XXXXXX";
-  const int fd = ::mkstemp(pattern.data());
-  if (fd < 0) std::abort();
-  ::close(fd);
-  scratchPath = pattern;
-  std::atexit(removeScratch);
+  makeScratch("/tmp/kstn-fuzz-users-XXXXXX");
   kstn::failure::setStopHandler(throwStop);
   return 0;
 }
