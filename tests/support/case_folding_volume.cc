@@ -100,4 +100,12 @@ CaseFoldingVolume::~CaseFoldingVolume() {
   if (!loop_.empty()) (void)runQuietly({"losetup", "--detach", loop_}, log, output);
 }
 
+std::string CaseFoldingVolume::freshBoard(bool folding, const TempDir& caseSensitive) const {
+  const std::string folder = (folding ? path() : caseSensitive.path()) + "/board";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder + "/data");
+  std::filesystem::create_directories(folder + "/DATA");
+  return folder;
+}
+
 }  // namespace kstn::test

@@ -28,6 +28,11 @@ class CaseFoldingVolume {
   // The mounted volume's root.
   const std::string& path() const { return mounted_; }
 
+  // A board folder made empty, with the folders data and DATA in it: on
+  // the volume when `folding`, else in `caseSensitive` (a folder of a file
+  // system of cases), so that one row of a test runs on both.
+  std::string freshBoard(bool folding, const TempDir& caseSensitive) const;
+
  private:
   TempDir dir_;
   std::string image_;

@@ -73,10 +73,7 @@ TEST(OutputOnTheInput, InAnotherCaseIsTheInputWhereTheFileSystemFoldsCase) {
     for (const bool folding : {true, false}) {
       SCOPED_TRACE(std::string(row.why) + (folding ? ", exFAT" : ", a file system of cases"));
       const TempDir caseSensitive;
-      const std::string folder = (folding ? volume.path() : caseSensitive.path()) + "/board";
-      std::filesystem::remove_all(folder);
-      std::filesystem::create_directories(folder + "/data");
-      std::filesystem::create_directories(folder + "/DATA");
+      const std::string folder = volume.freshBoard(folding, caseSensitive);
       writeFile(folder + "/" + row.input, kListing);
       ViewRun run;
       run.directory = folder;

@@ -44,10 +44,7 @@ TEST(CaseFoldingVolumeTest, AListingInAnotherCaseIsTheFileItIs) {
     for (const bool folding : {true, false}) {
       SCOPED_TRACE(std::string(row.why) + (folding ? ", exFAT" : ", a file system of cases"));
       const TempDir caseSensitive;
-      const std::string folder = (folding ? volume.path() : caseSensitive.path()) + "/board";
-      std::filesystem::remove_all(folder);
-      std::filesystem::create_directories(folder + "/data");
-      std::filesystem::create_directories(folder + "/DATA");
+      const std::string folder = volume.freshBoard(folding, caseSensitive);
       const std::string config =
           configBytes("Test Board", "0", row.userFile, row.plain, row.colour);
       writeFile(folder + "/kstn.cfg", config);
