@@ -39,17 +39,34 @@ Result<File> openDevice(const std::string& path) {
   return asPlanned(FileOperation::open, [&] { return systemOpenDevice(path); });
 }
 
-// None where unnamed files cannot be had here.
-std::optional<Result<File>> createUnnamed(const std::string& directory) {
-  if (!makesUnnamedFiles()) return std::nullopt;
+// A file with no name yet: made, a failure, or `unavailable` where unnamed
+// files cannot be had here (the named way is taken then).
+struct Unnamed {
+  File file;
+  Failure failure;
+  bool unavailable = false;
+};
+
+Unnamed createUnnamed(const std::string& directory) {
+  Unnamed unnamed;
+  if (!makesUnnamedFiles()) {
+    unnamed.unavailable = true;
+    return unnamed;
+  }
   Result<File> made =
       asPlanned(FileOperation::open, [&] { return systemCreateUnnamed(directory); });
-  if (!made.ok() && unnamedRefused(made.failure())) return std::nullopt;
-  return made;
+  if (made.ok()) {
+    unnamed.file = std::move(made.value());
+  } else {
+    unnamed.failure = made.failure();
+    unnamed.unavailable = unnamedRefused(made.failure());
+  }
+  return unnamed;
 }
 
-Result<bool> nameUnnamed(const File& file, const std::string& name) {
-  return asPlanned(FileOperation::link, [&] { return systemNameUnnamed(file, name); });
+Naming nameUnnamed(const File& file, const std::string& name) {
+  if (const auto failure = plannedFailure(FileOperation::link)) return {*failure};
+  return systemNameUnnamed(file, name);
 }
 
 Result<File> createExclusive(const std::string& name) {
@@ -75,6 +92,38 @@ Failure exchangeNames(const std::string& temporary, const std::string& target) {
 
 Failure renameIfFree(const std::string& temporary, const std::string& target) {
   return asPlanned(FileOperation::rename, [&] { return systemRenameIfFree(temporary, target); });
+}
+
+// What the replacement makes of what is at OUT. A loop of links or a path
+// that cannot be is refused before anything is made, and so is a link
+// whose file has no name to be found: replacing the link itself instead
+// would change what the user made. A file the user may not write is not
+// replaced behind its back: the rename would need only the folder's
+// permission.
+OutputTarget examineOutput(const std::string& path) {
+  const OutputFacts facts = describeOutput(path);
+  OutputTarget out;
+  out.target = facts.target;
+  using Kind = OutputFacts::Kind;
+  if (facts.kind == Kind::unlookable) {
+    out.failure = ViewFailure{facts.failure};
+  } else if (facts.kind == Kind::device) {
+    out.kind = OutputTarget::Kind::device;
+  } else if (facts.target.empty()) {
+    out.failure = ViewFailure{facts.failure, FileTrouble::linkWithoutName};
+  } else if (facts.kind == Kind::directory) {
+    out.kind = OutputTarget::Kind::directory;
+    out.failure = ViewFailure{facts.failure};
+  } else if (!facts.writable) {
+    out.failure = ViewFailure{facts.failure};
+  } else {
+    out.kind = OutputTarget::Kind::file;
+    out.existed = facts.kind == Kind::file;
+    out.permissions = facts.permissions;
+    out.owner = facts.owner;
+    out.group = facts.group;
+  }
+  return out;
 }
 
 }  // namespace
@@ -338,22 +387,22 @@ ViewFailure install(const std::string& temporary, const OutputTarget& target, co
 // once loses it to the rename. None when unnamed files cannot be had here.
 std::optional<ViewFailure> replaceThroughUnnamed(const OutputTarget& target, std::string_view bytes,
                                                  const File& input) {
-  std::optional<Result<File>> unnamed = createUnnamed(placeOf(target.target).folder);
-  if (!unnamed) return std::nullopt;
-  if (!unnamed->ok()) return replacementFailure(unnamed->failure(), target, false);
-  File& file = unnamed->value();
+  const Unnamed unnamed = createUnnamed(placeOf(target.target).folder);
+  if (unnamed.unavailable) return std::nullopt;
+  if (unnamed.failure.error != 0) return replacementFailure(unnamed.failure, target, false);
+  const File& file = unnamed.file;
   const Failure filled = fill(file, target, bytes);
   if (filled.error != 0) return ViewFailure{filled};
   const EndingHeld held;
   std::string temporary;
-  bool named = true;
+  bool unavailable = false;
   const Failure naming = takeTemporaryName(target, temporary, [&](const std::string& name) {
-    const Result<bool> given = nameUnnamed(file, name);
-    named = given.ok() && given.value();
-    return given.failure();
+    const Naming given = nameUnnamed(file, name);
+    unavailable = given.unavailable;
+    return given.failure;
   });
   if (naming.error != 0) return replacementFailure(naming, target, false);
-  if (!named) return std::nullopt;  // the named way, then
+  if (unavailable) return std::nullopt;  // the named way, then
   return install(temporary, target, input);
 }
 

@@ -42,7 +42,36 @@ extern const std::string_view kPathSeparators;
 // up one of the pipe's instances. Never on POSIX.
 bool namesPipeOnly(const std::string& path);
 
-// What is at OUT, as the replacement needs to know it.
+// What is at OUT, as the system shows it: what kind of thing, where a link
+// leads, and whether the user may write it. The shared part (view_files.cc)
+// judges it: refused, a directory, a device written in place, or a file.
+struct OutputFacts {
+  enum class Kind : uint8_t {
+    missing,     // nothing there yet: `target` is the name it is made under
+    file,        // a file: `target` is the one replaced, links followed
+    directory,   // `failure` is what the system says of writing one
+    device,      // a device or pipe
+    unlookable,  // `failure` says why it cannot be looked at (a loop of
+                 // links, a missing folder, a name that cannot be)
+  };
+  Kind kind = Kind::unlookable;
+  Failure failure;
+  // Empty for a link whose file has no name to be found (a descriptor's
+  // entry of a deleted file); `failure` then says why.
+  std::string target;
+  // False for a file the user may not write (POSIX: no write permission for
+  // the effective user; Windows: the read-only attribute); `failure` is the
+  // system's refusal.
+  bool writable = true;
+  // POSIX: the permission bits and owner (for a missing file, the bits the
+  // umask gives a new one); Windows: the attributes.
+  uint32_t permissions = 0;
+  uint32_t owner = 0;
+  uint32_t group = 0;
+};
+OutputFacts describeOutput(const std::string& path);
+
+// What the replacement makes of OUT, judged from its facts.
 struct OutputTarget {
   enum class Kind : uint8_t {
     file,       // a file to make or replace: `target`
@@ -61,7 +90,6 @@ struct OutputTarget {
   uint32_t owner = 0;
   uint32_t group = 0;
 };
-OutputTarget examineOutput(const std::string& path);
 
 // A device or pipe named by the user, opened for writing in place.
 Result<File> systemOpenDevice(const std::string& path);
@@ -74,11 +102,15 @@ Result<File> systemOpenDevice(const std::string& path);
 bool makesUnnamedFiles();
 Result<File> systemCreateUnnamed(const std::string& directory);
 bool unnamedRefused(const Failure& failure);
-// Gives the unnamed file the name `name`. A failure the shared part retries
-// under another name when nameTaken says so; false, not a failure, when
-// unnamed files cannot be named here after all (no /proc): then the named
-// way is taken.
-Result<bool> systemNameUnnamed(const File& file, const std::string& name);
+// What came of giving the unnamed file a name: given (no failure), a
+// failure the shared part retries under another name when nameTaken says
+// so, or, not a failure, `unavailable`: unnamed files cannot be named here
+// after all (no /proc), and the named way is taken.
+struct Naming {
+  Failure failure;
+  bool unavailable = false;
+};
+Naming systemNameUnnamed(const File& file, const std::string& name);
 // A new file of the name `name`, which must not exist yet.
 Result<File> systemCreateExclusive(const std::string& name);
 // True for the failure of a name that is taken already.

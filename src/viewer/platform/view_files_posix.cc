@@ -141,62 +141,51 @@ bool namesTerminal(const std::string& path) {
 
 bool namesPipeOnly(const std::string&) { return false; }
 
-OutputTarget examineOutput(const std::string& path) {
-  OutputTarget out;
+OutputFacts describeOutput(const std::string& path) {
+  OutputFacts out;
   out.target = path;
   struct stat info {};
-  out.existed = ::stat(path.c_str(), &info) == 0;
-  if (!out.existed) {
-    // A loop of links (ELOOP) or a path that cannot be is refused here,
-    // before anything is made; only a missing name is created.
-    if (errno != ENOENT) {
-      out.failure.failure = systemCode(errno);
-      return out;
-    }
-    const int error = missingTarget(path, out.target);
+  if (::stat(path.c_str(), &info) != 0) {
+    const int error = errno == ENOENT ? missingTarget(path, out.target) : errno;
     if (error != 0) {
-      out.failure.failure = systemCode(error);
+      out.failure = systemCode(error);
       return out;
     }
     const mode_t mask = ::umask(0);  // reading the umask means setting it
     ::umask(mask);
     out.permissions = 0666 & ~mask;
-    out.kind = OutputTarget::Kind::file;
+    out.kind = OutputFacts::Kind::missing;
     return out;
   }
   if (S_ISDIR(info.st_mode)) {
-    out.kind = OutputTarget::Kind::directory;
-    out.failure.failure = systemCode(EISDIR);
+    out.kind = OutputFacts::Kind::directory;
+    out.failure = systemCode(EISDIR);
     return out;
   }
   if (!S_ISREG(info.st_mode)) {
-    out.kind = OutputTarget::Kind::device;
+    out.kind = OutputFacts::Kind::device;
     return out;
   }
+  out.kind = OutputFacts::Kind::file;
   struct stat named {};
   if (::lstat(path.c_str(), &named) == 0 && S_ISLNK(named.st_mode)) {
-    // A link whose file has no name to be found (the entry of a deleted
-    // file's descriptor in /proc) cannot be followed; replacing the link
-    // itself instead would change what the user made.
     char resolved[PATH_MAX];
     if (::realpath(path.c_str(), resolved) == nullptr) {
-      out.failure = ViewFailure{systemCode(errno), FileTrouble::linkWithoutName};
+      out.failure = systemCode(errno);
+      out.target.clear();
       return out;
     }
     out.target = resolved;
   }
-  // A file the user may not write is not replaced behind its back: the
-  // rename would need only the folder's permission. The effective user's
-  // right decides, so root may, as with cp.
+  // The effective user's right, so root may, as with cp.
   if (::faccessat(AT_FDCWD, out.target.c_str(), W_OK, AT_EACCESS) != 0 &&
       (errno == EACCES || errno == EROFS)) {
-    out.failure.failure = systemCode(errno);
-    return out;
+    out.failure = systemCode(errno);
+    out.writable = false;
   }
   out.permissions = info.st_mode & 07777;
   out.owner = info.st_uid;
   out.group = info.st_gid;
-  out.kind = OutputTarget::Kind::file;
   return out;
 }
 
@@ -227,15 +216,13 @@ bool unnamedRefused(const Failure& failure) {
   return failure.system == EOPNOTSUPP || failure.system == EISDIR || failure.system == EINVAL;
 }
 
-Result<bool> systemNameUnnamed(const File& file, const std::string& name) {
+Naming systemNameUnnamed(const File& file, const std::string& name) {
   const std::string open = "/proc/self/fd/" + std::to_string(fdOf(file));
-  if (::linkat(AT_FDCWD, open.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-    return true;
-  }
+  if (::linkat(AT_FDCWD, open.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return {};
   // Without /proc the unnamed file cannot be linked: it is given up for the
   // named way.
-  if (errno == ENOENT && ::access("/proc/self/fd", X_OK) != 0) return false;
-  return systemCode(errno);
+  if (errno == ENOENT && ::access("/proc/self/fd", X_OK) != 0) return {Failure{}, true};
+  return {systemCode(errno)};
 }
 
 Result<File> systemCreateExclusive(const std::string& name) {

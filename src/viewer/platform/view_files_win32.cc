@@ -181,52 +181,39 @@ bool namesTerminal(const std::string& path) {
 
 bool namesPipeOnly(const std::string& path) { return namesPipe(path); }
 
-OutputTarget examineOutput(const std::string& path) {
-  OutputTarget out;
+OutputFacts describeOutput(const std::string& path) {
+  OutputFacts out;
   out.target = path;
+  out.kind = OutputFacts::Kind::missing;
   const HANDLE looked = openToLook(path);
-  if (looked != INVALID_HANDLE_VALUE) {
-    const DWORD type = ::GetFileType(looked);
-    BY_HANDLE_FILE_INFORMATION information{};
-    const bool described =
-        type == FILE_TYPE_DISK && ::GetFileInformationByHandle(looked, &information);
-    if (described) out.target = finalTarget(path, looked);
-    ::CloseHandle(looked);
-    if (type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE) {
-      out.kind = OutputTarget::Kind::device;
-      return out;
-    }
-    if (out.target.empty()) {
-      out.failure = ViewFailure{systemFailure(ERROR_FILE_NOT_FOUND), FileTrouble::linkWithoutName};
-      return out;
-    }
-    if (described) {
-      out.existed = true;
-      out.permissions = information.dwFileAttributes;
-    }
-  } else if (::GetLastError() != ERROR_FILE_NOT_FOUND) {
+  if (looked == INVALID_HANDLE_VALUE) {
     // A missing directory, or a name that cannot be: creating the
     // temporary would fail the same way, with a less telling name in the
     // message. Anything else (access denied on the old file) is left to the
     // replacement, which reports it.
     const DWORD error = ::GetLastError();
     if (error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME) {
-      out.failure.failure = systemFailure(error);
-      return out;
+      out.kind = OutputFacts::Kind::unlookable;
+      out.failure = systemFailure(error);
     }
-  }
-  if (out.existed && (out.permissions & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    out.kind = OutputTarget::Kind::directory;
-    out.failure.failure = systemFailure(ERROR_ACCESS_DENIED);
     return out;
   }
-  // A read-only file is not replaced behind its back, whoever asks: the
-  // rename would need only the folder's permission.
-  if (out.existed && (out.permissions & FILE_ATTRIBUTE_READONLY) != 0) {
-    out.failure.failure = systemFailure(ERROR_ACCESS_DENIED);
-    return out;
+  const DWORD type = ::GetFileType(looked);
+  BY_HANDLE_FILE_INFORMATION information{};
+  const bool described =
+      type == FILE_TYPE_DISK && ::GetFileInformationByHandle(looked, &information);
+  if (described) out.target = finalTarget(path, looked);
+  ::CloseHandle(looked);
+  if (type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE) {
+    out.kind = OutputFacts::Kind::device;
+  } else if (described) {
+    const DWORD attributes = information.dwFileAttributes;
+    const bool directory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    out.kind = directory ? OutputFacts::Kind::directory : OutputFacts::Kind::file;
+    out.writable = (attributes & FILE_ATTRIBUTE_READONLY) == 0;
+    out.failure = systemFailure(out.target.empty() ? ERROR_FILE_NOT_FOUND : ERROR_ACCESS_DENIED);
+    out.permissions = attributes;
   }
-  out.kind = OutputTarget::Kind::file;
   return out;
 }
 
@@ -251,7 +238,7 @@ Result<File> systemCreateUnnamed(const std::string&) { return systemFailure(ERRO
 
 bool unnamedRefused(const Failure&) { return true; }
 
-Result<bool> systemNameUnnamed(const File&, const std::string&) { return false; }
+Naming systemNameUnnamed(const File&, const std::string&) { return {Failure{}, true}; }
 
 Result<File> systemCreateExclusive(const std::string& name) {
   // Delete sharing: the console's handler may delete it while it is
