@@ -11,16 +11,11 @@
 #include <vector>
 
 #include "viewer/platform/pager.h"
+#include "viewer/platform/pager_core.h"
 
 namespace kstn::platform {
 
 namespace {
-
-// The characters that make a command the shell's to read: quoting,
-// expansions, redirections, lists, globs, comments and assignments. A
-// command without any is only words separated by blanks.
-constexpr std::string_view kShellSpecial = "|&;<>()$`\\\"'*?[]#~=%!{}\n";
-constexpr std::string_view kBlanks = " \t";
 
 // The running pager: its process, the standard output it writes to (kept
 // here while ours is the pipe), our signal actions from before it, and the
@@ -51,43 +46,6 @@ void restoreSignals() {
   ::sigaction(SIGQUIT, &savedQuitAction, nullptr);
 }
 
-// Puts the terminal's settings back. A process outside the terminal's
-// foreground group would be stopped by SIGTTOU for changing them; blocked,
-// the change is simply made.
-void restoreTerminal() {
-  if (!terminalSaved) return;
-  sigset_t stopSignal;
-  sigset_t before;
-  sigemptyset(&stopSignal);
-  sigaddset(&stopSignal, SIGTTOU);
-  ::sigprocmask(SIG_BLOCK, &stopSignal, &before);
-  while (::tcsetattr(1, TCSANOW, &savedTerminal) != 0 && errno == EINTR) {
-  }
-  ::sigprocmask(SIG_SETMASK, &before, nullptr);
-}
-
-// What is executed for a command: the program named by its first word with
-// the other words as arguments, or the shell with the whole command.
-struct Execution {
-  std::vector<std::string> words;
-  bool throughShell = false;
-};
-
-Execution executionOf(const std::string& command) {
-  if (command.find_first_of(kShellSpecial) != std::string::npos) {
-    return {{"sh", "-c", command}, true};
-  }
-  Execution execution;
-  std::vector<std::string>& words = execution.words;
-  std::size_t start = command.find_first_not_of(kBlanks);
-  while (start != std::string::npos) {
-    const std::size_t end = command.find_first_of(kBlanks, start);
-    words.push_back(command.substr(start, end - start));
-    start = end == std::string::npos ? end : command.find_first_not_of(kBlanks, end);
-  }
-  return execution;
-}
-
 void waitFor(pid_t process, int& status) {
   while (::waitpid(process, &status, 0) < 0 && errno == EINTR) {
   }
@@ -97,11 +55,12 @@ void waitFor(pid_t process, int& status) {
 // be started. Whether the program could be executed is learnt from a pipe
 // that closes on exec: the child writes its errno there when exec fails,
 // so an end of file means the program is running.
-pid_t spawnPager(const std::string& command, int input) {
-  Execution execution = executionOf(command);
-  if (execution.words.empty()) return -1;
+pid_t spawnPager(const PagerLaunch& launch, int input) {
+  if (launch.words.empty()) return -1;
+  std::vector<std::string> words = launch.words;
+  if (launch.throughInterpreter) words = {"sh", "-c", launch.command};
   std::vector<char*> arguments;
-  for (std::string& word : execution.words) arguments.push_back(word.data());
+  for (std::string& word : words) arguments.push_back(word.data());
   arguments.push_back(nullptr);
   int report[2];
   if (::pipe2(report, O_CLOEXEC) != 0) return -1;
@@ -114,7 +73,7 @@ pid_t spawnPager(const std::string& command, int input) {
       ::signal(SIGPIPE, SIG_DFL);
       ::signal(SIGINT, SIG_DFL);
       ::signal(SIGQUIT, SIG_DFL);
-      if (execution.throughShell) {
+      if (launch.throughInterpreter) {
         ::execv("/bin/sh", arguments.data());
       } else {
         ::execvp(arguments[0], arguments.data());
@@ -142,18 +101,21 @@ pid_t spawnPager(const std::string& command, int input) {
 
 }  // namespace
 
+const std::string_view kInterpreterSpecial = "|&;<>()$`\\\"'*?[]#~=%!{}\n";
+const bool kPagerEndsBySignal = true;
+
 std::string systemPager() { return "less"; }
 
 void setEnvironmentDefault(const std::string& name, const std::string& value) {
   ::setenv(name.c_str(), value.c_str(), 0);
 }
 
-bool startPager(const std::string& command) {
+bool systemStartPager(const PagerLaunch& launch) {
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC) != 0) return false;
   terminalSaved = ::tcgetattr(1, &savedTerminal) == 0;
   ignoreWhilePaging();
-  const pid_t process = spawnPager(command, ends[0]);
+  const pid_t process = spawnPager(launch, ends[0]);
   ::close(ends[0]);
   const int output = process < 0 ? -1 : ::fcntl(1, F_DUPFD_CLOEXEC, 3);
   if (output < 0 || ::dup2(ends[1], 1) < 0) {
@@ -172,7 +134,7 @@ bool startPager(const std::string& command) {
   return true;
 }
 
-PagerEnd finishPager() {
+PagerEnd systemWaitForPager() {
   // Putting standard output back closes our last end of the pipe.
   ::dup2(savedOutput, 1);
   ::close(savedOutput);
@@ -181,11 +143,25 @@ PagerEnd finishPager() {
   waitFor(pagerProcess, status);
   pagerProcess = -1;
   restoreSignals();
-  if (WIFSIGNALED(status)) {
-    restoreTerminal();
-    return {PagerEnd::How::signalled, static_cast<uint32_t>(WTERMSIG(status))};
-  }
+  if (WIFSIGNALED(status)) return {PagerEnd::How::signalled, static_cast<uint32_t>(WTERMSIG(status))};
   return {PagerEnd::How::exited, static_cast<uint32_t>(WEXITSTATUS(status))};
 }
+
+// Puts the terminal's settings back. A process outside the terminal's
+// foreground group would be stopped by SIGTTOU for changing them; blocked,
+// the change is simply made.
+void restoreTerminal() {
+  if (!terminalSaved) return;
+  sigset_t stopSignal;
+  sigset_t before;
+  sigemptyset(&stopSignal);
+  sigaddset(&stopSignal, SIGTTOU);
+  ::sigprocmask(SIG_BLOCK, &stopSignal, &before);
+  while (::tcsetattr(1, TCSANOW, &savedTerminal) != 0 && errno == EINTR) {
+  }
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+void releaseTerminal() { terminalSaved = false; }
 
 }  // namespace kstn::platform

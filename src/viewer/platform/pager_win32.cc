@@ -3,16 +3,11 @@
 #include "platform/windows_preamble.h"
 
 #include "viewer/platform/pager.h"
+#include "viewer/platform/pager_core.h"
 
 namespace kstn::platform {
 
 namespace {
-
-// The characters that make a command the command interpreter's to read:
-// its operators, escape, variables and quotes. A command without any is a
-// program and its arguments, which Windows itself splits.
-constexpr std::string_view kInterpreterSpecial = "&|<>()^%!\"\n";
-constexpr std::string_view kBlanks = " \t";
 
 // The running pager: its process, the standard output it writes to (kept
 // here while ours is the pipe) and our end of the pipe.
@@ -45,22 +40,18 @@ void ignoreWhilePaging() { ::SetConsoleCtrlHandler(nullptr, TRUE); }
 
 void restoreSignals() { ::SetConsoleCtrlHandler(nullptr, FALSE); }
 
-HANDLE spawnPager(const std::string& command, HANDLE input) {
+HANDLE spawnPager(const PagerLaunch& launch, HANDLE input) {
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = input;
   startup.hStdOutput = ::GetStdHandle(STD_OUTPUT_HANDLE);
   startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
-  std::string line;
-  if (command.find_first_of(kInterpreterSpecial) != std::string::npos) {
-    // /s: the outer quotes are removed and the rest is the command as typed.
-    line = "cmd.exe /d /s /c \"" + command + "\"";
-  } else {
-    const std::size_t first = command.find_first_not_of(kBlanks);
-    if (first == std::string::npos) return nullptr;
-    line = command.substr(first);
-  }
+  if (launch.words.empty()) return nullptr;
+  // /s: the outer quotes are removed and the rest is the command as typed.
+  // Without the interpreter Windows itself splits the words.
+  std::string line = launch.throughInterpreter ? "cmd.exe /d /s /c \"" + launch.command + "\""
+                                               : launch.command;
   PROCESS_INFORMATION started{};
   if (!::CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
                         &started)) {
@@ -72,6 +63,9 @@ HANDLE spawnPager(const std::string& command, HANDLE input) {
 
 }  // namespace
 
+const std::string_view kInterpreterSpecial = "&|<>()^%!\"\n";
+const bool kPagerEndsBySignal = false;
+
 std::string systemPager() { return {}; }
 
 void setEnvironmentDefault(const std::string& name, const std::string& value) {
@@ -81,7 +75,7 @@ void setEnvironmentDefault(const std::string& name, const std::string& value) {
   }
 }
 
-bool startPager(const std::string& command) {
+bool systemStartPager(const PagerLaunch& launch) {
   SECURITY_ATTRIBUTES inherited{};
   inherited.nLength = sizeof inherited;
   inherited.bInheritHandle = TRUE;
@@ -98,7 +92,7 @@ bool startPager(const std::string& command) {
   if (!savedInputMode.saved && consoleInput != INVALID_HANDLE_VALUE) {
     ::CloseHandle(consoleInput);
   }
-  const HANDLE process = spawnPager(command, ends[0]);
+  const HANDLE process = spawnPager(launch, ends[0]);
   ::CloseHandle(ends[0]);
   if (process == nullptr) {
     ::CloseHandle(ends[1]);
@@ -114,7 +108,7 @@ bool startPager(const std::string& command) {
   return true;
 }
 
-PagerEnd finishPager() {
+PagerEnd systemWaitForPager() {
   ::SetStdHandle(STD_OUTPUT_HANDLE, savedOutput);
   savedOutput = nullptr;
   ::CloseHandle(pipeInput);
@@ -125,16 +119,17 @@ PagerEnd finishPager() {
   ::CloseHandle(pagerProcess);
   pagerProcess = nullptr;
   restoreSignals();
-  // A pager that was ended from outside (Ctrl-Break, the task manager) or
-  // crashed had no chance to put the console back: Windows has no signals
-  // to tell such an end from a failure, so after any but success.
-  if (status != 0) {
-    restoreMode(savedOutputMode);
-    restoreMode(savedInputMode);
-  }
+  return {PagerEnd::How::exited, static_cast<uint32_t>(status)};
+}
+
+void restoreTerminal() {
+  restoreMode(savedOutputMode);
+  restoreMode(savedInputMode);
+}
+
+void releaseTerminal() {
   if (savedInputMode.saved) ::CloseHandle(savedInputMode.handle);
   savedInputMode = {};
-  return {PagerEnd::How::exited, static_cast<uint32_t>(status)};
 }
 
 }  // namespace kstn::platform
