@@ -219,18 +219,17 @@ ViewResult runShimmed(ViewRun run, const std::vector<std::string>& variables) {
   return runView(run);
 }
 
-// The ways OUT is made: unnamed until complete where the file system has
-// O_TMPFILE, a named temporary otherwise; put in place by an exchange of
-// names, or where the file system has none (FUSE) by a rename.
+// The ways OUT is made by this file system's unnamed temporary (O_TMPFILE):
+// put in place by an exchange of names, or where the file system has none
+// (FUSE) by a rename. The named temporary of a file system without
+// unnamed files is planned in-process (the TheNamedWay tests).
 struct FileSystemCase {
   std::vector<std::string> variables;
   const char* why;
 };
 const FileSystemCase kFileSystems[] = {
     {{}, "unnamed files"},
-    {{"KSTN_SHIM_NO_TMPFILE=1"}, "no unnamed files"},
     {{"KSTN_SHIM_NO_EXCHANGE=1"}, "unnamed files, no exchange of names"},
-    {{"KSTN_SHIM_NO_TMPFILE=1", "KSTN_SHIM_NO_EXCHANGE=1"}, "neither"},
 };
 
 TEST(OutputNames, TheTemporaryIsNeverLongerThanTheName) {
@@ -410,8 +409,7 @@ TEST(OutputRaces, AnOutThatBecomesALinkToTheInputMeanwhileIsRefused) {
 TEST(OutputRaces, AnOutFlippingToALinkToTheInputNeverReplacesIt) {
   // Under an emulator each run takes ten times as long.
   const int kRuns = emulatorCommand().empty() ? 75 : 20;
-  const FileSystemCase systems[] = {kFileSystems[0], kFileSystems[2]};
-  for (const FileSystemCase& system : systems) {
+  for (const FileSystemCase& system : kFileSystems) {
     if (!shimApplies() && !system.variables.empty()) continue;
     SCOPED_TRACE(system.why);
     TempDir dir;

@@ -308,11 +308,10 @@ std::size_t temporaryRoom(const std::string&, std::size_t) {
 
 std::size_t characterBytes(const std::string&, std::size_t) { return 1; }
 
-// A signal the caller ignores (nohup's SIGHUP) stays ignored.
+// A signal the caller ignores (nohup's SIGHUP) stays ignored. Only a
+// signal left to its default is given the handler, so a second call
+// changes nothing.
 void watchForEnding() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
   struct sigaction handler {};
   handler.sa_handler = removeTemporaryAndEnd;
   handler.sa_mask = endingSignals();

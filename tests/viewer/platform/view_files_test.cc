@@ -25,8 +25,11 @@
 #endif
 #ifndef _WIN32
 #include <grp.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 #endif
 
 namespace kstn::platform {
@@ -397,6 +400,174 @@ TEST(ReplaceFile, TheInputIsNeverWhatIsReplaced) {
     EXPECT_EQ(left.size(), row.moment == theInputIsRenamedToOut ? 1U : 2U) << "nothing left";
   }
 }
+
+#ifndef _WIN32
+// The named way, on a file system that makes no unnamed file (a planned
+// EOPNOTSUPP on the unnamed temporary), with and without an exchange of
+// names (a planned EINVAL on it, as FUSE refuses one): the cases the real
+// program meets only on such a file system.
+struct NamedWay {
+  bool exchange;
+  const char* why;
+};
+constexpr NamedWay kNamedWays[] = {{true, "no unnamed files"}, {false, "neither"}};
+
+// The plan of a named way, `then` after its refusals.
+void planNamedWay(const NamedWay& way, std::optional<PlannedFault> then = std::nullopt) {
+  const PlannedFault noUnnamed{FileOperation::open, 1, false, EOPNOTSUPP};
+  const PlannedFault noExchange{FileOperation::rename, 1, false, EINVAL};
+  const PlannedFault none{FileOperation::truncate, 1000};  // never reached
+  planFaults({then.value_or(none), noUnnamed, way.exchange ? none : noExchange});
+}
+
+// The names in the folder at each rename, for the plan's `before`.
+std::string seenFolder;
+std::vector<std::string> namesSeen;
+
+void noteNames() {
+  for (std::string& name : namesIn(seenFolder)) namesSeen.push_back(std::move(name));
+}
+
+TEST(TheNamedWay, TheTemporaryIsNeverLongerThanTheName) {
+  for (const NamedWay& way : kNamedWays) {
+    // Each name's length, and its temporary's: "." and the name, cut to
+    // leave room for "." and six random characters within the name's
+    // length, or within 16 bytes where the name is shorter.
+    const std::pair<std::size_t, std::size_t> lengths[] = {
+        {1, 9}, {8, 16}, {15, 16}, {16, 16}, {17, 17}, {100, 100}, {248, 248}, {255, 255}};
+    for (const auto& [length, temporaryLength] : lengths) {
+      SCOPED_TRACE(std::string(way.why) + ", a name of " + std::to_string(length) + " bytes");
+      test::TempDir dir;
+      const std::string name = std::string(length - 1, 'n') + "l";
+      if (length == 255) dir.write(name, "the old page");  // replaced, not only created
+      seenFolder = dir.path();
+      namesSeen.clear();
+      planNamedWay(way, PlannedFault{FileOperation::rename, 1, true, 0, 0, noteNames});
+      const ViewFailure failure = replaceFile(dir.file(name), "the new page", File());
+      clearFaults();
+      EXPECT_FALSE(failure.failed()) << reasonText(failure.failure.system);
+      EXPECT_EQ(dir.read(name), "the new page");
+      EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{name}) << "nothing left";
+      std::sort(namesSeen.begin(), namesSeen.end());
+      namesSeen.erase(std::unique(namesSeen.begin(), namesSeen.end()), namesSeen.end());
+      namesSeen.erase(std::remove(namesSeen.begin(), namesSeen.end(), name), namesSeen.end());
+      ASSERT_EQ(namesSeen.size(), 1U) << "one temporary, beside OUT";
+      EXPECT_EQ(namesSeen[0].size(), temporaryLength) << namesSeen[0];
+    }
+  }
+}
+
+// The signal raised by the plan's `before`.
+int raisedSignal = 0;
+void raiseSignal() { ::raise(raisedSignal); }
+
+// replaceFile in a child process, with `setUp` run there first: the
+// child's end, its exit status the code of the failure told (0: written).
+template <typename SetUp>
+int replacedInChild(const std::string& out, const std::string& bytes, const SetUp& setUp) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    setUp();
+    const ViewFailure failure = replaceFile(out, bytes, File());
+    ::_exit(static_cast<int>(failure.failure.system & 0x7F));
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return status;
+}
+
+// An ending signal while the named temporary is complete but not in place
+// (its fsync), or while it is put there (its rename): the program ends by
+// the signal, OUT is as it was or whole, and no temporary is left; one the
+// caller ignores (nohup's SIGHUP) changes nothing.
+TEST(TheNamedWay, AnEndingSignalLeavesNothingAndOutAsItWas) {
+  const std::string newPage(4096, 'n');
+  for (const NamedWay& way : kNamedWays) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGUSR1, SIGALRM, SIGPIPE}) {
+      for (const bool ignored : {false, true}) {
+        if (ignored && signal != SIGHUP) continue;
+        for (const bool existing : {true, false}) {
+          for (const FileOperation place : {FileOperation::sync, FileOperation::rename}) {
+            const bool atSync = place == FileOperation::sync;
+            SCOPED_TRACE(std::string(way.why) + ", signal " + std::to_string(signal) +
+                         (ignored ? " ignored" : "") + (atSync ? " at fsync" : " at rename") +
+                         (existing ? ", OUT existing" : ", OUT new"));
+            test::TempDir dir;
+            if (existing) dir.write("page.html", "the old page");
+            const int status = replacedInChild(dir.file("page.html"), newPage, [&] {
+              for (const int each : {SIGTERM, SIGINT, SIGHUP, SIGUSR1, SIGALRM, SIGPIPE}) {
+                ::signal(each, SIG_DFL);
+              }
+              if (ignored) ::signal(signal, SIG_IGN);
+              raisedSignal = signal;
+              planNamedWay(way, PlannedFault{place, 1, false, 0, 0, raiseSignal});
+            });
+            const std::string old = existing ? "the old page" : "<missing>";
+            const std::string page = std::filesystem::exists(dir.file("page.html"))
+                                         ? dir.read("page.html")
+                                         : std::string("<missing>");
+            if (ignored) {
+              EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+              EXPECT_EQ(page, newPage);
+            } else {
+              EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+              // Complete but not in place yet; or being put in place: it
+              // is, whole, or it is not.
+              if (atSync) {
+                EXPECT_EQ(page, old);
+              } else {
+                EXPECT_TRUE(page == newPage || page == old) << page.substr(0, 40);
+              }
+            }
+            const std::vector<std::string> left = namesIn(dir.path());
+            EXPECT_EQ(left.size(), page == "<missing>" ? 0U : 1U) << "no temporary left";
+          }
+        }
+      }
+    }
+  }
+}
+
+// A shell's `ulimit -f`, the signal it sends ignored as kstnview ignores it:
+// the write fails (EFBIG), OUT is as it was and nothing is left.
+TEST(TheNamedWay, AWritePastTheFileSizeLimitFailsAndLeavesNothing) {
+  for (const NamedWay& way : kNamedWays) {
+    SCOPED_TRACE(way.why);
+    test::TempDir dir;
+    dir.write("page.html", "the old page");
+    const int status = replacedInChild(dir.file("page.html"), std::string(4096, 'n'), [&] {
+      ::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{200, 200};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+      planNamedWay(way);
+    });
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == EFBIG) << status;
+    EXPECT_EQ(dir.read("page.html"), "the old page");
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"page.html"}) << "nothing left";
+  }
+}
+
+// OUT, a plain file when kstnview looked at the command line, has become a
+// link to the input by the time it is replaced: the input is never what is
+// replaced, and the link stays as it was made.
+TEST(TheNamedWay, AnOutThatBecameALinkToTheInputIsRefused) {
+  for (const NamedWay& way : kNamedWays) {
+    SCOPED_TRACE(way.why);
+    test::TempDir dir;
+    dir.write("L.COL", "|14Hello\r\n");
+    const ViewInput input = openInput(dir.file("L.COL"));
+    ASSERT_FALSE(input.failure.failed());
+    std::filesystem::create_symlink("L.COL", dir.file("A"));
+    planNamedWay(way);
+    const ViewFailure failure = replaceFile(dir.file("A"), "the new page", input.file);
+    clearFaults();
+    EXPECT_EQ(failure.trouble, FileTrouble::isInput) << reasonText(failure.failure.system);
+    EXPECT_EQ(dir.read("L.COL"), "|14Hello\r\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("A"))) << "the link as it was made";
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"A", "L.COL"})) << "nothing left";
+  }
+}
+#endif
 
 // The plan itself: the call it starts at, once or onward, and a short read.
 TEST(FaultPlan, DisturbsTheCallsItNames) {

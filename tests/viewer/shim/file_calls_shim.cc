@@ -1,8 +1,8 @@
 // Preloaded into kstnview (LD_PRELOAD) by the tests of -o, to put it where
 // a real run is only by luck: a signal arriving while the output is being
-// made, or a file system without unnamed files. Driven by the environment:
-//   KSTN_SHIM_NO_TMPFILE=1       open(O_TMPFILE) fails with EOPNOTSUPP,
-//                                as on a file system without it
+// made, or a file system without an exchange of names. (A file system
+// without unnamed files is a planned failure of the in-process tests.)
+// Driven by the environment:
 //   KSTN_SHIM_SIGNAL=15          the signal to raise, and where:
 //   KSTN_SHIM_SIGNAL_AT=fsync    when the output is flushed (complete,
 //                                not yet in place), or
@@ -17,16 +17,14 @@
 //   KSTN_SHIM_LOG=FILE           each rename's two names appended to FILE,
 //                                one line each (renameat2: each one made)
 //
-// The shim defines the C library's own symbols, open and open64 both, so it
-// must see the library's names as they are: with 64-bit file offsets asked
-// for (as a 32-bit build asks, and 64-bit time with them), <fcntl.h> would
-// turn the definition of open into a second one of open64.
+// The shim defines the C library's own symbols, so it must see the
+// library's names as they are, without the 64-bit file offsets and time a
+// 32-bit build asks for, which rename some of them.
 #undef _TIME_BITS
 #undef _FILE_OFFSET_BITS
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -53,23 +51,6 @@ void signalAt(const char* place) {
   if (signal != nullptr && wanted("KSTN_SHIM_SIGNAL_AT", place)) ::raise(::atoi(signal));
 }
 
-bool refusedUnnamed(int flags) {
-#ifdef O_TMPFILE
-  if ((flags & O_TMPFILE) == O_TMPFILE && wanted("KSTN_SHIM_NO_TMPFILE", "1")) {
-    errno = EOPNOTSUPP;
-    return true;
-  }
-#endif
-  return false;
-}
-
-bool takesMode(int flags) {
-#ifdef O_TMPFILE
-  if ((flags & O_TMPFILE) == O_TMPFILE) return true;
-#endif
-  return (flags & O_CREAT) != 0;
-}
-
 void log(const char* from, const char* to) {
   const char* file = ::getenv("KSTN_SHIM_LOG");
   if (file == nullptr) return;
@@ -85,32 +66,6 @@ void log(const char* from, const char* to) {
 }  // namespace
 
 extern "C" {
-
-int open(const char* path, int flags, ...) {
-  mode_t mode = 0;
-  if (takesMode(flags)) {
-    va_list arguments;
-    va_start(arguments, flags);
-    mode = static_cast<mode_t>(va_arg(arguments, unsigned));
-    va_end(arguments);
-  }
-  if (refusedUnnamed(flags)) return -1;
-  static const auto real = next<int (*)(const char*, int, ...)>("open");
-  return real(path, flags, mode);
-}
-
-int open64(const char* path, int flags, ...) {
-  mode_t mode = 0;
-  if (takesMode(flags)) {
-    va_list arguments;
-    va_start(arguments, flags);
-    mode = static_cast<mode_t>(va_arg(arguments, unsigned));
-    va_end(arguments);
-  }
-  if (refusedUnnamed(flags)) return -1;
-  static const auto real = next<int (*)(const char*, int, ...)>("open64");
-  return real(path, flags, mode);
-}
 
 ssize_t read(int fd, void* buffer, size_t size) {
   static bool linked = false;
