@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   using namespace kstn;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const view::ReadResult read = view::readAnsiFile(bytes);
-  if (!read.refusal.empty()) {
-    FUZZ_CHECK(read.refusal.starts_with("it writes below line "));
+  if (read.error.failed()) {
+    FUZZ_CHECK(read.error.kind == view::ViewErrorKind::writesBelow);
     return 0;
   }
   const view::DisplayFile& file = read.file;
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   const std::string ansi = view::ansiForm(file, "Fuzz", {1996, 12, 22});
   const view::ReadResult again = view::readAnsiFile(ansi);
-  FUZZ_CHECK(again.refusal.empty());
+  FUZZ_CHECK(!again.error.failed());
   FUZZ_CHECK(again.file.columns == file.columns);
   FUZZ_CHECK(again.file.lines == file.lines);
 

@@ -30,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const bool pipe = kind.dialect == view::Dialect::pipe;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const view::ReadResult read = kind.read(bytes);
-  if (!read.refusal.empty()) {
-    FUZZ_CHECK(!pipe && read.refusal.starts_with("it writes below line "));
+  if (read.error.failed()) {
+    FUZZ_CHECK(!pipe && read.error.kind == view::ViewErrorKind::writesBelow);
     return 0;
   }
   const view::DisplayFile& file = read.file;
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       fuzz::noControlBut(written, kind.dialect == view::Dialect::ctrlA ? "\r\n\x01" : "\r\n"));
   if (carried) {
     const view::ReadResult again = kind.read(written);
-    FUZZ_CHECK(again.refusal.empty());
+    FUZZ_CHECK(!again.error.failed());
     FUZZ_CHECK(again.file.lines == file.lines);
   }
   return 0;

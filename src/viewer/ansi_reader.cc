@@ -215,7 +215,7 @@ ReadResult readAnsiFile(std::string_view bytes) {
   State state = State::text;
   std::array<uint32_t, kMostParameters> numbers{};
   std::size_t count = 0;  // numbers begun, at most kMostParameters
-  for (std::size_t at = 0; at < text.size() && screen.refusal.empty(); ++at) {
+  for (std::size_t at = 0; at < text.size() && !screen.error.failed(); ++at) {
     const auto byte = static_cast<uint8_t>(text[at]);
     switch (state) {
       case State::text:

@@ -160,7 +160,7 @@ ReadResult readCtrlAFile(std::string_view bytes) {
   Screen screen;
   const std::string_view text = startScreen(screen, bytes);
   CtrlAPen pen;
-  for (std::size_t at = 0; at < text.size() && screen.refusal.empty(); ++at) {
+  for (std::size_t at = 0; at < text.size() && !screen.error.failed(); ++at) {
     const char byte = text[at];
     if (byte != kCtrlA) {
       plainByte(screen, static_cast<uint8_t>(byte), cellOf(screen, pen));
@@ -181,7 +181,7 @@ ReadResult readPcboardFile(std::string_view bytes) {
   Screen screen;
   const std::string_view text = startScreen(screen, bytes);
   Cell pen;
-  for (std::size_t at = 0; at < text.size() && screen.refusal.empty(); ++at) {
+  for (std::size_t at = 0; at < text.size() && !screen.error.failed(); ++at) {
     if (text[at] == '@') {
       if (at + 1 < text.size() && text[at + 1] == 'X' && hexColours(text, at + 2, pen)) {
         at += 3;
@@ -202,7 +202,7 @@ ReadResult readWildcatFile(std::string_view bytes) {
   Screen screen;
   const std::string_view text = startScreen(screen, bytes);
   Cell pen;
-  for (std::size_t at = 0; at < text.size() && screen.refusal.empty(); ++at) {
+  for (std::size_t at = 0; at < text.size() && !screen.error.failed(); ++at) {
     if (text[at] == '@' && at + 3 < text.size() && text[at + 3] == '@' &&
         hexColours(text, at + 1, pen)) {
       at += 3;

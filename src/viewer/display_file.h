@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/pc_colours.h"
+#include "viewer/platform/view_error.h"
 
 namespace kstn::view {
 
@@ -66,11 +67,11 @@ struct DisplayFile {
   bool cursorMoved = false;
 };
 
-// What a reader gives: the file, or why it cannot be read (one line, told
-// with the input's name; empty when it was read).
+// What a reader gives: the file, or why it cannot be read (told with the
+// input's name; none when it was read).
 struct ReadResult {
   DisplayFile file;
-  std::string refusal;
+  ViewError error;
 };
 
 // The 16 colours of a VGA text screen as 0xRRGGBB, by PC colour number.

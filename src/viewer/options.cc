@@ -15,10 +15,11 @@ bool startsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
+// The option that chose `form` (none chooses the terminal form).
 std::string formOption(Form form) {
   switch (form) {
     case Form::terminal:
-      return "the terminal form";
+      return {};
     case Form::ansi:
       return "--ansi";
     case Form::html:
@@ -49,28 +50,28 @@ std::optional<uint32_t> lineNumber(std::string_view digits, bool& tooLarge) {
   return value;
 }
 
-// FIRST-LAST or FIRST-; the reason it is refused, else empty.
-std::string readLineRange(std::string_view text, LineRange& range) {
-  std::string quoted(1, '\'');
-  quoted.append(text).append(1, '\'');
-  const std::string usage =
-      "--lines takes FIRST-LAST or FIRST- (line numbers from 1, e.g. --lines 1-60), not " + quoted;
+// A refusal of `kind` with the value as typed.
+ViewError refusedValue(ViewErrorKind kind, std::string_view value) {
+  ViewError error(kind);
+  error.value = std::string(value);
+  return error;
+}
+
+// FIRST-LAST or FIRST-; the reason it is refused, else none.
+ViewError readLineRange(std::string_view text, LineRange& range) {
+  const ViewError usage = refusedValue(ViewErrorKind::badLines, text);
   const std::size_t dash = text.find('-');
   if (dash == std::string_view::npos) return usage;
   bool tooLarge = false;
   const std::optional<uint32_t> first = lineNumber(text.substr(0, dash), tooLarge);
   const std::string_view lastText = text.substr(dash + 1);
   const std::optional<uint32_t> last = lineNumber(lastText, tooLarge);
-  if (tooLarge) {
-    return "--lines " + quoted + ": a line number is at most " + std::to_string(kLargestLineNumber);
-  }
+  if (tooLarge) return refusedValue(ViewErrorKind::lineNumberTooLarge, text);
   if (!first || (!last && !lastText.empty())) return usage;
   if (*first == 0 || (last && *last == 0)) {
-    return "--lines " + quoted + ": lines are numbered from 1";
+    return refusedValue(ViewErrorKind::lineNumberZero, text);
   }
-  if (last && *last < *first) {
-    return "--lines " + quoted + ": the last line comes before the first";
-  }
+  if (last && *last < *first) return refusedValue(ViewErrorKind::linesBackwards, text);
   range.first = *first;
   range.last = last;
   return {};
@@ -84,29 +85,31 @@ struct Parse {
 };
 
 // Sets what an option sets, from its value ("" for an option without
-// one); returns the reason the value is refused, else empty.
-using Setter = std::string (*)(Parse& parse, std::string_view value);
+// one); returns the reason the value is refused, else none.
+using Setter = ViewError (*)(Parse& parse, std::string_view value);
 
-std::string setForm(Parse& parse, Form wanted) {
+ViewError setForm(Parse& parse, Form wanted) {
   if (parse.form && *parse.form != wanted) {
-    return "choose one form: " + formOption(*parse.form) + " and " + formOption(wanted) +
-           " were both given";
+    ViewError error(ViewErrorKind::twoForms);
+    error.option = formOption(*parse.form);
+    error.other = formOption(wanted);
+    return error;
   }
   parse.form = wanted;
   return {};
 }
 
 template <Form form>
-std::string setFormOf(Parse& parse, std::string_view) {
+ViewError setFormOf(Parse& parse, std::string_view) {
   return setForm(parse, form);
 }
 
-std::string setOutput(Parse& parse, std::string_view value) {
+ViewError setOutput(Parse& parse, std::string_view value) {
   parse.options.output = std::string(value);
   return {};
 }
 
-std::string setColour(Parse& parse, std::string_view value) {
+ViewError setColour(Parse& parse, std::string_view value) {
   if (value == "auto") {
     parse.options.colour = ColourChoice::automatic;
   } else if (value == "always") {
@@ -114,96 +117,86 @@ std::string setColour(Parse& parse, std::string_view value) {
   } else if (value == "never") {
     parse.options.colour = ColourChoice::never;
   } else {
-    return "--colour takes auto, always or never, not '" + std::string(value) + "'";
+    return refusedValue(ViewErrorKind::badColour, value);
   }
   return {};
 }
 
-std::string setFrom(Parse& parse, std::string_view value) {
+ViewError setFrom(Parse& parse, std::string_view value) {
   parse.options.from = inputKindNamed(value);
   if (parse.options.from != nullptr) return {};
-  std::string refusal = "--from takes ";
-  refusal += inputKindNames();
-  refusal += ", not '";
-  refusal += value;
-  refusal += '\'';
-  return refusal;
+  ViewError error = refusedValue(ViewErrorKind::badKind, value);
+  error.option = "--from";
+  return error;
 }
 
-std::string setTo(Parse& parse, std::string_view value) {
+ViewError setTo(Parse& parse, std::string_view value) {
   const InputKind* to = inputKindNamed(value);
   if (to == nullptr) {
-    std::string refusal = "--to takes ";
-    refusal += inputKindNames();
-    refusal += ", not '";
-    refusal += value;
-    refusal += '\'';
-    return refusal;
+    ViewError error = refusedValue(ViewErrorKind::badKind, value);
+    error.option = "--to";
+    return error;
   }
   if (to->dialect == Dialect::ansi) return setForm(parse, Form::ansi);
   if (parse.options.to != nullptr && parse.options.to != to) {
-    std::string refusal = "choose one form: --to ";
-    refusal += parse.options.to->name;
-    refusal += " and --to ";
-    refusal += to->name;
-    refusal += " were both given";
-    return refusal;
+    ViewError error = refusedValue(ViewErrorKind::twoBoardForms, parse.options.to->name);
+    error.other = std::string(to->name);
+    return error;
   }
   parse.options.to = to;
   return setForm(parse, Form::board);
 }
 
-std::string setNoPager(Parse& parse, std::string_view) {
+ViewError setNoPager(Parse& parse, std::string_view) {
   parse.options.noPager = true;
   return {};
 }
 
-std::string setTitle(Parse& parse, std::string_view value) {
+ViewError setTitle(Parse& parse, std::string_view value) {
   parse.options.title = std::string(value);
   return {};
 }
 
-std::string setCellWidth(Parse& parse, std::string_view value) {
+ViewError setCellWidth(Parse& parse, std::string_view value) {
   if (value != "8" && value != "9") {
-    return "--cell-width takes 8 or 9 (pixels), not '" + std::string(value) + "'";
+    return refusedValue(ViewErrorKind::badCellWidth, value);
   }
   parse.options.picture.cellWidth = static_cast<uint8_t>(value[0] - '0');
   return {};
 }
 
-std::string setDosAspect(Parse& parse, std::string_view) {
+ViewError setDosAspect(Parse& parse, std::string_view) {
   parse.options.picture.dosAspect = true;
   return {};
 }
 
-std::string setScale(Parse& parse, std::string_view value) {
+ViewError setScale(Parse& parse, std::string_view value) {
   if (value.size() != 1 || value[0] < '1' || value[0] > '0' + kLargestScale) {
-    return "--scale takes 1 to " + std::to_string(kLargestScale) + ", not '" + std::string(value) +
-           "'";
+    return refusedValue(ViewErrorKind::badScale, value);
   }
   parse.options.picture.scale = static_cast<uint8_t>(value[0] - '0');
   return {};
 }
 
-std::string setFont(Parse& parse, std::string_view value) {
+ViewError setFont(Parse& parse, std::string_view value) {
   parse.options.picture.font = pictureFontNamed(value);
   if (parse.options.picture.font != nullptr) return {};
-  return "--font takes " + pictureFontNames() + ", not '" + std::string(value) + "'";
+  return refusedValue(ViewErrorKind::badFont, value);
 }
 
-std::string setHelp(Parse& parse, std::string_view) {
+ViewError setHelp(Parse& parse, std::string_view) {
   parse.options.help = true;
   return {};
 }
 
-std::string setVersion(Parse& parse, std::string_view) {
+ViewError setVersion(Parse& parse, std::string_view) {
   parse.options.version = true;
   return {};
 }
 
-std::string setLines(Parse& parse, std::string_view value) {
+ViewError setLines(Parse& parse, std::string_view value) {
   LineRange range;
-  std::string error = readLineRange(value, range);
+  ViewError error = readLineRange(value, range);
   parse.options.lines = range;
   return error;
 }
@@ -219,46 +212,26 @@ struct Option {
   std::array<std::string_view, 2> names;  // the second may be empty
   Value value;
   Setter set;
-  // Why the option given alone is refused (its value missing).
-  std::string_view missing;
 };
 
 constexpr std::array<Option, 17> kOptions = {{
-    {{"--ansi", ""}, Value::none, setFormOf<Form::ansi>, ""},
-    {{"--html", ""}, Value::none, setFormOf<Form::html>, ""},
-    {{"--png", ""}, Value::none, setFormOf<Form::png>, ""},
-    {{"--text", ""}, Value::none, setFormOf<Form::text>, ""},
-    {{"-o", ""}, Value::nextOrJoined, setOutput, "-o needs a file name"},
-    {{"--colour", "--color"},
-     Value::nextOrEquals,
-     setColour,
-     "--colour takes a value: --colour=auto, --colour=always or --colour=never"},
-    {{"--from", ""},
-     Value::nextOrEquals,
-     setFrom,
-     "--from needs the input's kind (see kstnview --help)"},
-    {{"--to", ""},
-     Value::nextOrEquals,
-     setTo,
-     "--to needs the output's kind (see kstnview --help)"},
-    {{"--no-pager", ""}, Value::none, setNoPager, ""},
-    {{"--title", ""}, Value::nextOrEquals, setTitle, "--title needs a text"},
-    {{"--lines", ""},
-     Value::nextOrEquals,
-     setLines,
-     "--lines needs a range: --lines FIRST-LAST or --lines FIRST-"},
-    {{"--cell-width", ""},
-     Value::nextOrEquals,
-     setCellWidth,
-     "--cell-width needs a width: --cell-width 8 or --cell-width 9"},
-    {{"--dos-aspect", ""}, Value::none, setDosAspect, ""},
-    {{"--scale", ""}, Value::nextOrEquals, setScale, "--scale needs a factor, 1 to 4"},
-    {{"--font", ""},
-     Value::nextOrEquals,
-     setFont,
-     "--font needs a font's name (see kstnview --help)"},
-    {{"--help", "-h"}, Value::none, setHelp, ""},
-    {{"--version", "-V"}, Value::none, setVersion, ""},
+    {{"--ansi", ""}, Value::none, setFormOf<Form::ansi>},
+    {{"--html", ""}, Value::none, setFormOf<Form::html>},
+    {{"--png", ""}, Value::none, setFormOf<Form::png>},
+    {{"--text", ""}, Value::none, setFormOf<Form::text>},
+    {{"-o", ""}, Value::nextOrJoined, setOutput},
+    {{"--colour", "--color"}, Value::nextOrEquals, setColour},
+    {{"--from", ""}, Value::nextOrEquals, setFrom},
+    {{"--to", ""}, Value::nextOrEquals, setTo},
+    {{"--no-pager", ""}, Value::none, setNoPager},
+    {{"--title", ""}, Value::nextOrEquals, setTitle},
+    {{"--lines", ""}, Value::nextOrEquals, setLines},
+    {{"--cell-width", ""}, Value::nextOrEquals, setCellWidth},
+    {{"--dos-aspect", ""}, Value::none, setDosAspect},
+    {{"--scale", ""}, Value::nextOrEquals, setScale},
+    {{"--font", ""}, Value::nextOrEquals, setFont},
+    {{"--help", "-h"}, Value::none, setHelp},
+    {{"--version", "-V"}, Value::none, setVersion},
 }};
 
 // The option `argument` is, and the value it carries in itself (after "="
@@ -299,9 +272,9 @@ ParsedArguments parseArguments(const std::vector<std::string>& arguments) {
   bool onlyFiles = false;
   // Past a refused argument the rest is still read, only for --help and
   // --version, which answer whatever else was given.
-  std::string firstError;
-  const auto refuse = [&firstError](std::string error) {
-    if (firstError.empty()) firstError = std::move(error);
+  ViewError firstError;
+  const auto refuse = [&firstError](ViewError error) {
+    if (!firstError.failed()) firstError = std::move(error);
   };
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
@@ -311,7 +284,9 @@ ParsedArguments parseArguments(const std::vector<std::string>& arguments) {
     }
     if (onlyFiles || argument == "-" || !startsWith(argument, "-")) {
       if (options.input) {
-        refuse("only one FILE may be given ('" + *options.input + "' and '" + argument + "')");
+        ViewError error = refusedValue(ViewErrorKind::twoInputs, *options.input);
+        error.other = argument;
+        refuse(std::move(error));
       } else {
         options.input = argument;
       }
@@ -319,7 +294,7 @@ ParsedArguments parseArguments(const std::vector<std::string>& arguments) {
     }
     const Match match = findOption(argument);
     if (match.option == nullptr) {
-      refuse("unknown option '" + argument + "' (see kstnview --help)");
+      refuse(refusedValue(ViewErrorKind::unknownOption, argument));
       continue;
     }
     const Option& option = *match.option;
@@ -328,7 +303,9 @@ ParsedArguments parseArguments(const std::vector<std::string>& arguments) {
       value = *match.joinedValue;
     } else if (option.value != Value::none) {
       if (i + 1 >= arguments.size()) {
-        refuse(std::string(option.missing));
+        ViewError error(ViewErrorKind::missingValue);
+        error.option = std::string(option.names[0]);
+        refuse(std::move(error));
         continue;
       }
       value = arguments[++i];
@@ -338,13 +315,13 @@ ParsedArguments parseArguments(const std::vector<std::string>& arguments) {
   parsed.options = std::move(parse.options);
   if (parsed.options.help || parsed.options.version) return parsed;
   parsed.error = std::move(firstError);
-  if (!parsed.error.empty()) return parsed;
+  if (parsed.error.failed()) return parsed;
   ViewerOptions& result = parsed.options;
   if (parse.form) result.form = *parse.form;
   if (result.output && result.output->empty()) {
-    parsed.error = "-o needs a file name";
+    parsed.error = ViewError(ViewErrorKind::emptyOutput);
   } else if (result.form == Form::png && !pngAvailable()) {
-    parsed.error = "--png is not available: this kstnview was built without libansilove";
+    parsed.error = ViewError(ViewErrorKind::pngUnavailable);
   }
   if (result.output == "-") result.output.reset();  // -o - is standard output
   return parsed;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "viewer/picture_options.h"
+#include "viewer/platform/view_error.h"
 
 namespace kstn::view {
 
@@ -46,7 +47,7 @@ struct ViewerOptions {
 
 struct ParsedArguments {
   ViewerOptions options;
-  std::string error;  // empty when the command line is usable
+  ViewError error;  // none when the command line is usable
 };
 
 // Reads the arguments after the program name, as getopt does: the argument

@@ -34,16 +34,16 @@ Paging showThroughPager(const std::string& pager, std::string_view bytes) {
   (void)platform::writeAllToStandardOutput(bytes);
   const platform::PagerEnd end = platform::finishPager();
   Paging paging{true, {}};
-  const std::string named = "pager '" + pager + "' ";
-  const std::string number = std::to_string(end.number);
   switch (end.how) {
     case platform::PagerEnd::How::exited:
-      if (end.number != 0) paging.failure = named + "exited with status " + number;
+      if (end.number != 0) paging.failure = ViewError(ViewErrorKind::pagerExited);
       break;
     case platform::PagerEnd::How::signalled:
-      paging.failure = named + "was ended by signal " + number;
+      paging.failure = ViewError(ViewErrorKind::pagerSignalled);
       break;
   }
+  paging.failure.value = pager;
+  paging.failure.number = end.number;
   return paging;
 }
 

@@ -24,10 +24,10 @@ struct Paging {
   // caller prints the bytes itself.
   bool started = false;
   // Why the run fails although the bytes went to the pager, for a pager
-  // that ended with a status but 0 or by a signal: "pager 'false' exited
-  // with status 1", "pager 'less' was ended by signal 9". Empty when it
+  // that ended with a status but 0 or by a signal ("pager 'false' exited
+  // with status 1", "pager 'less' was ended by signal 9"). None when it
   // ended with 0, quitting before the end included.
-  std::string failure;
+  ViewError failure;
 };
 
 // Shows `bytes` through `pager`. LESS=FRX and LESSCHARSET=utf-8 are set

@@ -42,30 +42,34 @@ uint32_t mostPictureRows(uint16_t columns, const PictureOptions& picture) {
   return static_cast<uint32_t>(rows);
 }
 
-std::string pictureRefusal(const DisplayFile& file, uint32_t firstLine,
-                           const PictureOptions& picture) {
-  if (!hasCharacters(file)) return "no text to draw";
+ViewError pictureRefusal(const DisplayFile& file, uint32_t firstLine,
+                         const PictureOptions& picture) {
+  if (!hasCharacters(file)) return ViewError(ViewErrorKind::noTextToDraw);
   const uint16_t columns = pictureColumns(file);
   if (!pictureWidthFits(columns)) {
-    return std::to_string(columns) + " columns wide: a picture is at most " +
-           std::to_string(kPictureColumns) + " columns wide";
+    ViewError error(ViewErrorKind::pictureTooWide);
+    error.amount = columns;
+    error.limit = kPictureColumns;
+    return error;
   }
   const uint64_t rows = screenRows(file, columns);
   const uint32_t mostRows = mostPictureRows(columns, picture);
   if (rows <= mostRows) return {};
   // A part chosen with --lines helps only when no line is too tall by
   // itself.
-  std::string most = "a picture is at most " + std::to_string(mostRows) + " rows of text";
-  if (mostRows != kPictureRows) most += " so drawn";
+  ViewError error(ViewErrorKind::pictureTooTall);
+  error.amount = rows;
+  error.limit = mostRows;
   for (std::size_t i = 0; i < file.lines.size(); ++i) {
     const uint64_t alone = lineRows(file.lines[i], columns);
     if (alone > mostRows) {
-      return "line " + std::to_string(firstLine + i) + " alone is " + std::to_string(alone) +
-             " rows tall: " + most + ", and no --lines range can draw it";
+      error.kind = ViewErrorKind::lineTooTall;
+      error.number = firstLine + i;
+      error.amount = alone;
+      break;
     }
   }
-  return std::to_string(rows) + " rows tall: " + most +
-         "; draw a part of it with --lines FIRST-LAST";
+  return error;
 }
 
 }  // namespace kstn::view

@@ -39,8 +39,10 @@ static_assert(ANSILOVE_FONT_CP437 == 1 && ANSILOVE_FONT_CP437_80x50 == 2 &&
               ANSILOVE_FONT_TOPAZ_PLUS == 35 && ANSILOVE_FONT_TOPAZ500 == 36 &&
               ANSILOVE_FONT_TOPAZ500_PLUS == 37);
 
-std::string widthError() {
-  return "a picture is 1 to " + std::to_string(kPictureColumns) + " columns wide";
+ViewError widthError() {
+  ViewError error(ViewErrorKind::pictureWidth);
+  error.limit = kPictureColumns;
+  return error;
 }
 
 // Draws `ansi` with the library, whole.
@@ -49,7 +51,7 @@ PngResult drawAnsi(std::string& ansi, const PictureDrawing& drawing) {
   ansilove_ctx context{};
   ansilove_options options{};
   if (ansilove_init(&context, &options) != 0) {
-    result.error = "the picture library could not start";
+    result.error = ViewError(ViewErrorKind::pictureLibraryDown);
     return result;
   }
   // The library takes the width as a 16-bit signed number; within the
@@ -71,9 +73,10 @@ PngResult drawAnsi(std::string& ansi, const PictureDrawing& drawing) {
   context.length = ansi.size();
   context.maplen = 0;
   if (ansilove_ansi(&context, &options) != 0) {
-    result.error = ansilove_error(&context);
+    result.error = ViewError(ViewErrorKind::pictureLibrarySaid);
+    result.error.value = ansilove_error(&context);
   } else if (context.png.buffer == nullptr || context.png.length <= 0) {
-    result.error = "the picture library drew nothing";
+    result.error = ViewError(ViewErrorKind::pictureDrewNothing);
   } else {
     result.bytes.assign(reinterpret_cast<const char*>(context.png.buffer),
                         static_cast<std::size_t>(context.png.length));
@@ -136,7 +139,8 @@ DisplayFile bandScreen(const DisplayFile& file, uint16_t columns, BandStart star
 // A band drawn: its format and its own rows of pixels compressed, or why
 // it could not be drawn.
 struct DrawnBand {
-  PngRows rows;  // the format and the error; the pixels are compressed
+  PngRows rows;  // the format; the pixels are compressed
+  ViewError error;
   CompressedRows piece;
   uint32_t cellHeight = 0;
   bool outOfMemory = false;
@@ -149,8 +153,8 @@ DrawnBand drawBand(const DisplayFile& file, const PictureDrawing& options, BandS
   try {
     std::string ansi = ansiForm(bandScreen(file, options.columns, start, rows), {}, {});
     PngResult drawn = drawAnsi(ansi, options);
-    if (!drawn.error.empty()) {
-      band.rows.error = std::move(drawn.error);
+    if (drawn.error.failed()) {
+      band.error = std::move(drawn.error);
       return band;
     }
     std::string().swap(ansi);
@@ -159,11 +163,16 @@ DrawnBand drawBand(const DisplayFile& file, const PictureDrawing& options, BandS
     band.outOfMemory = true;
     return band;
   }
-  if (!band.rows.error.empty()) return band;
+  if (!band.rows.error.empty()) {
+    band.error = ViewError(ViewErrorKind::pictureUnreadable);
+    band.error.value = std::move(band.rows.error);
+    return band;
+  }
   PngFormat& format = band.rows.format;
   if (format.height % (rows + 1) != 0) {
-    band.rows.error = "the picture library drew a band " + std::to_string(format.height) +
-                      " pixels tall for " + std::to_string(rows + 1) + " rows";
+    band.error = ViewError(ViewErrorKind::pictureBandHeight);
+    band.error.amount = format.height;
+    band.error.number = rows + 1;
     return band;
   }
   band.cellHeight = format.height / (rows + 1);
@@ -291,7 +300,7 @@ PngResult bandedPngForm(const DisplayFile& file, const PictureDrawing& options,
                         const BandPlan& plan) {
   if (!pictureWidthFits(options.columns)) return PngResult{{}, widthError()};
   const uint64_t rows = screenRows(file, options.columns);
-  if (rows == 0 || plan.rows == 0) return PngResult{{}, "no text to draw"};
+  if (rows == 0 || plan.rows == 0) return PngResult{{}, ViewError(ViewErrorKind::noTextToDraw)};
   const std::vector<BandStart> starts = bandStarts(file, options.columns, rows, plan.rows);
   const auto drawOne = [&](std::size_t band) {
     const auto bandRows =
@@ -319,7 +328,7 @@ PngResult bandedPngForm(const DisplayFile& file, const PictureDrawing& options,
     for (std::size_t band = 0; band < starts.size(); ++band) {
       DrawnBand drawn = drawing ? queue.take() : drawOne(band);
       if (drawn.outOfMemory) throw std::bad_alloc();
-      if (!drawn.rows.error.empty()) return PngResult{{}, std::move(drawn.rows.error)};
+      if (drawn.error.failed()) return PngResult{{}, std::move(drawn.error)};
       if (band == 0) {
         first = drawn.rows.format;
         cellHeight = drawn.cellHeight;
@@ -330,7 +339,7 @@ PngResult bandedPngForm(const DisplayFile& file, const PictureDrawing& options,
         const std::size_t piece = drawn.piece.deflated.size() + 64;
         stream.reserve(std::min(piece * starts.size() / 8 * 9 + 4096, std::size_t{64} << 20));
       } else if (!sameFormat(drawn, first, cellHeight)) {
-        return PngResult{{}, "the picture library drew the bands of a picture unlike each other"};
+        return PngResult{{}, ViewError(ViewErrorKind::pictureBandsUnlike)};
       }
       stream.append(drawn.piece);
     }

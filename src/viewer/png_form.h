@@ -42,12 +42,12 @@ uint32_t mostPictureRows(uint16_t columns, const PictureOptions& picture);
 // library, which would otherwise print its own warnings and draw nothing.
 // Example: a listing of 70,000 short lines gives "70000 rows tall: a picture
 // is at most 62500 rows of text; draw a part of it with --lines FIRST-LAST".
-std::string pictureRefusal(const DisplayFile& file, uint32_t firstLine,
-                           const PictureOptions& picture = {});
+ViewError pictureRefusal(const DisplayFile& file, uint32_t firstLine,
+                         const PictureOptions& picture = {});
 
 struct PngResult {
   std::string bytes;  // the PNG file
-  std::string error;  // empty when drawn
+  ViewError error;    // none when drawn
 };
 
 // How a picture is drawn: its width, whether a bright background is drawn

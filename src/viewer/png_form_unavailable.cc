@@ -7,7 +7,7 @@ bool pngAvailable() { return false; }
 
 namespace {
 
-PngResult unavailable() { return PngResult{{}, "this kstnview was built without libansilove"}; }
+PngResult unavailable() { return PngResult{{}, ViewError(ViewErrorKind::pictureUnavailable)}; }
 
 }  // namespace
 

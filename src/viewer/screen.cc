@@ -15,13 +15,8 @@ constexpr uint16_t kTabStop = 8;
 // past the last row a file may have.
 Line* rowAt(Screen& screen, std::size_t row) {
   if (row >= screen.mostRows) {
-    // Appended to one string: g++ 12 for mingw and 32-bit ARM sees an
-    // overlap that cannot happen (-Wrestrict) in "text" + std::to_string(...).
-    screen.refusal = "it writes below line ";
-    screen.refusal += std::to_string(screen.mostRows);
-    screen.refusal += screen.mostRows == kMostLines
-                          ? ", the most lines a display file may have"
-                          : ", more lines than a file of its size may draw";
+    screen.error = ViewError(ViewErrorKind::writesBelow);
+    screen.error.limit = screen.mostRows;
     return nullptr;
   }
   std::vector<Line>& lines = screen.file.lines;
@@ -96,14 +91,14 @@ void clearScreen(Screen& screen, const Cell& blank) {
   screen.column = 0;
   if (blank == Cell{}) return;
   const std::size_t last = screen.file.columns - std::size_t{1};
-  for (std::size_t row = 0; row < kScreenRows && screen.refusal.empty(); ++row) {
+  for (std::size_t row = 0; row < kScreenRows && !screen.error.failed(); ++row) {
     erase(screen, row, 0, last, blank);
   }
 }
 
 ReadResult finishScreen(Screen& screen) {
   ReadResult result;
-  result.refusal = std::move(screen.refusal);
+  result.error = std::move(screen.error);
   std::vector<Line>& lines = screen.file.lines;
   while (!lines.empty() && lines.back().empty()) lines.pop_back();
   screen.file.cursorMoved = screen.moved;

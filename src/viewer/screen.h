@@ -34,7 +34,7 @@ struct Screen {
   // (over cells already there, past cells skipped, above): drawn by cursor
   // moves, not in the text's order.
   bool moved = false;
-  std::string refusal;
+  ViewError error;  // a row past mostRows: the file is refused
 };
 
 // Takes the SAUCE record off `bytes`, cuts them at the first Ctrl-Z and

@@ -11,6 +11,7 @@
 #include "viewer/board_forms.h"
 #include "viewer/html_form.h"
 #include "viewer/input_kinds.h"
+#include "viewer/messages.h"
 #include "viewer/pager_choice.h"
 #include "viewer/platform/pager.h"
 #include "viewer/platform/view_files.h"
@@ -55,20 +56,31 @@ std::string outputOnInput(const ViewerOptions& options, const platform::ViewInpu
   return same ? "standard output" : std::string();
 }
 
-// Writes `text` to standard output: --help and --version.
-int answer(const std::string& text) {
-  const platform::Failure failure = platform::writeAllToStandardOutput(text);
-  return failure.error == 0 ? 0 : fail("standard output", failure);
+// A failure, with what its message names: the input, OUT, "standard
+// output", or nothing.
+struct Failed {
+  ViewError error;
+  std::string what;
+  bool failed() const { return error.failed(); }
+};
+
+Failed writingStandardOutput(const platform::Failure& failure) {
+  return {ViewError(failure), "standard output"};
 }
 
-// The input read, as cells, or the status of the failure already told;
-// the input stays open until the output is in place, so that the
-// replacement can tell it apart from the file it displaces.
+// Writes `text` to standard output: --help and --version.
+Failed answer(const std::string& text) {
+  return writingStandardOutput(platform::writeAllToStandardOutput(text));
+}
+
+// The input read, as cells, or why not; the input stays open until the
+// output is in place, so that the replacement can tell it apart from the
+// file it displaces.
 struct ReadInput {
   DisplayFile file;
   base::CalendarDate modified;
   platform::ViewInput opened;
-  int status = 0;
+  Failed failed;
 };
 
 ReadInput readInput(const ViewerOptions& options, const std::string& inputName) {
@@ -76,15 +88,15 @@ ReadInput readInput(const ViewerOptions& options, const std::string& inputName) 
   read.opened = options.input && *options.input != "-" ? platform::openInput(*options.input)
                                                        : platform::standardInput();
   const platform::ViewInput& input = read.opened;
-  if (input.failure.failed()) {
-    read.status = fail(inputName, input.failure);
+  if (input.error.failed()) {
+    read.failed = {input.error, inputName};
     return read;
   }
   // Writing the input would destroy it (the rename of -o breaks a hard
   // link, but that is the input named as the output all the same). Told
   // before anything is read, so that a pipe that is both is not waited on.
   if (const std::string clash = outputOnInput(options, input); !clash.empty()) {
-    read.status = fail(clash, kOutputIsInput);
+    read.failed = {ViewError(ViewErrorKind::isInput), clash};
     return read;
   }
   std::string bytes;
@@ -92,20 +104,17 @@ ReadInput readInput(const ViewerOptions& options, const std::string& inputName) 
   // read to its end.
   const platform::Failure unread = platform::readInput(input, bytes, kMostInputBytes + 1);
   if (unread.error != 0) {
-    read.status = fail(inputName, unread);
+    read.failed = {ViewError(unread), inputName};
   } else if (bytes.size() > kMostInputBytes) {
-    // Appended to one string: g++ 12 on 32-bit ARM sees an overlap that
-    // cannot happen (-Wrestrict) in "text" + std::to_string(...).
-    std::string tooLarge = "larger than ";
-    tooLarge += std::to_string(kMostInputBytes >> 20);
-    tooLarge += " MiB, too big for a display file";
-    read.status = fail(inputName, tooLarge);
+    ViewError tooLarge(ViewErrorKind::inputTooLarge);
+    tooLarge.limit = kMostInputBytes;
+    read.failed = {tooLarge, inputName};
   } else {
     const std::string_view fileName =
         options.input && *options.input != "-" ? std::string_view(*options.input) : "";
     ReadResult result = chooseInputKind(options.from, fileName, bytes).read(bytes);
-    if (!result.refusal.empty()) {
-      read.status = fail(inputName, result.refusal);
+    if (result.error.failed()) {
+      read.failed = {std::move(result.error), inputName};
     } else {
       read.file = std::move(result.file);
       read.modified = input.modified;
@@ -114,90 +123,85 @@ ReadInput readInput(const ViewerOptions& options, const std::string& inputName) 
   return read;
 }
 
-// The output in the chosen form, or the status of the failure already told.
+// The output in the chosen form, or why it cannot be made.
 struct Made {
   std::string bytes;
-  int status = 0;
+  ViewError error;
 };
 
 Made makeForm(const ViewerOptions& options, DisplayFile& file, const Titles& title,
-              const base::CalendarDate& modified, const std::string& inputName) {
+              const base::CalendarDate& modified) {
   switch (options.form) {
     case Form::terminal:
-      return {terminalForm(file, colourWanted(options))};
+      return {terminalForm(file, colourWanted(options)), {}};
     case Form::text:
-      return {textForm(file)};
+      return {textForm(file), {}};
     case Form::ansi:
-      return {ansiForm(file, title.cp437, modified, options.picture)};
+      return {ansiForm(file, title.cp437, modified, options.picture), {}};
     case Form::html:
-      return {htmlForm(file, title.utf8)};
+      return {htmlForm(file, title.utf8), {}};
     case Form::board:
       if (file.cursorMoved) {
-        std::string refusal = "it is drawn with cursor moves, which --to ";
-        refusal += options.to->name;
-        refusal += " cannot write: write it with --ansi";
-        return {{}, fail(inputName, refusal)};
+        ViewError refusal(ViewErrorKind::cursorMovesForBoard);
+        refusal.value = options.to->name;
+        return {{}, refusal};
       }
-      return {boardForm(file, options.to->dialect)};
+      return {boardForm(file, options.to->dialect), {}};
     case Form::png:
       break;
   }
-  const std::string refusal =
+  ViewError refusal =
       pictureRefusal(file, options.lines ? options.lines->first : uint32_t{1}, options.picture);
-  if (!refusal.empty()) return {{}, fail(inputName, refusal)};
+  if (refusal.failed()) return {{}, std::move(refusal)};
   PictureDrawing drawing;
   drawing.columns = file.columns;
   drawing.iceColours = usesIceColours(file);
   drawing.picture = options.picture;
   PngResult drawn = pictureForm(file, drawing, title.cp437, modified);
-  if (!drawn.error.empty()) return {{}, fail(inputName, drawn.error)};
-  return {std::move(drawn.bytes)};
+  return {std::move(drawn.bytes), std::move(drawn.error)};
 }
 
 // Puts the output where it goes: OUT, the pager, or standard output.
-int deliver(const ViewerOptions& options, const std::string& bytes, const platform::File& input) {
-  if (options.output) {
-    const platform::ViewFailure failure = platform::replaceFile(*options.output, bytes, input);
-    return failure.failed() ? fail(*options.output, failure) : 0;
-  }
+Failed deliver(const ViewerOptions& options, const std::string& bytes,
+               const platform::File& input) {
+  if (options.output)
+    return {platform::replaceFile(*options.output, bytes, input), *options.output};
   if (const std::optional<std::string> pager = pagerFor(options)) {
-    const Paging paging = showThroughPager(*pager, bytes);
-    if (paging.started) return paging.failure.empty() ? 0 : fail("", paging.failure);
+    Paging paging = showThroughPager(*pager, bytes);
+    if (paging.started) return {std::move(paging.failure), {}};
   }
-  const platform::Failure failure = platform::writeAllToStandardOutput(bytes);
-  return failure.error == 0 ? 0 : fail("standard output", failure);
+  return writingStandardOutput(platform::writeAllToStandardOutput(bytes));
 }
 
 // The run; `inputName` is set as soon as the input is known, so that
 // running out of memory later can name it.
-int runViewerNaming(const std::vector<std::string>& arguments, std::string& inputName) {
-  const ParsedArguments parsed = parseArguments(arguments);
-  if (!parsed.error.empty()) return fail("", parsed.error);
+Failed runViewerNaming(const std::vector<std::string>& arguments, std::string& inputName) {
+  ParsedArguments parsed = parseArguments(arguments);
+  if (parsed.error.failed()) return {std::move(parsed.error), {}};
   const ViewerOptions& options = parsed.options;
   if (options.help) return answer(helpText());
   if (options.version)
     return answer(std::string(kProgram) + " " + std::string(base::kVersion) + "\n");
   if (options.form == Form::png && (options.output ? platform::namesTerminal(*options.output)
                                                    : platform::standardOutputIsTerminal())) {
-    return fail("",
-                "--png writes a picture, not to a terminal: give -o OUT.png or redirect "
-                "standard output");
+    return {ViewError(ViewErrorKind::pngToTerminal), {}};
   }
 
   inputName = options.input && *options.input != "-" ? *options.input : "standard input";
   ReadInput read = readInput(options, inputName);
-  if (read.status != 0) return read.status;
+  if (read.failed.failed()) return std::move(read.failed);
   DisplayFile& file = read.file;
   // The title comes from the whole file; everything else from the lines
   // chosen.
   const Titles title = chooseTitles(options.title, file);
   if (options.lines && !keepLines(file, options.lines->first, options.lines->last)) {
-    return fail(inputName, "--lines " + rangeText(*options.lines) +
-                               " starts past the end: it has " + std::to_string(file.lines.size()) +
-                               " lines");
+    ViewError pastEnd(ViewErrorKind::linesPastEnd);
+    pastEnd.value = rangeText(*options.lines);
+    pastEnd.number = file.lines.size();
+    return {std::move(pastEnd), inputName};
   }
-  const Made made = makeForm(options, file, title, read.modified, inputName);
-  if (made.status != 0) return made.status;
+  Made made = makeForm(options, file, title, read.modified);
+  if (made.error.failed()) return {std::move(made.error), inputName};
   return deliver(options, made.bytes, read.opened.file);
 }
 
@@ -211,7 +215,8 @@ int runViewer(const std::vector<std::string>& arguments) {
   platform::failWritesPastSizeLimit();
   std::string inputName;
   try {
-    return runViewerNaming(arguments, inputName);
+    const Failed failed = runViewerNaming(arguments, inputName);
+    return failed.failed() ? fail(failed.what, failed.error) : 0;
   } catch (const std::bad_alloc&) {
     // Everything the run held has been freed on the way here. No output
     // file is open: the bytes are made in full before one is created.

@@ -9,6 +9,7 @@
 
 #include "viewer/ansi_form.h"
 #include "viewer/html_form.h"
+#include "viewer/messages.h"
 #include "viewer/sauce.h"
 #include "viewer/terminal_form.h"
 
@@ -125,7 +126,7 @@ TEST(AnsiReader, CursorMovesAndControlsPlaceTheCharacters) {
   for (const TextCase& row : cases) {
     SCOPED_TRACE(row.why);
     const view::ReadResult read = readAnsiFile(row.input);
-    EXPECT_EQ(read.refusal, "");
+    EXPECT_EQ(view::describe(read.error), "");
     EXPECT_EQ(textOf(read.file), row.rows);
     EXPECT_EQ(read.file.columns, 80);
   }
@@ -134,7 +135,7 @@ TEST(AnsiReader, CursorMovesAndControlsPlaceTheCharacters) {
 TEST(AnsiReader, TheSauceRecordGivesTheWidthAndEndsTheText) {
   const std::string wide(160, 'w');
   const view::ReadResult read = readAnsiFile(wide + "Z" + E + "1;999HY" + sauceEnd(160, false));
-  EXPECT_EQ(read.refusal, "");
+  EXPECT_EQ(view::describe(read.error), "");
   EXPECT_EQ(read.file.columns, 160);
   EXPECT_EQ(read.file.sauceTitle, "Art");
   EXPECT_EQ(textOf(read.file), (std::vector<std::string>{wide.substr(0, 159) + "Y", "Z"}));
@@ -220,16 +221,18 @@ TEST(AnsiReader, BoundsOnWhatAFileCanAskFor) {
   // A move far down writes nothing and costs nothing; writing there is
   // refused in one line.
   const view::ReadResult moved = readAnsiFile("A" + E + "65535B" + E + "65535B" + E + "HZ");
-  EXPECT_EQ(moved.refusal, "");
+  EXPECT_EQ(view::describe(moved.error), "");
   EXPECT_EQ(textOf(moved.file), std::vector<std::string>{"Z"});
 
   // A file draws at most 16 rows a byte and a screen more: ten bytes
   // cannot make millions of empty lines.
-  EXPECT_EQ(readAnsiFile("A" + E + "65535BZ").refusal,
+  EXPECT_EQ(view::describe(readAnsiFile("A" + E + "65535BZ").error),
             "it writes below line 185, more lines than a file of its size may draw");
-  EXPECT_EQ(readAnsiFile("A" + E + "99BZ").refusal, "") << "99 rows in 7 bytes and a screen";
-  EXPECT_EQ(readAnsiFile("A" + E + "152BZ").refusal, "") << "8 bytes: the last of 153 rows";
-  EXPECT_EQ(readAnsiFile("A" + E + "153BZ").refusal,
+  EXPECT_EQ(view::describe(readAnsiFile("A" + E + "99BZ").error), "")
+      << "99 rows in 7 bytes and a screen";
+  EXPECT_EQ(view::describe(readAnsiFile("A" + E + "152BZ").error), "")
+      << "8 bytes: the last of 153 rows";
+  EXPECT_EQ(view::describe(readAnsiFile("A" + E + "153BZ").error),
             "it writes below line 153, more lines than a file of its size may draw");
 
   // However long the file, no more than the most lines a display file may
@@ -238,10 +241,10 @@ TEST(AnsiReader, BoundsOnWhatAFileCanAskFor) {
   for (std::size_t rows = 0; rows <= view::kMostLines; rows += 65535) farDown += E + "65535B";
   for (std::size_t bytes = 0; bytes < view::kMostLines / 16; bytes += 4) farDown += E + "0m";
   const view::ReadResult refused = readAnsiFile(farDown + "Z");
-  EXPECT_EQ(refused.refusal,
+  EXPECT_EQ(view::describe(refused.error),
             "it writes below line 33554432, the most lines a display file may have");
   // Back up from there the file is read.
-  EXPECT_EQ(readAnsiFile(farDown + E + "1;1HZ").refusal, "");
+  EXPECT_EQ(view::describe(readAnsiFile(farDown + E + "1;1HZ").error), "");
 
   // Numbers saturate at 65535, and past the 16th are not read.
   EXPECT_EQ(textOf(readAnsiFile(E + "99999999999999999999CZ").file),

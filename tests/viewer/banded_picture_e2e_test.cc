@@ -16,6 +16,7 @@
 #include "support/view_run.h"
 #include "viewer/ansi_form.h"
 #include "viewer/display_file.h"
+#include "viewer/messages.h"
 #include "viewer/pipe_reader.h"
 #include "viewer/png_form.h"
 
@@ -82,9 +83,9 @@ std::string boxLines(std::size_t count) {
 void expectSamePicture(const view::DisplayFile& file, const view::PictureDrawing& options,
                        const view::BandPlan& plan) {
   const view::PngResult whole = view::pngForm(view::ansiForm(file, "Title", {}), options);
-  ASSERT_EQ(whole.error, "");
+  ASSERT_EQ(view::describe(whole.error), "");
   const view::PngResult banded = view::bandedPngForm(file, options, plan);
-  ASSERT_EQ(banded.error, "");
+  ASSERT_EQ(view::describe(banded.error), "");
   const RgbImage expected = decodePng(whole.bytes);
   const RgbImage actual = decodePng(banded.bytes);
   ASSERT_EQ(expected.error, "");

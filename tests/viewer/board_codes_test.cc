@@ -11,6 +11,7 @@
 #include "viewer/board_forms.h"
 #include "viewer/board_readers.h"
 #include "viewer/input_kinds.h"
+#include "viewer/messages.h"
 #include "viewer/pipe_reader.h"
 #include "viewer/sauce.h"
 
@@ -42,7 +43,7 @@ void expectCells(std::string_view dialect, const std::vector<CodeCase>& cases) {
   for (const CodeCase& row : cases) {
     SCOPED_TRACE(std::string(dialect) + ": " + row.why);
     const view::ReadResult read = kind(dialect).read(row.bytes);
-    EXPECT_EQ(read.refusal, "");
+    EXPECT_EQ(view::describe(read.error), "");
     EXPECT_EQ(describe(read.file.lines), describe(row.expected));
   }
 }
@@ -201,7 +202,7 @@ TEST(BoardCodes, EveryDialectWrittenReadsBackAsTheSameCells) {
                                     ? view::ansiForm(file, "Menu", {1996, 3, 15})
                                     : view::boardForm(file, to.dialect);
     const view::ReadResult back = to.read(written);
-    EXPECT_EQ(back.refusal, "");
+    EXPECT_EQ(view::describe(back.error), "");
     EXPECT_EQ(describe(back.file.lines), describe(file.lines));
     EXPECT_FALSE(back.file.cursorMoved);
     // Chosen by its content too, where the file begins with a code.
@@ -290,7 +291,7 @@ TEST(BoardCodes, RowsAreBoundedByTheFilesSize) {
     std::string bytes;
     for (int i = 0; i < 1000; ++i) bytes += row.down;
     const view::ReadResult deep = kind(row.kind).read(bytes + "x");
-    EXPECT_EQ(deep.refusal, "");
+    EXPECT_EQ(view::describe(deep.error), "");
     EXPECT_EQ(deep.file.lines.size(), 1001u);
   }
   // A Ctrl-A move right stops at the last column.

@@ -11,6 +11,7 @@
 
 #include "support/temp_dir.h"
 #include "support/view_run.h"
+#include "viewer/messages.h"
 
 namespace kstn::test {
 namespace {
@@ -52,14 +53,14 @@ TEST(ViewerArguments, RefusedCommandLines) {
   };
   for (const RefusedCase& row : cases) {
     SCOPED_TRACE(row.why);
-    EXPECT_EQ(view::parseArguments(row.arguments).error, row.error);
+    EXPECT_EQ(view::describe(view::parseArguments(row.arguments).error), row.error);
   }
 }
 
 TEST(ViewerArguments, AcceptedCommandLines) {
   const view::ParsedArguments parsed =
       view::parseArguments({"--html", "-oweb.html", "--title=Board", "--color=never", "--", "-f"});
-  ASSERT_EQ(parsed.error, "");
+  ASSERT_FALSE(parsed.error.failed()) << view::describe(parsed.error);
   EXPECT_EQ(parsed.options.form, view::Form::html);
   EXPECT_EQ(parsed.options.output, "web.html");
   EXPECT_EQ(parsed.options.title, "Board");
@@ -149,7 +150,7 @@ TEST(ViewerArguments, EveryOptionInEverySpelling) {
   for (const AcceptedCase& row : cases) {
     SCOPED_TRACE(row.why);
     const view::ParsedArguments parsed = view::parseArguments(row.arguments);
-    EXPECT_EQ(parsed.error, "");
+    EXPECT_FALSE(parsed.error.failed()) << view::describe(parsed.error);
     EXPECT_TRUE(row.holds(parsed.options));
   }
   const std::vector<std::pair<std::vector<std::string>, std::string>> refused = {
@@ -169,7 +170,7 @@ TEST(ViewerArguments, EveryOptionInEverySpelling) {
   };
   for (const auto& [arguments, error] : refused) {
     SCOPED_TRACE(arguments.front());
-    EXPECT_EQ(view::parseArguments(arguments).error, error);
+    EXPECT_EQ(view::describe(view::parseArguments(arguments).error), error);
   }
 }
 
@@ -206,7 +207,7 @@ TEST(LineRange, RefusedRanges) {
   };
   for (const RefusedCase& row : cases) {
     SCOPED_TRACE(row.why);
-    EXPECT_EQ(view::parseArguments(row.arguments).error, row.error);
+    EXPECT_EQ(view::describe(view::parseArguments(row.arguments).error), row.error);
   }
   using view::LineRange;
   EXPECT_EQ(view::parseArguments({"--lines", "999999999-"}).options.lines,

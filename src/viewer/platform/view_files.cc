@@ -29,7 +29,7 @@ auto asPlanned(FileOperation operation, const Call& call) -> decltype(call()) {
 OpenedToView openToView(const std::string& path) {
   if (const auto failure = plannedFailure(FileOperation::open)) {
     OpenedToView opened;
-    opened.failure.failure = *failure;
+    opened.error = *failure;
     return opened;
   }
   return systemOpenToView(path);
@@ -106,16 +106,16 @@ OutputTarget examineOutput(const std::string& path) {
   out.target = facts.target;
   using Kind = OutputFacts::Kind;
   if (facts.kind == Kind::unlookable) {
-    out.failure = ViewFailure{facts.failure};
+    out.error = ViewError{facts.failure};
   } else if (facts.kind == Kind::device) {
     out.kind = OutputTarget::Kind::device;
   } else if (facts.target.empty()) {
-    out.failure = ViewFailure{facts.failure, FileTrouble::linkWithoutName};
+    out.error = ViewError{facts.failure, ViewErrorKind::linkWithoutName};
   } else if (facts.kind == Kind::directory) {
     out.kind = OutputTarget::Kind::directory;
-    out.failure = ViewFailure{facts.failure};
+    out.error = ViewError{facts.failure};
   } else if (!facts.writable) {
-    out.failure = ViewFailure{facts.failure};
+    out.error = ViewError{facts.failure};
   } else {
     out.kind = OutputTarget::Kind::file;
     out.existed = facts.kind == Kind::file;
@@ -131,13 +131,13 @@ OutputTarget examineOutput(const std::string& path) {
 ViewInput openInput(const std::string& path) {
   ViewInput input;
   if (reachesClosedStandardStream(path)) {
-    input.failure.failure = badFile();
+    input.error = badFile();
     return input;
   }
   OpenedToView opened = openToView(path);
   input.file = std::move(opened.file);
   input.modified = opened.modified;
-  input.failure = std::move(opened.failure);
+  input.error = std::move(opened.error);
   return input;
 }
 
@@ -281,16 +281,16 @@ Failure fill(const File& file, const OutputTarget& target, std::string_view byte
 
 // A failure of making, naming or renaming the temporary: the folder's when
 // the folder may not be written in.
-ViewFailure replacementFailure(const Failure& failure, const OutputTarget& target, bool renaming) {
-  ViewFailure refused{failure};
+ViewError replacementFailure(const Failure& failure, const OutputTarget& target, bool renaming) {
+  ViewError refused{failure};
   if (isFolderRefusal(failure, renaming))
     refused.folder = folderShown(target.target, kPathSeparators);
   return refused;
 }
 
 // The replacement refused because its target is the input.
-ViewFailure inputRefusal() {
-  return ViewFailure{Failure{base::kAccessDenied, 0}, FileTrouble::isInput};
+ViewError inputRefusal() {
+  return ViewError{Failure{base::kAccessDenied, 0}, ViewErrorKind::isInput};
 }
 
 bool isInputFile(const Result<File>& opened, const File& input) {
@@ -303,22 +303,22 @@ bool isInputFile(const Result<File>& opened, const File& input) {
 // replaced), or cannot be judged, the two change back. The temporary's name
 // is then removed with what it holds: the old file, as the rename would
 // have removed it, or the new one.
-ViewFailure judgeDisplaced(const std::string& temporary, const OutputTarget& target,
-                           const File& input) {
-  ViewFailure refused;
+ViewError judgeDisplaced(const std::string& temporary, const OutputTarget& target,
+                         const File& input) {
+  ViewError refused;
   {
     const Result<File> displaced = openEntry(temporary);  // closed before its name goes
     if (!displaced.ok()) {
-      refused = ViewFailure{displaced.failure()};
+      refused = ViewError{displaced.failure()};
     } else if (isInputFile(displaced, input)) {
       refused = inputRefusal();
     } else if (isDirectory(temporary)) {
-      refused = ViewFailure{Failure{base::kAccessDenied, 0}, FileTrouble::isDirectory};
+      refused = ViewError{Failure{base::kAccessDenied, 0}, ViewErrorKind::isDirectory};
     }
   }
   if (!refused.failed()) {
     removeName(temporary);
-    return ViewFailure{};
+    return ViewError{};
   }
   if (exchangeNames(temporary, target.target).error != 0 &&
       renameOver(temporary, target.target).error != 0) {
@@ -334,8 +334,8 @@ ViewFailure judgeDisplaced(const std::string& temporary, const OutputTarget& tar
 // judged right before it, the entry itself; and the input's names are
 // counted right before and after it, so that an input renamed into the
 // target's place in between is found out and told.
-ViewFailure renameChecking(const std::string& temporary, const OutputTarget& target,
-                           const File& input) {
+ViewError renameChecking(const std::string& temporary, const OutputTarget& target,
+                         const File& input) {
   if (isInputFile(openEntry(target.target), input)) {
     removeName(temporary);
     return inputRefusal();
@@ -349,14 +349,14 @@ ViewFailure renameChecking(const std::string& temporary, const OutputTarget& tar
     return replacementFailure(renamed, target, true);
   }
   if (nameCount(input) < namesBefore) {
-    return ViewFailure{Failure{base::kAccessDenied, 0}, FileTrouble::inputRenamedHere};
+    return ViewError{Failure{base::kAccessDenied, 0}, ViewErrorKind::inputRenamedHere};
   }
-  return ViewFailure{};
+  return ViewError{};
 }
 
 // The complete, named temporary takes the target's place, unable to
 // replace the input: see replaceFile.
-ViewFailure install(const std::string& temporary, const OutputTarget& target, const File& input) {
+ViewError install(const std::string& temporary, const OutputTarget& target, const File& input) {
   for (int attempt = 0; attempt < kNameTries; ++attempt) {
     const Failure exchanged = exchangeNames(temporary, target.target);
     if (exchanged.error == 0) {
@@ -373,7 +373,7 @@ ViewFailure install(const std::string& temporary, const OutputTarget& target, co
     // No file at the target: the temporary takes its name, unless another
     // took it meanwhile, which is then exchanged.
     const Failure placed = renameIfFree(temporary, target.target);
-    if (placed.error == 0) return ViewFailure{};
+    if (placed.error == 0) return ViewError{};
     if (exchangeRefused(placed)) break;
     if (!nameTaken(placed)) {
       removeName(temporary);
@@ -385,14 +385,14 @@ ViewFailure install(const std::string& temporary, const OutputTarget& target, co
 
 // The way with an unnamed file: it gets a name only once complete, and at
 // once loses it to the rename. None when unnamed files cannot be had here.
-std::optional<ViewFailure> replaceThroughUnnamed(const OutputTarget& target, std::string_view bytes,
-                                                 const File& input) {
+std::optional<ViewError> replaceThroughUnnamed(const OutputTarget& target, std::string_view bytes,
+                                               const File& input) {
   const Unnamed unnamed = createUnnamed(placeOf(target.target).folder);
   if (unnamed.unavailable) return std::nullopt;
   if (unnamed.failure.error != 0) return replacementFailure(unnamed.failure, target, false);
   const File& file = unnamed.file;
   const Failure filled = fill(file, target, bytes);
-  if (filled.error != 0) return ViewFailure{filled};
+  if (filled.error != 0) return ViewError{filled};
   const EndingHeld held;
   std::string temporary;
   bool unavailable = false;
@@ -408,8 +408,8 @@ std::optional<ViewFailure> replaceThroughUnnamed(const OutputTarget& target, std
 
 // A named temporary from the start; the clean-up removes it should the
 // program be ended meanwhile.
-ViewFailure replaceThroughNamed(const OutputTarget& target, std::string_view bytes,
-                                const File& input) {
+ViewError replaceThroughNamed(const OutputTarget& target, std::string_view bytes,
+                              const File& input) {
   std::string temporary;
   File file;
   {
@@ -427,7 +427,7 @@ ViewFailure replaceThroughNamed(const OutputTarget& target, std::string_view byt
   if (failure.error == 0) failure = closed;
   if (failure.error == 0) failure = finishTemporary(temporary, target);
   const EndingHeld held;
-  ViewFailure result{failure};
+  ViewError result{failure};
   if (failure.error != 0) {
     removeName(temporary);
   } else {
@@ -439,16 +439,16 @@ ViewFailure replaceThroughNamed(const OutputTarget& target, std::string_view byt
 
 // Writes a device or a pipe named by the user in place, unless it is the
 // input (a FIFO read and written).
-ViewFailure writeInPlace(const std::string& path, std::string_view bytes, const File& input) {
+ViewError writeInPlace(const std::string& path, std::string_view bytes, const File& input) {
   Result<File> device = openDevice(path);
-  if (!device.ok()) return ViewFailure{device.failure()};
+  if (!device.ok()) return ViewError{device.failure()};
   if (isInputFile(device, input)) return inputRefusal();
   Failure failure = writeShown(device.value(), bytes);
   const Failure closed = close(device.value());
   // The first failure is the one told: a close after a failed write fails
   // too, for the same cause.
   if (failure.error == 0) failure = closed;
-  return ViewFailure{failure};
+  return ViewError{failure};
 }
 
 }  // namespace
@@ -457,27 +457,27 @@ void removePendingTemporary() {
   if (pendingNamed.load()) removeName(pendingName);
 }
 
-ViewFailure replaceFile(const std::string& path, std::string_view bytes, const File& input) {
+ViewError replaceFile(const std::string& path, std::string_view bytes, const File& input) {
   if (namesPipeOnly(path)) return writeInPlace(path, bytes, input);
   // The file standard output or error is on is written through the stream,
   // at its position: a file opened with >> keeps what it held, and whatever
   // the caller writes after kstnview follows the output.
   if (const std::optional<Failure> through = writeThroughStandardStream(path, bytes)) {
-    return ViewFailure{*through};
+    return ViewError{*through};
   }
   const OutputTarget target = examineOutput(path);
   switch (target.kind) {
     case OutputTarget::Kind::refused:
-      return target.failure;
+      return target.error;
     case OutputTarget::Kind::directory:
-      return ViewFailure{target.failure.failure, FileTrouble::isDirectory};
+      return ViewError{target.error.failure, ViewErrorKind::isDirectory};
     case OutputTarget::Kind::device:
       return writeInPlace(path, bytes, input);
     case OutputTarget::Kind::file:
       break;
   }
   watchForEnding();
-  if (std::optional<ViewFailure> unnamed = replaceThroughUnnamed(target, bytes, input)) {
+  if (std::optional<ViewError> unnamed = replaceThroughUnnamed(target, bytes, input)) {
     return *unnamed;
   }
   return replaceThroughNamed(target, bytes, input);

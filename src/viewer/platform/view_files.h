@@ -1,7 +1,7 @@
 // What kstnview needs of the system: whole files read with their
 // modification date, standard output and standard error, and an output file
-// replaced in one step. Failures come back as the system's failure (a
-// Failure, with what more there is to say of it), never as an exception;
+// replaced in one step. Failures come back as a ViewError (the system's
+// failure, with what more there is to say of it), never as an exception;
 // kstnview's message code words them and names the file.
 #pragma once
 
@@ -12,35 +12,15 @@
 
 #include "base/calendar_date.h"
 #include "platform/file_system.h"
+#include "viewer/platform/view_error.h"
 
 namespace kstn::platform {
 
 using base::CalendarDate;
 
-// What there is to say of a failure of kstnview's files beyond the system's
-// own words for its code.
-enum class FileTrouble : uint8_t {
-  system,            // only the system's words
-  isDirectory,       // a directory where a file is wanted
-  linkWithoutName,   // a link whose file has no name to be replaced
-  isInput,           // the output is the input: writing there would destroy it
-  inputRenamedHere,  // the input was renamed to the output's name while that was
-                     // replaced, too late to be told apart (no exchange of names)
-};
-
-// A failure of kstnview's files: the system's, what more there is to say,
-// and the folder it is about when it is not about the file named (a folder
-// the user may not write in). No failure: failure.error 0.
-struct ViewFailure {
-  ViewFailure() = default;
-  ViewFailure(Failure system, FileTrouble what = FileTrouble::system)  // NOLINT: implicit
-      : failure(system), trouble(what) {}
-
-  Failure failure;
-  FileTrouble trouble = FileTrouble::system;
-  std::string folder;
-  bool failed() const { return failure.error != 0; }
-};
+// kstnview's failures, made here for its files.
+using view::ViewError;
+using view::ViewErrorKind;
 
 // kstnview's input, open for as long as the run goes on, so that an output
 // can be told apart from it by identity (isSameFile) up to the moment the
@@ -48,7 +28,7 @@ struct ViewFailure {
 struct ViewInput {
   File file;
   CalendarDate modified;  // the file's last change, local time; today for standard input
-  ViewFailure failure;    // none when it is open
+  ViewError error;        // none when it is open
 };
 
 // The file at `path`, open for reading. A path that reaches a standard
@@ -99,14 +79,14 @@ void writeStandardError(std::string_view bytes);
 // is never what is replaced: the file that the new one displaces is judged
 // as opened. On Linux the two change places in one step (an exchange of
 // names), and when what came out is the input they are changed back and
-// the replacement is refused (FileTrouble::isInput). Where the file system
+// the replacement is refused (ViewErrorKind::isInput). Where the file system
 // cannot exchange names (FUSE file systems, some network ones) and on
 // Windows, what the rename is about to replace is judged right before it,
 // and the input's names are counted right before and after it: an input
 // renamed to the output's name in between is replaced, and that is told
-// (FileTrouble::inputRenamedHere). On Windows the input is moreover held
+// (ViewErrorKind::inputRenamedHere). On Windows the input is moreover held
 // open without delete sharing, so that, unless another program held it
 // open for deleting already, it cannot be renamed or replaced at all.
-ViewFailure replaceFile(const std::string& path, std::string_view bytes, const File& input);
+ViewError replaceFile(const std::string& path, std::string_view bytes, const File& input);
 
 }  // namespace kstn::platform

@@ -26,7 +26,7 @@ namespace kstn::platform {
 struct OpenedToView {
   File file;
   CalendarDate modified;
-  ViewFailure failure;
+  ViewError error;
 };
 OpenedToView systemOpenToView(const std::string& path);
 
@@ -77,12 +77,12 @@ struct OutputTarget {
     file,       // a file to make or replace: `target`
     device,     // a device or pipe, written in place
     directory,  // refused
-    refused,    // `failure` says why (a loop of links, a link without a name,
+    refused,    // `error` says why (a loop of links, a link without a name,
                 // a file the user may not write)
   };
   Kind kind = Kind::refused;
   std::string target;  // the file made or replaced, links followed
-  ViewFailure failure;
+  ViewError error;
   // What the new file keeps of the old one (POSIX: its permission bits and
   // owner; Windows: its attributes), or for a new file what it is given.
   bool existed = false;

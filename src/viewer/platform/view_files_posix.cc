@@ -109,15 +109,15 @@ OpenedToView systemOpenToView(const std::string& path) {
   OpenedToView opened;
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
-    opened.failure.failure = systemCode(errno);
+    opened.error = systemCode(errno);
     return opened;
   }
   File file = FileAccess::adopt(fd);
   struct stat info {};
   if (::fstat(fd, &info) != 0) {
-    opened.failure.failure = systemCode(errno);
+    opened.error = systemCode(errno);
   } else if (S_ISDIR(info.st_mode)) {
-    opened.failure = ViewFailure{systemCode(EISDIR), FileTrouble::isDirectory};
+    opened.error = ViewError{systemCode(EISDIR), ViewErrorKind::isDirectory};
   } else {
     opened.modified = localDateOf(info.st_mtime);
     opened.file = std::move(file);

@@ -140,8 +140,8 @@ OpenedToView systemOpenToView(const std::string& path) {
     // A directory cannot be opened as a file; say what it is.
     const bool directory = error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
                            (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    opened.failure = ViewFailure{systemFailure(error),
-                                 directory ? FileTrouble::isDirectory : FileTrouble::system};
+    opened.error = ViewError{systemFailure(error),
+                             directory ? ViewErrorKind::isDirectory : ViewErrorKind::system};
     return opened;
   }
   FILETIME written{};

@@ -117,7 +117,7 @@ TEST(FolderShown, IsTheFolderWithoutItsClosingSeparator) {
 // The replacement as an ordinary user would have it: as uid 65534 in a
 // child process when the tests run as root, for whom permissions do not
 // count; else here.
-ViewFailure replaceAsOrdinaryUser(const std::string& path, std::string_view bytes) {
+ViewError replaceAsOrdinaryUser(const std::string& path, std::string_view bytes) {
 #ifndef _WIN32
   if (::geteuid() == 0) {
     const pid_t pid = ::fork();
@@ -125,15 +125,15 @@ ViewFailure replaceAsOrdinaryUser(const std::string& path, std::string_view byte
       if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) {
         ::_exit(3);
       }
-      const ViewFailure failure = replaceFile(path, bytes, File());
+      const ViewError failure = replaceFile(path, bytes, File());
       ::_exit(!failure.failed() ? 0 : failure.folder.empty() ? 1 : 2);
     }
     int status = 0;
     ::waitpid(pid, &status, 0);
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 3;
-    ViewFailure told;
+    ViewError told;
     if (code == 0) return told;
-    told.failure = Failure{1, 0};
+    told = ViewError(Failure{1, 0});
     told.folder = code == 1 ? "" : code == 2 ? "a folder" : "(could not become uid 65534)";
     return told;
   }
@@ -257,7 +257,7 @@ TEST(ReplaceFileFaults, EachFailureIsToldAndLeavesOutAsItWas) {
     } else {
       planFaults({row.first});
     }
-    const ViewFailure failure = replaceFile(out, "the new page", File());
+    const ViewError failure = replaceFile(out, "the new page", File());
     clearFaults();
     if (row.told == 0) {
       EXPECT_FALSE(failure.failed()) << reasonText(failure.failure.system);
@@ -280,7 +280,7 @@ TEST(ReplaceFile, AReadOnlyFileIsRefusedAndKept) {
   fs::permissions(dir.file("page.txt"),
                   fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
                   fs::perm_options::replace);
-  const ViewFailure failure = replaceAsOrdinaryUser(dir.file("page.txt"), "the new page");
+  const ViewError failure = replaceAsOrdinaryUser(dir.file("page.txt"), "the new page");
   fs::permissions(dir.file("page.txt"), fs::perms::owner_all, fs::perm_options::add);
   EXPECT_TRUE(failure.failed());
   EXPECT_EQ(failure.folder, "") << "the file's own failure";
@@ -335,22 +335,22 @@ TEST(ReplaceFile, TheInputIsNeverWhatIsReplaced) {
     const char* out;  // "hard": a hard link of the input, "link": a symbolic link, "page"
     bool exchange;    // the file system exchanges names (POSIX)
     Moment moment;    // made right before the last rename
-    FileTrouble told;
+    ViewErrorKind told;
     bool posixOnly;
     const char* why;
   };
   const Row rows[] = {
-      {"hard", true, nullptr, FileTrouble::isInput, false, "a hard link of the input"},
-      {"link", true, nullptr, FileTrouble::isInput, true, "a symbolic link to the input"},
-      {"hard", false, nullptr, FileTrouble::isInput, true, "a hard link, no exchange of names"},
-      {"link", false, nullptr, FileTrouble::isInput, true, "a symbolic link, no exchange"},
-      {"page", true, outBecomesALinkOfTheInput, FileTrouble::isInput, false,
+      {"hard", true, nullptr, ViewErrorKind::isInput, false, "a hard link of the input"},
+      {"link", true, nullptr, ViewErrorKind::isInput, true, "a symbolic link to the input"},
+      {"hard", false, nullptr, ViewErrorKind::isInput, true, "a hard link, no exchange of names"},
+      {"link", false, nullptr, ViewErrorKind::isInput, true, "a symbolic link, no exchange"},
+      {"page", true, outBecomesALinkOfTheInput, ViewErrorKind::isInput, false,
        "OUT becomes a link of the input the instant before it is replaced"},
-      {"page", true, theInputIsRenamedToOut, FileTrouble::isInput, true,
+      {"page", true, theInputIsRenamedToOut, ViewErrorKind::isInput, true,
        "the input is renamed to OUT the instant before it is replaced"},
-      {"page", false, theInputIsRenamedToOut, FileTrouble::inputRenamedHere, true,
+      {"page", false, theInputIsRenamedToOut, ViewErrorKind::inputRenamedHere, true,
        "the same without an exchange of names: replaced, and told"},
-      {"page", true, outBecomesADirectory, FileTrouble::isDirectory, true,
+      {"page", true, outBecomesADirectory, ViewErrorKind::isDirectory, true,
        "OUT becomes a directory, which is not replaced"},
   };
   for (const Row& row : rows) {
@@ -363,7 +363,7 @@ TEST(ReplaceFile, TheInputIsNeverWhatIsReplaced) {
     if (std::string(row.out) == "link") std::filesystem::create_symlink("L.COL", out);
     if (std::string(row.out) == "page") dir.write("OUT", "the old page");
     const ViewInput input = openInput(dir.file("L.COL"));
-    ASSERT_FALSE(input.failure.failed());
+    ASSERT_FALSE(input.error.failed());
     momentInput = dir.file("L.COL");
     momentOut = out;
     momentMade = false;
@@ -376,7 +376,7 @@ TEST(ReplaceFile, TheInputIsNeverWhatIsReplaced) {
     } else {
       planFaults({{FileOperation::rename, last, false, 0, 0, row.moment}});
     }
-    const ViewFailure failure = replaceFile(out, "the new page", input.file);
+    const ViewError failure = replaceFile(out, "the new page", input.file);
     clearFaults();
     if (row.moment != nullptr && !momentMade) {
       // Windows renames no file held open without delete sharing, nor links
@@ -385,9 +385,9 @@ TEST(ReplaceFile, TheInputIsNeverWhatIsReplaced) {
       continue;
     }
     EXPECT_TRUE(failure.failed());
-    EXPECT_EQ(failure.trouble, row.told) << reasonText(failure.failure.system);
+    EXPECT_EQ(failure.kind, row.told) << reasonText(failure.failure.system);
     const std::string inputNow = row.moment == theInputIsRenamedToOut ? out : dir.file("L.COL");
-    if (row.told != FileTrouble::inputRenamedHere) {
+    if (row.told != ViewErrorKind::inputRenamedHere) {
       EXPECT_EQ(test::readFile(inputNow), "|14Hello\r\n") << "the input as it was";
     }
     if (row.moment == outBecomesADirectory) {
@@ -443,7 +443,7 @@ TEST(TheNamedWay, TheTemporaryIsNeverLongerThanTheName) {
       seenFolder = dir.path();
       namesSeen.clear();
       planNamedWay(way, PlannedFault{FileOperation::rename, 1, true, 0, 0, noteNames});
-      const ViewFailure failure = replaceFile(dir.file(name), "the new page", File());
+      const ViewError failure = replaceFile(dir.file(name), "the new page", File());
       clearFaults();
       EXPECT_FALSE(failure.failed()) << reasonText(failure.failure.system);
       EXPECT_EQ(dir.read(name), "the new page");
@@ -468,7 +468,7 @@ int replacedInChild(const std::string& out, const std::string& bytes, const SetU
   const pid_t pid = ::fork();
   if (pid == 0) {
     setUp();
-    const ViewFailure failure = replaceFile(out, bytes, File());
+    const ViewError failure = replaceFile(out, bytes, File());
     ::_exit(static_cast<int>(failure.failure.system & 0x7F));
   }
   int status = 0;
@@ -556,12 +556,12 @@ TEST(TheNamedWay, AnOutThatBecameALinkToTheInputIsRefused) {
     test::TempDir dir;
     dir.write("L.COL", "|14Hello\r\n");
     const ViewInput input = openInput(dir.file("L.COL"));
-    ASSERT_FALSE(input.failure.failed());
+    ASSERT_FALSE(input.error.failed());
     std::filesystem::create_symlink("L.COL", dir.file("A"));
     planNamedWay(way);
-    const ViewFailure failure = replaceFile(dir.file("A"), "the new page", input.file);
+    const ViewError failure = replaceFile(dir.file("A"), "the new page", input.file);
     clearFaults();
-    EXPECT_EQ(failure.trouble, FileTrouble::isInput) << reasonText(failure.failure.system);
+    EXPECT_EQ(failure.kind, ViewErrorKind::isInput) << reasonText(failure.failure.system);
     EXPECT_EQ(dir.read("L.COL"), "|14Hello\r\n");
     EXPECT_TRUE(std::filesystem::is_symlink(dir.file("A"))) << "the link as it was made";
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"A", "L.COL"})) << "nothing left";
