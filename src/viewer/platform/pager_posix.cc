@@ -143,7 +143,8 @@ PagerEnd systemWaitForPager() {
   waitFor(pagerProcess, status);
   pagerProcess = -1;
   restoreSignals();
-  if (WIFSIGNALED(status)) return {PagerEnd::How::signalled, static_cast<uint32_t>(WTERMSIG(status))};
+  if (WIFSIGNALED(status))
+    return {PagerEnd::How::signalled, static_cast<uint32_t>(WTERMSIG(status))};
   return {PagerEnd::How::exited, static_cast<uint32_t>(WEXITSTATUS(status))};
 }
 

@@ -50,8 +50,8 @@ HANDLE spawnPager(const PagerLaunch& launch, HANDLE input) {
   if (launch.words.empty()) return nullptr;
   // /s: the outer quotes are removed and the rest is the command as typed.
   // Without the interpreter Windows itself splits the words.
-  std::string line = launch.throughInterpreter ? "cmd.exe /d /s /c \"" + launch.command + "\""
-                                               : launch.command;
+  std::string line =
+      launch.throughInterpreter ? "cmd.exe /d /s /c \"" + launch.command + "\"" : launch.command;
   PROCESS_INFORMATION started{};
   if (!::CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
                         &started)) {
