@@ -144,8 +144,13 @@ std::string pictureWords(const ViewError& error) {
     case ViewErrorKind::pictureLibraryDown:
       return "the picture library could not start";
     case ViewErrorKind::pictureLibrarySaid:
-    case ViewErrorKind::pictureUnreadable:
       return error.value;
+    case ViewErrorKind::pictureInterlaced:
+      return "the picture library drew an interlaced picture";
+    case ViewErrorKind::pngLibraryDown:
+      return "the PNG library could not start";
+    case ViewErrorKind::pngLibrarySaid:
+      return "the PNG library failed: " + error.value;
     case ViewErrorKind::pictureDrewNothing:
       return "the picture library drew nothing";
     case ViewErrorKind::pictureBandHeight:

@@ -163,9 +163,8 @@ DrawnBand drawBand(const DisplayFile& file, const PictureDrawing& options, BandS
     band.outOfMemory = true;
     return band;
   }
-  if (!band.rows.error.empty()) {
-    band.error = ViewError(ViewErrorKind::pictureUnreadable);
-    band.error.value = std::move(band.rows.error);
+  if (band.rows.error.failed()) {
+    band.error = std::move(band.rows.error);
     return band;
   }
   PngFormat& format = band.rows.format;

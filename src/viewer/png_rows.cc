@@ -50,8 +50,10 @@ void readBytes(png_structp png, png_bytep data, png_size_t length) {
   source->at += length;
 }
 
-std::string failed(const Failure& failure) {
-  return std::string("the PNG library failed: ") + failure.message;
+ViewError failed(const Failure& failure) {
+  ViewError error(ViewErrorKind::pngLibrarySaid);
+  error.value = failure.message;
+  return error;
 }
 
 // The header and the chunks a picture of the library's holds beside its
@@ -76,7 +78,7 @@ PngRows decodePngRows(std::string_view png) {
   Failure failure;
   png_structp reader = png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, onError, onWarning);
   if (reader == nullptr) {
-    rows.error = "the PNG library could not start";
+    rows.error = ViewError(ViewErrorKind::pngLibraryDown);
     return rows;
   }
   png_infop info = png_create_info_struct(reader);
@@ -91,7 +93,7 @@ PngRows decodePngRows(std::string_view png) {
   png_uint_32 unitX = 0;
   png_uint_32 unitY = 0;
   if (info == nullptr) {
-    rows.error = "the PNG library could not start";
+    rows.error = ViewError(ViewErrorKind::pngLibraryDown);
   } else if (!guarded(reader, [&] {
                readFormat(reader, info, format, interlace);
                png_get_PLTE(reader, info, &palette, &colours);
@@ -101,7 +103,7 @@ PngRows decodePngRows(std::string_view png) {
              })) {
     rows.error = failed(failure);
   } else if (interlace != PNG_INTERLACE_NONE) {
-    rows.error = "the picture library drew an interlaced picture";
+    rows.error = ViewError(ViewErrorKind::pictureInterlaced);
   } else {
     format.pixelsPerUnitX = unitX;
     format.pixelsPerUnitY = unitY;

@@ -3,7 +3,7 @@
 // compressed a piece at a time on any thread. The rows are as the file
 // stores them (palette indexes packed 2 to a byte for 16 colours), so a
 // row passes from one to the other unchanged. libpng's own messages are
-// kept: a failure is returned as text, never printed.
+// kept: a failure is returned as a ViewError with them, never printed.
 #pragma once
 
 #include <array>
@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "viewer/platform/view_error.h"
 
 namespace kstn::view {
 
@@ -35,7 +37,7 @@ struct PngFormat {
 struct PngRows {
   PngFormat format;
   std::vector<uint8_t> pixels;  // format.height rows of format.rowBytes
-  std::string error;            // empty when decoded
+  ViewError error;              // none when decoded
 };
 
 // Decodes `png` whole: no interlaced picture (the picture library writes

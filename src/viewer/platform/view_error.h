@@ -58,7 +58,9 @@ enum class ViewErrorKind : uint8_t {
   pictureDrewNothing,
   pictureBandHeight,   // a band `amount` pixels tall for `number` rows
   pictureBandsUnlike,  // bands of one picture drawn unlike each other
-  pictureUnreadable,   // `value`: the PNG decoder's words
+  pictureInterlaced,   // the picture library drew an interlaced picture
+  pngLibraryDown,      // the PNG library could not start
+  pngLibrarySaid,      // `value`: the PNG library's own words
   pictureUnavailable,  // a build without libansilove
   // Of the pager (`value`, the command).
   pagerExited,     // with status `number`
