@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <optional>
 
 #include "base/error_numbers.h"
 #include "platform/file_system_core.h"
@@ -172,22 +173,32 @@ Failure writeAllToStandardOutput(std::string_view bytes) {
 
 void writeStandardError(std::string_view bytes) { (void)writeShown(File::standardError(), bytes); }
 
-std::optional<Failure> writeThroughStandardStream(const std::string& path, std::string_view bytes) {
+namespace {
+
+// What came of writing OUT through a standard stream: `through` when
+// `path` is the file that standard output or standard error is on
+// (/dev/stdout, a >>log.txt by its own name), and the bytes were written
+// through that stream, at its position, or, for a stream closed at the
+// start, nothing was written and `failure` is the closed stream's.
+struct ThroughStream {
+  bool through = false;
+  Failure failure;
+};
+
+ThroughStream writeThroughStandardStream(const std::string& path, std::string_view bytes) {
   // A stream closed at the start is held by a placeholder (the null
   // device): /dev/stdout would write the output there and report success.
-  if (reachesClosedStandardStream(path)) return badFile();
+  if (reachesClosedStandardStream(path)) return {true, badFile()};
   switch (standardStreamAt(path)) {
     case StandardStream::output:
-      return writeShown(File::standardOutput(), bytes);
+      return {true, writeShown(File::standardOutput(), bytes)};
     case StandardStream::error:
-      return writeShown(File::standardError(), bytes);
+      return {true, writeShown(File::standardError(), bytes)};
     case StandardStream::none:
       break;
   }
-  return std::nullopt;
+  return {};
 }
-
-namespace {
 
 // A temporary's name beside the file it replaces: ".", as much of the
 // file's name as fits, "." and six random letters or digits, never longer
@@ -462,8 +473,8 @@ ViewError replaceFile(const std::string& path, std::string_view bytes, const Fil
   // The file standard output or error is on is written through the stream,
   // at its position: a file opened with >> keeps what it held, and whatever
   // the caller writes after kstnview follows the output.
-  if (const std::optional<Failure> through = writeThroughStandardStream(path, bytes)) {
-    return ViewError{*through};
+  if (const ThroughStream written = writeThroughStandardStream(path, bytes); written.through) {
+    return ViewError{written.failure};
   }
   const OutputTarget target = examineOutput(path);
   switch (target.kind) {

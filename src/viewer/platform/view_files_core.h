@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -171,12 +170,5 @@ void removePendingTemporary();
 // separator ("sub/page.html" gives "sub"). `separators` are the
 // platform's ("/", or "\\/:").
 std::string folderShown(const std::string& path, std::string_view separators);
-
-// When `path` is the file that standard output or standard error is on
-// (/dev/stdout, a >>log.txt by its own name), writes the bytes through that
-// stream, at its position, and gives what came of it; when it reaches a
-// stream closed at the start, gives the closed stream's failure and writes
-// nothing; gives nothing when `path` is neither.
-std::optional<Failure> writeThroughStandardStream(const std::string& path, std::string_view bytes);
 
 }  // namespace kstn::platform
