@@ -3,10 +3,12 @@
 // sync, permission change and link of both programs asks the plan first, in
 // one of two places only: the dispatch point of file_system.cc (every call
 // of the File layer) and, for kstnview's replacement of OUT, the shared
-// view_files.cc, around each call it makes to its platform's twin. So a
-// test reaches every failure a disk can give without root, a namespace or
-// a preloaded library, and can make something happen at the very moment
-// before a call (another program renaming a file, say). The plan exists
+// view_files.cc, around each call it makes to its platform's twin (the
+// twins only call). So a test reaches every failure a disk can give without
+// root, a namespace or a preloaded library (a file system without unnamed
+// files is a planned EOPNOTSUPP on the unnamed temporary), and can make
+// something happen at the very moment before a call (another program
+// renaming a file, a signal arriving, say). The plan exists
 // only in the tests' build of the libraries (KSTN_TEST_HOOKS): in the
 // programs' build the question is compiled out (file_system_core.h), and
 // nothing of this file but the names of the operations is in them.
