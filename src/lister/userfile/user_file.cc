@@ -12,6 +12,26 @@ namespace {
 
 constexpr std::size_t kReadBlock = 64 * 1024;
 
+// The most bytes of an ENiGMA database, and of its WAL, that are read: far
+// beyond any board's, and within what a 32-bit system can hold.
+constexpr std::size_t kMostDatabaseBytes = std::size_t{1} << 30;
+
+// Reads all of `file`, stopping the run on a failed read and on a file
+// past kMostDatabaseBytes, which no board's user base reaches.
+std::string readWhole(const platform::File& file) {
+  std::string bytes;
+  const platform::Failure failure = platform::readAll(file, bytes, kMostDatabaseBytes + 1);
+  if (failure.error != 0) failure::stopRun(failure.error, failure::Step::userRead);
+  if (bytes.size() > kMostDatabaseBytes) {
+    failure::stopRun(base::kShortRead, failure::Step::userField);
+  }
+  return bytes;
+}
+
+std::span<const uint8_t> bytesOf(const std::string& text) {
+  return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
 }  // namespace
 
 bool UserFile::fill(failure::Step step) {
@@ -45,11 +65,43 @@ void UserFile::open(std::string_view path, Format format) {
   }
   platform::keepStandardOutputOff(file_);
   kind_ = platform::kindOf(file_);
+  if (format == Format::enigma) {
+    if (path.empty()) return;
+    platform::Result<platform::File> wal =
+        platform::openForReading(base::systemPath(path) + "-wal");
+    if (wal.ok()) {
+      wal_ = std::move(wal.value());
+    } else if (wal.error() != base::kFileNotFound) {
+      failure::stopRun(wal.error(), failure::Step::userOpen);
+    }
+    return;
+  }
   buffer_ = std::make_unique_for_overwrite<uint8_t[]>(kReadBlock);
   capacity_ = kReadBlock;
 }
 
+void UserFile::readEnigma() {
+  enigmaRead_ = true;
+  // The database before its WAL: pages a checkpoint copies into the
+  // database meanwhile are still in the WAL read after it.
+  const std::string database = readWhole(file_);
+  std::string wal;
+  if (wal_) {
+    wal = readWhole(*wal_);
+    const uint16_t error = platform::close(*wal_).error;
+    wal_.reset();
+    if (error != 0) failure::stopRun(error, failure::Step::userClose);
+  }
+  if (!enigma_.read(bytesOf(database), bytesOf(wal))) {
+    failure::stopRun(base::kShortRead, failure::Step::userField);
+  }
+}
+
 UserRecord UserFile::readRecord() {
+  if (format_ == Format::enigma) {
+    if (atEnd()) failure::stopRun(base::kShortRead, failure::Step::userRead);
+    return enigma_.record(++number_);
+  }
   while (unused() < recordBytes_) {
     if (!fill(failure::Step::userRead)) {
       failure::stopRun(base::kShortRead, failure::Step::userRead);
@@ -109,6 +161,10 @@ bool UserFile::atEndOfDiskFile() {
 }
 
 bool UserFile::atEnd() {
+  if (format_ == Format::enigma) {
+    if (!enigmaRead_) readEnigma();
+    return number_ >= enigma_.lastNumber();
+  }
   switch (kind_) {
     case platform::FileKind::regular:
       return atEndOfDiskFile();
