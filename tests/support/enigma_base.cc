@@ -56,9 +56,9 @@ void buildEnigmaBase(const TempDir& dir, const std::string& name,
   }
   const std::string specName = name + ".spec";
   dir.write(specName, spec);
-  std::vector<std::string> arguments = {std::string(KSTN_SOURCE_DIR) + "/tests/support/enigma_base.py",
-                                        dir.file(specName), dir.file(name), "--page-size",
-                                        std::to_string(options.pageSize)};
+  std::vector<std::string> arguments = {
+      std::string(KSTN_SOURCE_DIR) + "/tests/support/enigma_base.py", dir.file(specName),
+      dir.file(name), "--page-size", std::to_string(options.pageSize)};
   if (options.walOnly) arguments.push_back("--wal-only");
   if (options.tornTail) arguments.push_back("--torn-tail");
   if (options.damagedTail) arguments.push_back("--damaged-tail");

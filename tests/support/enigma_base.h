@@ -32,9 +32,9 @@ struct EnigmaAccount {
 
 struct EnigmaOptions {
   unsigned pageSize = 4096;
-  bool walOnly = false;      // every row only in the WAL
-  bool tornTail = false;     // a last transaction cut in its last frame
-  bool damagedTail = false;  // a last transaction with a byte changed
+  bool walOnly = false;          // every row only in the WAL
+  bool tornTail = false;         // a last transaction cut in its last frame
+  bool damagedTail = false;      // a last transaction with a byte changed
   std::vector<int64_t> deleted;  // accounts removed after the rest
 };
 

@@ -60,7 +60,7 @@ constexpr std::string_view kDescription =
     "                 synchronet-dat  Synchronet 3.00-3.19, user/user.dat\n"
     "                 mystic          Mystic BBS 1.10, users.dat\n"
     "                 wwiv            WWIV 5.x, user.lst\n"
-    "                 enigma          ENiGMA 1/2, db/user.sqlite3 (and its -wal)\n"
+    "                 enigma          ENiGMA 1/2, db/user.sqlite3 and its WAL\n"
     "  --             end of the options: what follows is ignored\n"
     "Another argument that reads as an option (-v, --vers) is refused with\n"
     "status 242, before any file is opened. Any other argument is ignored: a\n"

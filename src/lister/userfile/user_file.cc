@@ -82,12 +82,31 @@ void UserFile::open(std::string_view path, Format format) {
 
 void UserFile::readEnigma() {
   enigmaRead_ = true;
-  // The database before its WAL: pages a checkpoint copies into the
-  // database meanwhile are still in the WAL read after it.
-  const std::string database = readWhole(file_);
+  // The database, its WAL, and the database once more. Pages a checkpoint
+  // copies into the database while it is read are still in the WAL read
+  // after it; a database that reads the same before and after its WAL was
+  // not written meanwhile, so the two agree. One that changed is read
+  // again, up to three times, and then stops the run at the read. A pipe
+  // is read once and has no WAL.
+  constexpr int kAttempts = 3;
+  const bool again = kind_ == platform::FileKind::regular;
+  std::string database = readWhole(file_);
   std::string wal;
+  for (int attempt = 1;; ++attempt) {
+    if (wal_) {
+      const platform::Failure rewound = platform::rewind(*wal_);
+      if (rewound.error != 0) failure::stopRun(rewound.error, failure::Step::userRead);
+      wal = readWhole(*wal_);
+    }
+    if (!again) break;
+    const platform::Failure rewound = platform::rewind(file_);
+    if (rewound.error != 0) failure::stopRun(rewound.error, failure::Step::userRead);
+    std::string after = readWhole(file_);
+    if (after == database) break;
+    if (attempt == kAttempts) failure::stopRun(base::kShortRead, failure::Step::userRead);
+    database = std::move(after);
+  }
   if (wal_) {
-    wal = readWhole(*wal_);
     const uint16_t error = platform::close(*wal_).error;
     wal_.reset();
     if (error != 0) failure::stopRun(error, failure::Step::userClose);

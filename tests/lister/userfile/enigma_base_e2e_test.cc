@@ -23,8 +23,8 @@ namespace {
 
 using fixture::RecordSpec;
 
-#define KSTN_NEED_SQLITE()                                                     \
-  do {                                                                         \
+#define KSTN_NEED_SQLITE()                                                            \
+  do {                                                                                \
     if (!haveSqliteBuilder()) KSTN_SKIP_WITHOUT_TOOL("python3's sqlite3 is missing"); \
   } while (false)
 
@@ -409,17 +409,13 @@ TEST(EnigmaBaseE2eTest, ADatabaseNotAsItsFormatSaysStops) {
     std::function<void(std::string&)> damage;
   };
   const std::vector<Row> rows = {
-      {"a count that is no number",
-       {{1, "a", {{"login_count", "12a"}}}},
-       [](std::string&) {}},
+      {"a count that is no number", {{1, "a", {{"login_count", "12a"}}}}, [](std::string&) {}},
       {"a negative count", {{1, "a", {{"post_count", "-1"}}}}, [](std::string&) {}},
       {"a count past 64 bits",
        {{1, "a", {{"ul_total_bytes", "18446744073709551616"}}}},
        [](std::string&) {}},
       {"a fraction", {{1, "a", {{"dl_total_bytes", "12.5"}}}}, [](std::string&) {}},
-      {"a date that is no date",
-       {{1, "a", {{"birthdate", "yesterday"}}}},
-       [](std::string&) {}},
+      {"a date that is no date", {{1, "a", {{"birthdate", "yesterday"}}}}, [](std::string&) {}},
       {"a month 13",
        {{1, "a", {{"last_login_timestamp", "2024-13-01T00:00:00.000Z"}}}},
        [](std::string&) {}},
@@ -435,19 +431,16 @@ TEST(EnigmaBaseE2eTest, ADatabaseNotAsItsFormatSaysStops) {
       {"UTF-16 text", {{1, "a"}}, [](std::string& db) { db[59] = 2; }},
       {"a page size that is none", {{1, "a"}}, [](std::string& db) { db[16] = 3; }},
       {"cut short", many, [](std::string& db) { db.resize(db.size() / 2); }},
-      {"a b-tree that points back at itself",
-       many,
+      {"a b-tree that points back at itself", many,
        [](std::string& db) {
          // The user table's root, page 2 of 512 bytes, is an interior page
          // of so many rows: its right-most child becomes itself.
          ASSERT_EQ(db[512], '\x05');
          db.replace(512 + 8, 4, std::string("\0\0\0\x02", 4));
        }},
-      {"a child past the database",
-       many,
+      {"a child past the database", many,
        [](std::string& db) { db.replace(512 + 8, 4, std::string("\x7f\0\0\x02", 4)); }},
-      {"a cell past its page",
-       many,
+      {"a cell past its page", many,
        [](std::string& db) { db.replace(512 + 12, 2, std::string("\x7f\xff", 2)); }},
   };
   for (const Row& row : rows) {
