@@ -1,19 +1,17 @@
-#!/ usr / bin / env python3
-""
-    "Builds an ENiGMA½ user base (db/user.sqlite3) with SQLite itself.
+#!/usr/bin/env python3
+"""Builds an ENiGMA½ user base (db/user.sqlite3) with SQLite itself.
 
-    enigma_base.py SPEC
-        OUT[--page - size N][--wal - only][--torn - tail][--damaged - tail][--delete ID]...
+    enigma_base.py SPEC OUT [--page-size N] [--wal-only] [--torn-tail]
+                            [--damaged-tail] [--delete ID]...
 
-    SPEC holds one line per row,
-    fields separated by one blank :
+SPEC holds one line per row, fields separated by one blank:
 
-    user ID HEX a row of `user`
-    : its id and user_name prop ID NAME HEX a row of `user_property`,
-      its value text null ID NAME a row of `user_property` whose value is NULL
+    user ID HEX                 a row of `user`: its id and user_name
+    prop ID NAME HEX            a row of `user_property`, its value text
+    null ID NAME                a row of `user_property` whose value is NULL
 
-          HEX is the text as code page 437 bytes in hexadecimal,
-      turned into the UTF - 8 text ENiGMA½ keeps; the byte 7F stands for characters CP437 does not
+HEX is the text as code page 437 bytes in hexadecimal, turned into the
+UTF-8 text ENiGMA½ keeps; the byte 7F stands for characters CP437 does not
 have, in turn a euro sign, a CJK ideograph, an emoji and a BEL. An empty
 text is "-".
 
@@ -42,12 +40,18 @@ CREATE TABLE IF NOT EXISTS user (
     user_name   VARCHAR NOT NULL,
     UNIQUE(user_name)
 );
-CREATE TABLE IF NOT EXISTS user_property(user_id INTEGER NOT NULL, prop_name VARCHAR NOT NULL,
-                                         prop_value VARCHAR, UNIQUE(user_id, prop_name),
-                                         FOREIGN KEY(user_id) REFERENCES user(id)
-                                             ON DELETE CASCADE);
-CREATE TABLE IF NOT EXISTS user_group_member(group_name VARCHAR NOT NULL, user_id INTEGER NOT NULL,
-                                             UNIQUE(group_name, user_id));
+CREATE TABLE IF NOT EXISTS user_property (
+    user_id     INTEGER NOT NULL,
+    prop_name   VARCHAR NOT NULL,
+    prop_value  VARCHAR,
+    UNIQUE(user_id, prop_name),
+    FOREIGN KEY(user_id) REFERENCES user(id) ON DELETE CASCADE
+);
+CREATE TABLE IF NOT EXISTS user_group_member (
+    group_name  VARCHAR NOT NULL,
+    user_id     INTEGER NOT NULL,
+    UNIQUE(group_name, user_id)
+);
 """
 
 
@@ -110,7 +114,7 @@ def main():
 
     tail = args.torn_tail or args.damaged_tail
     if tail:
-#The WAL up to here, then one more transaction that is spoiled.
+        # The WAL up to here, then one more transaction that is spoiled.
         before = os.path.getsize(path + "-wal")
         db.execute("BEGIN")
         for user in ids:
