@@ -214,9 +214,19 @@ std::optional<Property> propertyNamed(std::string_view name) {
 }  // namespace
 
 uint32_t EnigmaBase::keep(std::string_view utf8, std::size_t most, uint8_t& length) {
+  const uint32_t at = static_cast<uint32_t>(texts_.size());
+  // Printable ASCII, the usual text, is its own CP437.
+  const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) {
+    return static_cast<uint8_t>(c) >= 0x20 && static_cast<uint8_t>(c) < 0x7F;
+  });
+  if (ascii) {
+    const std::size_t kept = std::min(utf8.size(), most);
+    texts_.append(utf8.substr(0, kept));
+    length = static_cast<uint8_t>(kept);
+    return at;
+  }
   const std::string cp437 = base::cp437FromUtf8(utf8);
   const std::size_t kept = std::min(cp437.size(), most);
-  const uint32_t at = static_cast<uint32_t>(texts_.size());
   texts_.append(cp437, 0, kept);
   length = static_cast<uint8_t>(kept);
   return at;
@@ -328,16 +338,22 @@ bool EnigmaBase::read(std::span<const uint8_t> database, std::span<const uint8_t
   }
 
   // One pass over the properties, each taken for the account it names; a
-  // property of an id without a row is let be.
+  // property of an id without a row is let be. ENiGMA½ writes an account's
+  // properties together, so the account of the row before is tried first.
+  std::size_t last = 0;
   return db.walkTable(propertyRoot, [&](int64_t, std::span<const Value> row) {
     const Value* const userId = column(row, 0);
     const Value* const name = column(row, 1);
     if (userId->kind != Value::Kind::integer || name->kind != Value::Kind::text) return false;
-    const auto found =
-        std::lower_bound(accounts_.begin(), accounts_.end(), userId->integer,
-                         [](const Account& account, int64_t id) { return account.id < id; });
-    if (found == accounts_.end() || found->id != userId->integer) return true;
-    return takeProperty(*found, name->bytes, *column(row, 2));
+    const int64_t id = userId->integer;
+    if (last >= accounts_.size() || accounts_[last].id != id) {
+      const auto found = std::lower_bound(
+          accounts_.begin(), accounts_.end(), id,
+          [](const Account& account, int64_t wanted) { return account.id < wanted; });
+      if (found == accounts_.end() || found->id != id) return true;
+      last = static_cast<std::size_t>(found - accounts_.begin());
+    }
+    return takeProperty(accounts_[last], name->bytes, *column(row, 2));
   });
 }
 

@@ -54,7 +54,7 @@ int64_t signedBigEndian(const uint8_t* bytes, std::size_t size) {
 
 }  // namespace
 
-bool readVarint(std::span<const uint8_t> bytes, std::size_t& at, uint64_t& value) {
+bool readLongVarint(std::span<const uint8_t> bytes, std::size_t& at, uint64_t& value) {
   value = 0;
   for (int i = 0; i < 9; ++i) {
     if (at >= bytes.size()) return false;

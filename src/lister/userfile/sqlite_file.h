@@ -74,6 +74,14 @@ class Database {
 
 // Reads one SQLite varint at `at` of `bytes` (1 to 9 bytes, big-endian
 // groups of 7 bits, the ninth byte whole). False when it runs past the end.
-bool readVarint(std::span<const uint8_t> bytes, std::size_t& at, uint64_t& value);
+bool readLongVarint(std::span<const uint8_t> bytes, std::size_t& at, uint64_t& value);
+inline bool readVarint(std::span<const uint8_t> bytes, std::size_t& at, uint64_t& value) {
+  // Most are one byte: a length, a type, a small rowid.
+  if (at < bytes.size() && bytes[at] < 0x80) {
+    value = bytes[at++];
+    return true;
+  }
+  return readLongVarint(bytes, at, value);
+}
 
 }  // namespace kstn::userfile::sqlite

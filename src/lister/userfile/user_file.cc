@@ -1,6 +1,7 @@
 #include "lister/userfile/user_file.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "base/error_numbers.h"
 #include "base/system_path.h"
@@ -16,16 +17,45 @@ constexpr std::size_t kReadBlock = 64 * 1024;
 // beyond any board's, and within what a 32-bit system can hold.
 constexpr std::size_t kMostDatabaseBytes = std::size_t{1} << 30;
 
-// Reads all of `file`, stopping the run on a failed read and on a file
-// past kMostDatabaseBytes, which no board's user base reaches.
+// Reads all of `file` from where it stands, straight into the string,
+// stopping the run on a failed read and on a file past kMostDatabaseBytes,
+// which no board's user base reaches.
 std::string readWhole(const platform::File& file) {
   std::string bytes;
-  const platform::Failure failure = platform::readAll(file, bytes, kMostDatabaseBytes + 1);
-  if (failure.error != 0) failure::stopRun(failure.error, failure::Step::userRead);
-  if (bytes.size() > kMostDatabaseBytes) {
-    failure::stopRun(base::kShortRead, failure::Step::userField);
+  const platform::Result<uint64_t> size = platform::sizeOf(file);
+  const uint64_t known = size.ok() ? std::min<uint64_t>(size.value(), kMostDatabaseBytes) : 0;
+  std::size_t room = std::max(static_cast<std::size_t>(known) + 1, kReadBlock);
+  std::size_t filled = 0;
+  for (;;) {
+    if (filled == room) room = std::min(room * 2, kMostDatabaseBytes + 1);
+    if (filled == kMostDatabaseBytes + 1) {
+      failure::stopRun(base::kShortRead, failure::Step::userField);
+    }
+    bytes.resize(room);
+    const platform::Result<std::size_t> got =
+        platform::readSome(file, reinterpret_cast<uint8_t*>(bytes.data()) + filled, room - filled);
+    if (!got.ok()) failure::stopRun(got.error(), failure::Step::userRead);
+    if (got.value() == 0) break;
+    filled += got.value();
   }
+  bytes.resize(filled);
   return bytes;
+}
+
+// The WAL's header as it is now: its first 32 bytes, or fewer.
+std::string walHeader(const platform::File& wal) {
+  const platform::Failure rewound = platform::rewind(wal);
+  if (rewound.error != 0) failure::stopRun(rewound.error, failure::Step::userRead);
+  uint8_t header[32];
+  std::size_t filled = 0;
+  while (filled < sizeof header) {
+    const platform::Result<std::size_t> got =
+        platform::readSome(wal, header + filled, sizeof header - filled);
+    if (!got.ok()) failure::stopRun(got.error(), failure::Step::userRead);
+    if (got.value() == 0) break;
+    filled += got.value();
+  }
+  return std::string(reinterpret_cast<const char*>(header), filled);
 }
 
 std::span<const uint8_t> bytesOf(const std::string& text) {
@@ -66,7 +96,7 @@ void UserFile::open(std::string_view path, Format format) {
   platform::keepStandardOutputOff(file_);
   kind_ = platform::kindOf(file_);
   if (format == Format::enigma) {
-    if (path.empty()) return;
+    if (path.empty() || kind_ != platform::FileKind::regular) return;
     platform::Result<platform::File> wal =
         platform::openForReading(base::systemPath(path) + "-wal");
     if (wal.ok()) {
@@ -82,29 +112,32 @@ void UserFile::open(std::string_view path, Format format) {
 
 void UserFile::readEnigma() {
   enigmaRead_ = true;
-  // The database, its WAL, and the database once more. Pages a checkpoint
-  // copies into the database while it is read are still in the WAL read
-  // after it; a database that reads the same before and after its WAL was
-  // not written meanwhile, so the two agree. One that changed is read
-  // again, up to three times, and then stops the run at the read. A pipe
-  // is read once and has no WAL.
+  // The WAL's header, the database, then the whole WAL. A checkpoint that
+  // copies WAL pages into the database while it is read copies pages that
+  // are still in the WAL read after it, which win; only a WAL begun anew
+  // (after a checkpoint of all of it) has lost them, and its header then
+  // differs from the one read first: the three are read again, up to three
+  // times, and then the run stops at the read. Without a WAL, or from a
+  // pipe, the database is read once.
   constexpr int kAttempts = 3;
-  const bool again = kind_ == platform::FileKind::regular;
-  std::string database = readWhole(file_);
+  std::string database;
   std::string wal;
   for (int attempt = 1;; ++attempt) {
-    if (wal_) {
-      const platform::Failure rewound = platform::rewind(*wal_);
+    const std::string header = wal_ ? walHeader(*wal_) : std::string();
+    if (attempt > 1) {
+      const platform::Failure rewound = platform::rewind(file_);
       if (rewound.error != 0) failure::stopRun(rewound.error, failure::Step::userRead);
-      wal = readWhole(*wal_);
     }
-    if (!again) break;
-    const platform::Failure rewound = platform::rewind(file_);
+    database = readWhole(file_);
+    if (!wal_) break;
+    const platform::Failure rewound = platform::rewind(*wal_);
     if (rewound.error != 0) failure::stopRun(rewound.error, failure::Step::userRead);
-    std::string after = readWhole(file_);
-    if (after == database) break;
+    wal = readWhole(*wal_);
+    if (std::string_view(wal).substr(0, header.size()) == header &&
+        (header.size() == 32 || wal.size() == header.size())) {
+      break;
+    }
     if (attempt == kAttempts) failure::stopRun(base::kShortRead, failure::Step::userRead);
-    database = std::move(after);
   }
   if (wal_) {
     const uint16_t error = platform::close(*wal_).error;
