@@ -62,6 +62,7 @@ void buildEnigmaBase(const TempDir& dir, const std::string& name,
   if (options.walOnly) arguments.push_back("--wal-only");
   if (options.tornTail) arguments.push_back("--torn-tail");
   if (options.damagedTail) arguments.push_back("--damaged-tail");
+  if (options.bigEndianWal) arguments.push_back("--big-endian-wal");
   for (const int64_t id : options.deleted) {
     arguments.push_back("--delete");
     arguments.push_back(std::to_string(id));

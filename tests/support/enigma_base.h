@@ -35,6 +35,7 @@ struct EnigmaOptions {
   bool walOnly = false;          // every row only in the WAL
   bool tornTail = false;         // a last transaction cut in its last frame
   bool damagedTail = false;      // a last transaction with a byte changed
+  bool bigEndianWal = false;     // the WAL's checksums over big-endian words
   std::vector<int64_t> deleted;  // accounts removed after the rest
 };
 

@@ -2,7 +2,7 @@
 """Builds an ENiGMA½ user base (db/user.sqlite3) with SQLite itself.
 
     enigma_base.py SPEC OUT [--page-size N] [--wal-only] [--torn-tail]
-                            [--damaged-tail] [--delete ID]...
+                            [--damaged-tail] [--big-endian-wal] [--delete ID]...
 
 SPEC holds one line per row, fields separated by one blank:
 
@@ -20,7 +20,10 @@ the database; with --wal-only the rows are only in OUT-wal (copied while
 the connection that wrote them is still open, nothing checkpointed). With
 --torn-tail a last transaction (a row for every user, each renamed) is cut
 off in the middle of its last frame, with --damaged-tail one byte of its
-last frame is changed: either way SQLite would not use it. --delete removes
+last frame is changed: either way SQLite would not use it. With
+--big-endian-wal the WAL's checksums are made anew over big-endian words
+(magic 0x377f0683), as SQLite on a big-endian machine writes them, the
+checksum being the WAL's documented one. --delete removes
 the account with that id after everything is written, its properties going
 by the cascade.
 """
@@ -29,6 +32,7 @@ import argparse
 import os
 import shutil
 import sqlite3
+import struct
 import sys
 import tempfile
 
@@ -69,6 +73,30 @@ def text_of(hex_text):
     return "".join(out)
 
 
+def checksum(data, s0, s1):
+    for at in range(0, len(data), 8):
+        x0, x1 = struct.unpack(">II", data[at:at + 8])
+        s0 = (s0 + x0 + s1) & 0xFFFFFFFF
+        s1 = (s1 + x1 + s0) & 0xFFFFFFFF
+    return s0, s1
+
+
+def big_endian(name, page_size):
+    with open(name, "rb") as wal:
+        data = bytearray(wal.read())
+    struct.pack_into(">I", data, 0, 0x377F0683)
+    s0, s1 = checksum(data[0:24], 0, 0)
+    struct.pack_into(">II", data, 24, s0, s1)
+    frame = 24 + page_size
+    at = 32
+    while at + frame <= len(data):
+        s0, s1 = checksum(data[at:at + 8] + data[at + 24:at + frame], s0, s1)
+        struct.pack_into(">II", data, at + 16, s0, s1)
+        at += frame
+    with open(name, "wb") as wal:
+        wal.write(data)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("spec")
@@ -77,6 +105,7 @@ def main():
     parser.add_argument("--wal-only", action="store_true")
     parser.add_argument("--torn-tail", action="store_true")
     parser.add_argument("--damaged-tail", action="store_true")
+    parser.add_argument("--big-endian-wal", action="store_true")
     parser.add_argument("--delete", type=int, action="append", default=[])
     args = parser.parse_args()
 
@@ -86,7 +115,8 @@ def main():
     db.execute("PRAGMA page_size=%d" % args.page_size)
     db.execute("PRAGMA journal_mode=WAL")
     db.execute("PRAGMA foreign_keys=ON")
-    if args.wal_only or args.torn_tail or args.damaged_tail:
+    keep_wal = args.wal_only or args.torn_tail or args.damaged_tail or args.big_endian_wal
+    if keep_wal:
         db.execute("PRAGMA wal_autocheckpoint=0")
     db.executescript(SCHEMA)
     db.execute("BEGIN")
@@ -122,9 +152,11 @@ def main():
         db.execute("COMMIT")
         after = os.path.getsize(path + "-wal")
         assert after > before
-    if args.wal_only or tail:
+    if keep_wal:
         shutil.copyfile(path, args.out)
         shutil.copyfile(path + "-wal", args.out + "-wal")
+        if args.big_endian_wal:
+            big_endian(args.out + "-wal", args.page_size)
         if tail:
             frame = 24 + args.page_size
             with open(args.out + "-wal", "r+b") as wal:

@@ -208,14 +208,15 @@ TEST(EnigmaBaseE2eTest, ATableOfAccountsListsAsItsEquivalentUserFile) {
     EnigmaOptions options;
   };
   const Row rows[] = {
-      {"pages of 512 bytes", {512, false, false, false, {}}},
-      {"pages of 1024 bytes, all in the WAL", {1024, true, false, false, {}}},
-      {"pages of 4096 bytes", {4096, false, false, false, {}}},
-      {"pages of 8192 bytes, all in the WAL", {8192, true, false, false, {}}},
-      {"pages of 65536 bytes", {65536, false, false, false, {}}},
-      {"pages of 65536 bytes, all in the WAL", {65536, true, false, false, {}}},
-      {"a torn WAL tail", {1024, false, true, false, {}}},
-      {"a damaged WAL tail", {4096, false, false, true, {}}},
+      {"pages of 512 bytes", {512, false, false, false, false, {}}},
+      {"pages of 1024 bytes, all in the WAL", {1024, true, false, false, false, {}}},
+      {"pages of 4096 bytes", {4096, false, false, false, false, {}}},
+      {"pages of 8192 bytes, all in the WAL", {8192, true, false, false, false, {}}},
+      {"pages of 65536 bytes", {65536, false, false, false, false, {}}},
+      {"pages of 65536 bytes, all in the WAL", {65536, true, false, false, false, {}}},
+      {"a torn WAL tail", {1024, false, true, false, false, {}}},
+      {"a damaged WAL tail", {4096, false, false, true, false, {}}},
+      {"a WAL of big-endian checksums", {2048, true, false, false, true, {}}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
