@@ -30,7 +30,7 @@ done
 # machine), read with --format enigma (the board's ARGS): checkpointed, in
 # the WAL alone, with a torn WAL tail, and damaged.
 hex() { printf '%s' "$1" | od -An -v -tx1 | tr -d ' \n'; }
-spec=$work/enigma.spec
+rows=$work/enigma.rows
 {
   echo "user 1 $(hex SYSOP)"
   echo "prop 1 location $(hex 'Anytown, CA')"
@@ -43,12 +43,12 @@ spec=$work/enigma.spec
   echo "prop 3 sex $(hex F)"
   echo "prop 3 location $(hex "$(printf 'L%.0s' {1..700})")"
   echo "prop 3 post_count $(hex 65543)"
-} >"$spec"
+} >"$rows"
 enigma_board() {  # NAME, then the builder's options
   local board=$work/boards/$1
   shift
   mkdir -p "$board"
-  python3 "$source_dir/tests/support/enigma_base.py" "$spec" "$board/USERS.DAT" "$@" || exit 1
+  python3 "$source_dir/tests/support/enigma_base.py" "$rows" "$board/USERS.DAT" "$@" || exit 1
   cp "$source_dir/sample/kstn.cfg" "$board/kstn.cfg"
   echo "--format enigma" >"$board/ARGS"
 }

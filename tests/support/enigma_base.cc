@@ -43,21 +43,21 @@ bool haveSqliteBuilder() {
 
 void buildEnigmaBase(const TempDir& dir, const std::string& name,
                      const std::vector<EnigmaAccount>& accounts, const EnigmaOptions& options) {
-  std::string spec;
+  std::string rows;
   for (const EnigmaAccount& account : accounts) {
-    spec += "user " + std::to_string(account.id) + " " + hexOf(account.userName) + "\n";
+    rows += "user " + std::to_string(account.id) + " " + hexOf(account.userName) + "\n";
   }
   for (const EnigmaAccount& account : accounts) {
     for (const EnigmaProperty& property : account.properties) {
-      spec += property.value ? "prop " + std::to_string(account.id) + " " + property.name + " " +
+      rows += property.value ? "prop " + std::to_string(account.id) + " " + property.name + " " +
                                    hexOf(*property.value) + "\n"
                              : "null " + std::to_string(account.id) + " " + property.name + "\n";
     }
   }
-  const std::string specName = name + ".spec";
-  dir.write(specName, spec);
+  const std::string rowsName = name + ".rows";
+  dir.write(rowsName, rows);
   std::vector<std::string> arguments = {
-      std::string(KSTN_SOURCE_DIR) + "/tests/support/enigma_base.py", dir.file(specName),
+      std::string(KSTN_SOURCE_DIR) + "/tests/support/enigma_base.py", dir.file(rowsName),
       dir.file(name), "--page-size", std::to_string(options.pageSize)};
   if (options.walOnly) arguments.push_back("--wal-only");
   if (options.tornTail) arguments.push_back("--torn-tail");
@@ -69,7 +69,7 @@ void buildEnigmaBase(const TempDir& dir, const std::string& name,
   }
   const ProgramResult result = runPython(dir.path(), arguments);
   ASSERT_EQ(result.exitStatus, 0) << result.standardOutput << result.standardError;
-  ::unlink(dir.file(specName).c_str());
+  ::unlink(dir.file(rowsName).c_str());
 }
 
 }  // namespace kstn::test

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Builds an ENiGMA½ user base (db/user.sqlite3) with SQLite itself.
 
-    enigma_base.py SPEC OUT [--page-size N] [--wal-only] [--torn-tail]
+    enigma_base.py ROWS OUT [--page-size N] [--wal-only] [--torn-tail]
                             [--damaged-tail] [--big-endian-wal] [--delete ID]...
 
-SPEC holds one line per row, fields separated by one blank:
+ROWS holds one line per row, fields separated by one blank:
 
     user ID HEX                 a row of `user`: its id and user_name
     prop ID NAME HEX            a row of `user_property`, its value text
@@ -99,7 +99,7 @@ def big_endian(name, page_size):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("spec")
+    parser.add_argument("rows")
     parser.add_argument("out")
     parser.add_argument("--page-size", type=int, default=4096)
     parser.add_argument("--wal-only", action="store_true")
@@ -121,8 +121,8 @@ def main():
     db.executescript(SCHEMA)
     db.execute("BEGIN")
     ids = []
-    with open(args.spec, encoding="ascii") as spec:
-        for line in spec:
+    with open(args.rows, encoding="ascii") as rows:
+        for line in rows:
             fields = line.split()
             if not fields:
                 continue
