@@ -49,9 +49,14 @@ void buildEnigmaBase(const TempDir& dir, const std::string& name,
   }
   for (const EnigmaAccount& account : accounts) {
     for (const EnigmaProperty& property : account.properties) {
-      rows += property.value ? "prop " + std::to_string(account.id) + " " + property.name + " " +
-                                   hexOf(*property.value) + "\n"
-                             : "null " + std::to_string(account.id) + " " + property.name + "\n";
+      const std::string row = std::to_string(account.id) + " " + property.name;
+      if (!property.number.empty()) {
+        rows += property.number + " " + row + " " + property.value.value_or("0") + "\n";
+      } else if (property.value) {
+        rows += "prop " + row + " " + hexOf(*property.value) + "\n";
+      } else {
+        rows += "null " + row + "\n";
+      }
     }
   }
   const std::string rowsName = name + ".rows";
@@ -63,6 +68,7 @@ void buildEnigmaBase(const TempDir& dir, const std::string& name,
   if (options.tornTail) arguments.push_back("--torn-tail");
   if (options.damagedTail) arguments.push_back("--damaged-tail");
   if (options.bigEndianWal) arguments.push_back("--big-endian-wal");
+  if (options.untypedValues) arguments.push_back("--untyped-values");
   for (const int64_t id : options.deleted) {
     arguments.push_back("--delete");
     arguments.push_back(std::to_string(id));

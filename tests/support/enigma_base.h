@@ -17,8 +17,13 @@
 namespace kstn::test {
 
 struct EnigmaProperty {
+  EnigmaProperty(std::string name_, std::optional<std::string> value_, std::string number_ = "")
+      : name(std::move(name_)), value(std::move(value_)), number(std::move(number_)) {}
   std::string name;
   std::optional<std::string> value;  // CP437 bytes; none: NULL
+  // "int" or "real": the value is that number (as C writes it), stored as
+  // one where the column has no type (EnigmaOptions::untypedValues).
+  std::string number;
 };
 
 struct EnigmaAccount {
@@ -32,10 +37,12 @@ struct EnigmaAccount {
 
 struct EnigmaOptions {
   unsigned pageSize = 4096;
-  bool walOnly = false;          // every row only in the WAL
-  bool tornTail = false;         // a last transaction cut in its last frame
-  bool damagedTail = false;      // a last transaction with a byte changed
-  bool bigEndianWal = false;     // the WAL's checksums over big-endian words
+  bool walOnly = false;      // every row only in the WAL
+  bool tornTail = false;     // a last transaction cut in its last frame
+  bool damagedTail = false;  // a last transaction with a byte changed
+  bool bigEndianWal = false;
+  bool untypedValues = false;  // prop_value without VARCHAR: numbers stay numbers     // the WAL's
+                               // checksums over big-endian words
   std::vector<int64_t> deleted;  // accounts removed after the rest
 };
 

@@ -9,11 +9,16 @@ ROWS holds one line per row, fields separated by one blank:
     user ID HEX                 a row of `user`: its id and user_name
     prop ID NAME HEX            a row of `user_property`, its value text
     null ID NAME                a row of `user_property` whose value is NULL
+    int ID NAME N               ... whose value is the integer N
+    real ID NAME X              ... whose value is the real X
 
 HEX is the text as code page 437 bytes in hexadecimal, turned into the
 UTF-8 text ENiGMA½ keeps; the byte 7F stands for characters CP437 does not
 have, in turn a euro sign, a CJK ideograph, an emoji and a BEL. An empty
 text is "-".
+
+Integers and reals stay numbers only in a prop_value column of no type
+(--untyped-values): ENiGMA½'s VARCHAR column turns them into text.
 
 The tables are ENiGMA½'s own, made as it makes them, in WAL mode. OUT is
 the database; with --wal-only the rows are only in OUT-wal (copied while
@@ -106,6 +111,7 @@ def main():
     parser.add_argument("--torn-tail", action="store_true")
     parser.add_argument("--damaged-tail", action="store_true")
     parser.add_argument("--big-endian-wal", action="store_true")
+    parser.add_argument("--untyped-values", action="store_true")
     parser.add_argument("--delete", type=int, action="append", default=[])
     args = parser.parse_args()
 
@@ -118,7 +124,8 @@ def main():
     keep_wal = args.wal_only or args.torn_tail or args.damaged_tail or args.big_endian_wal
     if keep_wal:
         db.execute("PRAGMA wal_autocheckpoint=0")
-    db.executescript(SCHEMA)
+    db.executescript(SCHEMA.replace("prop_value  VARCHAR", "prop_value")
+                     if args.untyped_values else SCHEMA)
     db.execute("BEGIN")
     ids = []
     with open(args.rows, encoding="ascii") as rows:
@@ -133,6 +140,10 @@ def main():
             elif fields[0] == "prop":
                 db.execute("INSERT INTO user_property VALUES (?, ?, ?)",
                            (int(fields[1]), fields[2], text_of(fields[3])))
+            elif fields[0] in ("int", "real"):
+                number = int(fields[3]) if fields[0] == "int" else float(fields[3])
+                db.execute("INSERT INTO user_property VALUES (?, ?, ?)",
+                           (int(fields[1]), fields[2], number))
             elif fields[0] == "null":
                 db.execute("INSERT INTO user_property VALUES (?, ?, NULL)",
                            (int(fields[1]), fields[2]))

@@ -208,15 +208,15 @@ TEST(EnigmaBaseE2eTest, ATableOfAccountsListsAsItsEquivalentUserFile) {
     EnigmaOptions options;
   };
   const Row rows[] = {
-      {"pages of 512 bytes", {512, false, false, false, false, {}}},
-      {"pages of 1024 bytes, all in the WAL", {1024, true, false, false, false, {}}},
-      {"pages of 4096 bytes", {4096, false, false, false, false, {}}},
-      {"pages of 8192 bytes, all in the WAL", {8192, true, false, false, false, {}}},
-      {"pages of 65536 bytes", {65536, false, false, false, false, {}}},
-      {"pages of 65536 bytes, all in the WAL", {65536, true, false, false, false, {}}},
-      {"a torn WAL tail", {1024, false, true, false, false, {}}},
-      {"a damaged WAL tail", {4096, false, false, true, false, {}}},
-      {"a WAL of big-endian checksums", {2048, true, false, false, true, {}}},
+      {"pages of 512 bytes", {512, false, false, false, false, false, {}}},
+      {"pages of 1024 bytes, all in the WAL", {1024, true, false, false, false, false, {}}},
+      {"pages of 4096 bytes", {4096, false, false, false, false, false, {}}},
+      {"pages of 8192 bytes, all in the WAL", {8192, true, false, false, false, false, {}}},
+      {"pages of 65536 bytes", {65536, false, false, false, false, false, {}}},
+      {"pages of 65536 bytes, all in the WAL", {65536, true, false, false, false, false, {}}},
+      {"a torn WAL tail", {1024, false, true, false, false, false, {}}},
+      {"a damaged WAL tail", {4096, false, false, true, false, false, {}}},
+      {"a WAL of big-endian checksums", {2048, true, false, false, true, false, {}}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -375,6 +375,44 @@ TEST(EnigmaBaseE2eTest, RandomUserBasesListAsTheirEquivalentUserFiles) {
     options.pageSize = pageSizes[seed - 1];
     options.walOnly = seed % 3 == 0;
     expectSameOutcome(runEnigma(rowsOf(accounts), options, listMode), want);
+  }
+}
+
+// Counts kept as SQLite numbers (a column of no type keeps them so): an
+// integer or a whole real is the count, low bits and kilobytes as for text.
+TEST(EnigmaBaseE2eTest, CountsStoredAsNumbers) {
+  KSTN_NEED_SQLITE();
+  RecordSpec record;
+  record.sex = 0;
+  record.handle = "numbers";
+  record.calls = static_cast<uint16_t>(70000);
+  record.posts = 12;
+  record.uploadK = 4882;
+  record.downloadK = static_cast<int32_t>(static_cast<uint32_t>((uint64_t{1} << 52) / 1024));
+  Account account;
+  account.rows = {1,
+                  "numbers",
+                  {{"login_count", "70000", "int"},
+                   {"post_count", "12.0", "real"},
+                   {"ul_total_bytes", "5000000", "int"},
+                   {"dl_total_bytes", "4503599627370496.0", "real"}}};
+  account.record = record;
+  EnigmaOptions options;
+  options.untypedValues = true;
+  const Outcome want = runBoardFile(equivalentFile({account}));
+  ASSERT_EQ(want.result.exitStatus, 0);
+  expectSameOutcome(runEnigma(rowsOf({account}), options), want);
+
+  // A fraction, a negative number and one past 64 bits are no count.
+  const Outcome stopped = runBoardFile(fixture::buildUserFile({}) + "x");
+  for (const EnigmaProperty& bad :
+       {EnigmaProperty{"login_count", "1.5", "real"}, EnigmaProperty{"post_count", "-1", "int"},
+        EnigmaProperty{"ul_total_bytes", "1e20", "real"}}) {
+    SCOPED_TRACE(bad.name + " " + *bad.value);
+    Outcome got = runEnigma({{1, "a", {bad}}}, options);
+    EXPECT_EQ(got.result.standardOutput, "Runtime error 100 at 0002:0129.\r\n");
+    got.result.standardOutput = stopped.result.standardOutput;
+    expectSameOutcome(got, stopped);
   }
 }
 
