@@ -15,7 +15,7 @@ constexpr std::size_t kReadBlock = 64 * 1024;
 
 // The most bytes of an ENiGMA database, and of its WAL, that are read: far
 // beyond any board's, and within what a 32-bit system can hold.
-constexpr std::size_t kMostDatabaseBytes = std::size_t{1} << 30;
+constexpr std::size_t kMostDatabaseBytes = std::size_t{256} << 20;
 
 // Reads all of `file` from where it stands, straight into the string,
 // stopping the run on a failed read and on a file past kMostDatabaseBytes,
