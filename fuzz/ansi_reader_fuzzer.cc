@@ -9,12 +9,12 @@
 #include <string>
 #include <string_view>
 
+#include "base/cp437.h"
 #include "fuzz_check.h"
 #include "screen_checks.h"
 #include "sgr_screen/sgr_screen.h"
 #include "viewer/ansi_form.h"
 #include "viewer/ansi_reader.h"
-#include "viewer/cp437.h"
 #include "viewer/html_form.h"
 #include "viewer/terminal_form.h"
 #include "viewer/text_form.h"

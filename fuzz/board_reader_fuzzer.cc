@@ -11,11 +11,11 @@
 #include <string>
 #include <string_view>
 
+#include "base/cp437.h"
 #include "fuzz_check.h"
 #include "screen_checks.h"
 #include "sgr_screen/sgr_screen.h"
 #include "viewer/board_forms.h"
-#include "viewer/cp437.h"
 #include "viewer/html_form.h"
 #include "viewer/input_kinds.h"
 #include "viewer/terminal_form.h"

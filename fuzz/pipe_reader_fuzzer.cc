@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "base/cp437.h"
 #include "fuzz_check.h"
 #include "screen_checks.h"
 #include "sgr_screen/sgr_screen.h"
 #include "viewer/ansi_form.h"
-#include "viewer/cp437.h"
 #include "viewer/html_form.h"
 #include "viewer/pipe_reader.h"
 #include "viewer/terminal_form.h"
@@ -112,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   FUZZ_CHECK(fuzz::sameAsTerminal(file, terminalScreen));
   FUZZ_CHECK(fuzz::noControlBut(view::textForm(file), "\n"));
 
-  const std::string page = view::htmlForm(file, view::utf8FromCp437(title));
+  const std::string page = view::htmlForm(file, base::utf8FromCp437(title));
   FUZZ_CHECK(fuzz::noControlBut(page, "\n"));
   FUZZ_CHECK(fuzz::onlyOwnMarkup(page));
   FUZZ_CHECK(fuzz::titleIsText(page));

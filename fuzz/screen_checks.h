@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/cp437.h"
 #include "sgr_screen/sgr_screen.h"
-#include "viewer/cp437.h"
 #include "viewer/display_file.h"
 
 namespace kstn::fuzz {
@@ -30,7 +30,7 @@ inline bool sameAsTerminal(const view::DisplayFile& file, const test::Screen& sc
     if (screen.lines[row].size() != line.size()) return false;
     for (std::size_t column = 0; column < line.size(); ++column) {
       const view::Cell& cell = line[column];
-      const test::ScreenCell expected{view::unicodeOf(cell.character), cell.foreground,
+      const test::ScreenCell expected{base::unicodeOf(cell.character), cell.foreground,
                                       cell.background, cell.blink};
       if (!(screen.lines[row][column] == expected)) return false;
     }

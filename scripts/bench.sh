@@ -6,8 +6,9 @@
 #     writes, nothing else) run alternately, RUNS times each (default 21);
 #   - prints both medians, their ratio and kstnlist's peak resident memory;
 #   - the same 32767 accounts as each other package's user base (kstnlist
-#     --format), run alternately with the board's own file: both medians and
-#     their ratio (the listings must be identical);
+#     --format; ENiGMA½'s SQLite database written by Python's sqlite3), run
+#     alternately with the board's own file: both medians and their ratio
+#     (the listings must be identical);
 #   - the picture of the 32767 accounts' colour listing: kstnview --png and
 #     the ansilove CLI drawing kstnview's .ANS of it, alternately, on every
 #     processor and on two (taskset -c 0,1): both medians, their ratio and
@@ -66,7 +67,11 @@ PY
 measure_format() {  # format accounts
   local format="$1" accounts="$2" own="$work/board-$2" dir="$work/$1-$2"
   mkdir -p "$dir"
-  "$build/bench/make_bench_board" "$dir/USERBASE" "$accounts" "$format"
+  if [ "$format" = enigma ]; then
+    python3 bench/make_enigma_board.py "$dir/USERBASE" "$accounts"
+  else
+    "$build/bench/make_bench_board" "$dir/USERBASE" "$accounts" "$format"
+  fi
   printf 'Bench Board\r\n0\r\nUSERBASE\r\nLIST.TXT\r\nLIST.COL\r\n' >"$dir/kstn.cfg"
   (cd "$dir" && "$program" --format "$format" </dev/null >/dev/null)
   cmp "$dir/LIST.TXT" "$own/LIST.TXT" && cmp "$dir/LIST.COL" "$own/LIST.COL"
@@ -132,7 +137,7 @@ PY
 measure 32767
 measure_picture
 measure 50
-for format in synchronet synchronet-dat mystic wwiv; do
+for format in synchronet synchronet-dat mystic wwiv enigma; do
   measure_format "$format" 32767
 done
 "$build/bench/kstn_bench" --benchmark_min_time=0.2

@@ -58,6 +58,10 @@ check_tests() {
     tool_broken faketime "does not fake the date" faketime "$year"
     return 1
   fi
+  # Python's sqlite3 module writes the ENiGMA½ databases, WAL included.
+  output=$(python3 -c 'import sqlite3; c = sqlite3.connect(":memory:")
+print(c.execute("select sqlite_version()").fetchone()[0])' 2>&1) ||
+    tool_broken "python3's sqlite3 module" "does not run" python3 "$output" || return 1
   # Chromium as root needs --no-sandbox; the tests that start it pass the
   # same.
   check_scratch

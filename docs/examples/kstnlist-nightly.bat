@@ -11,7 +11,7 @@ rem kstnlist --check goes first: it changes nothing, and stops the night when
 rem the run would not work. The first step that fails ends the run with its
 rem status.
 rem For another package's user base (KSTN.CFG's line 3 names it), give
-rem both lines --format synchronet (or synchronet-dat, mystic, wwiv).
+rem both lines --format synchronet (or synchronet-dat, mystic, wwiv, enigma).
 cd /d C:\BBS
 if errorlevel 1 exit /b 1
 C:\BBS\kstnlist.exe --check

@@ -42,7 +42,7 @@ inline constexpr uint16_t kBreak = 255;
 inline constexpr uint16_t kCheckNotAsMeant = 241;
 // An argument that reads as an option (a dash and a letter, or two dashes
 // and a letter) and is none of kstnlist's, or a --format without a format
-// this build reads: refused before anything is opened, so that a misspelt
+// it knows: refused before anything is opened, so that a misspelt
 // --version rewrites no listing.
 inline constexpr uint16_t kUnknownOption = 242;
 

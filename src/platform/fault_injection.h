@@ -1,6 +1,6 @@
 // File operations made to fail on purpose, in-process and on every
-// platform: each open, read, size lookup, write, close, rename, truncation,
-// sync, permission change and link of both programs asks the plan first, in
+// platform: each open, read, size lookup, rewind, write, close, rename,
+// truncation, sync, permission change and link of both programs asks the plan first, in
 // one of two places only: the dispatch point of file_system.cc (every call
 // of the File layer) and, for kstnview's replacement of OUT, the shared
 // view_files.cc, around each call it makes to its platform's twin (the
@@ -20,6 +20,7 @@
 
 namespace kstn::platform {
 
+// `rewind` moves an open disk file's position back to its start;
 // `rename` is every change of a name, the exchange of two names included;
 // `truncate` empties an open file; `sync` sends a file's bytes to the disk
 // (fsync, FlushFileBuffers); `chmod` gives kstnview's temporary the
@@ -27,7 +28,7 @@ namespace kstn::platform {
 // `link` stays last: the dispatch counts the calls of each, up to it.
 // clang-format off
 enum class FileOperation : uint8_t {
-  open, read, size, write, close, rename, truncate, sync, chmod, link
+  open, read, size, rewind, write, close, rename, truncate, sync, chmod, link
 };
 // clang-format on
 

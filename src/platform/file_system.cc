@@ -108,6 +108,12 @@ Result<uint64_t> sizeOf(const File& file) {
   return systemSize(file);
 }
 
+Failure rewind(const File& file) {
+  if (!file.isOpen()) return badFile();
+  if (const auto failure = plannedFailure(FileOperation::rewind)) return *failure;
+  return systemRewind(file);
+}
+
 Failure close(File& file) {
   if (!file.isOpen() || !FileAccess::owned(file)) return Failure{};
   // The descriptor is gone whatever the system says, so it is forgotten

@@ -138,6 +138,10 @@ inline bool isCharacterDevice(const File& file) {
 // The current size in bytes of an open regular file.
 Result<uint64_t> sizeOf(const File& file);
 
+// Moves an open disk file's position back to its first byte, to read it
+// again.
+Failure rewind(const File& file);
+
 // Which files count when two are compared. `anyFile`: every file but a
 // character device (two outputs may well share the null device or a
 // printer) and a socket (its output never comes back as its input); used

@@ -124,6 +124,8 @@ Failure systemTruncate(const File& file);
 Result<std::size_t> systemRead(const File& file, uint8_t* buffer, std::size_t size);
 Result<std::size_t> systemWrite(const File& file, const uint8_t* bytes, std::size_t size);
 Result<uint64_t> systemSize(const File& file);
+// Moves the position of an open disk file back to its first byte.
+Failure systemRewind(const File& file);
 
 // The dispatch point's question, asked by every call of `operation` on the
 // platform's files before it reaches the system (the opens, reads, writes

@@ -220,6 +220,11 @@ Result<uint64_t> systemSize(const File& file) {
   return uint64_t{info.st_size > 0 ? static_cast<uint64_t>(info.st_size) : 0};
 }
 
+Failure systemRewind(const File& file) {
+  if (::lseek(fdOf(file), 0, SEEK_SET) < 0) return failureOf(errno);
+  return Failure{};
+}
+
 namespace {
 
 // A character device or a socket is nothing a run could destroy; a socket

@@ -218,6 +218,12 @@ Result<uint64_t> systemSize(const File& file) {
   return uint64_t{size.QuadPart > 0 ? static_cast<uint64_t>(size.QuadPart) : 0};
 }
 
+Failure systemRewind(const File& file) {
+  LARGE_INTEGER start{};
+  if (!::SetFilePointerEx(handleOf(file), start, nullptr, FILE_BEGIN)) return lastFailure();
+  return Failure{};
+}
+
 bool isDirectory(const std::string& path) {
   const DWORD attributes = ::GetFileAttributesW(wideName(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;

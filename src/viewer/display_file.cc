@@ -1,6 +1,6 @@
 #include "viewer/display_file.h"
 
-#include "viewer/cp437.h"
+#include "base/cp437.h"
 #include "viewer/sauce.h"
 
 namespace kstn::view {
@@ -53,7 +53,7 @@ std::string titleLine(const DisplayFile& file) {
 }
 
 Titles chooseTitles(const std::optional<std::string>& typed, const DisplayFile& file) {
-  if (typed) return Titles{cp437FromUtf8(*typed), *typed};
+  if (typed) return Titles{base::cp437FromUtf8(*typed), *typed};
   std::string cp437 = file.sauceTitle.empty() ? titleLine(file) : file.sauceTitle;
   // A record's title that fills its field was most likely cut there, as
   // kstnview's own .ANS cuts a listing's title: the line it begins is the
@@ -62,7 +62,7 @@ Titles chooseTitles(const std::optional<std::string>& typed, const DisplayFile& 
     std::string line = titleLine(file);
     if (line.starts_with(cp437)) cp437 = std::move(line);
   }
-  std::string utf8 = utf8FromCp437(cp437);
+  std::string utf8 = base::utf8FromCp437(cp437);
   return Titles{std::move(cp437), std::move(utf8)};
 }
 

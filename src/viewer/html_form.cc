@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "base/control_bytes.h"
-#include "viewer/cp437.h"
+#include "base/cp437.h"
 
 namespace kstn::view {
 
@@ -38,7 +38,7 @@ void appendEscaped(std::string& out, char32_t character) {
       return;
   }
   if (base::isControlCharacter(character)) return;
-  appendUtf8(out, character);
+  base::appendUtf8(out, character);
 }
 
 std::string hexColour(uint32_t rgb) {
@@ -101,7 +101,7 @@ void appendTitle(std::string& out, std::u32string_view title) {
     out += whole;
   } else {
     out += cut;
-    appendUtf8(out, U'\u2026');
+    base::appendUtf8(out, U'\u2026');
   }
 }
 
@@ -174,7 +174,7 @@ bool plain(const Cell& cell) {
 // the text in any case), so they are left out of the page's source.
 std::size_t shownCells(const Line& line) {
   std::size_t end = line.size();
-  while (end > 0 && unicodeOf(line[end - 1].character) == U' ' &&
+  while (end > 0 && base::unicodeOf(line[end - 1].character) == U' ' &&
          line[end - 1].background == kPlainBackground) {
     --end;
   }
@@ -189,7 +189,7 @@ std::string htmlForm(const DisplayFile& file, const std::string& title) {
   std::string out =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
-  const std::u32string titleCharacters = shownTitle(codePointsOfUtf8(title));
+  const std::u32string titleCharacters = shownTitle(base::codePointsOfUtf8(title));
   appendTitle(out, titleCharacters.empty() ? kUntitled : titleCharacters);
   out += "</title>\n";
   appendStyle(out, file.columns, usesBlink(file));
@@ -216,7 +216,7 @@ std::string htmlForm(const DisplayFile& file, const std::string& title) {
         openSpan(out, cell);
         run = &cell;
       }
-      appendEscaped(out, unicodeOf(cell.character));
+      appendEscaped(out, base::unicodeOf(cell.character));
     }
     if (run != nullptr) out += "</span>";
     out += '\n';

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "viewer/cp437.h"
+#include "base/cp437.h"
 #include "viewer/text_form.h"
 
 namespace kstn::view {
@@ -32,7 +32,7 @@ std::string terminalForm(const DisplayFile& file, bool colour) {
         appendSgr(out, cell);
         shown = &cell;
       }
-      appendUtf8(out, unicodeOf(cell.character));
+      base::appendUtf8(out, base::unicodeOf(cell.character));
     }
     if (shown != nullptr) out += "\x1b[0m";
     out += '\n';

@@ -1,13 +1,13 @@
 #include "viewer/text_form.h"
 
-#include "viewer/cp437.h"
+#include "base/cp437.h"
 
 namespace kstn::view {
 
 std::string textForm(const DisplayFile& file) {
   std::string out;
   for (const Line& line : file.lines) {
-    for (const Cell& cell : line) appendUtf8(out, unicodeOf(cell.character));
+    for (const Cell& cell : line) base::appendUtf8(out, base::unicodeOf(cell.character));
     out += '\n';
   }
   return out;

@@ -26,15 +26,52 @@ for mode in 0 1; do
   sed "2s/^0/$mode/" "$source_dir/sample/kstn.cfg" >"$board/kstn.cfg"
 done
 
-# One run in the board's copy: status and standard output beside it.
+# ENiGMA½ user bases, written by SQLite itself (Python's sqlite3, on this
+# machine), read with --format enigma (the board's ARGS): checkpointed, in
+# the WAL alone, with a torn WAL tail, and damaged.
+hex() { printf '%s' "$1" | od -An -v -tx1 | tr -d ' \n'; }
+rows=$work/enigma.rows
+{
+  echo "user 1 $(hex SYSOP)"
+  echo "prop 1 location $(hex 'Anytown, CA')"
+  echo "prop 1 sex $(hex M)"
+  echo "prop 1 birthdate $(hex 1970-05-17T00:00:00.000-07:00)"
+  echo "prop 1 last_login_timestamp $(hex 2024-12-31T23:59:59.999Z)"
+  echo "prop 1 login_count $(hex 70000.0)"
+  echo "prop 1 ul_total_bytes $(hex 18446744073709551615)"
+  echo "user 3 $(hex 'J')82$(hex 'r')937f"
+  echo "prop 3 sex $(hex F)"
+  echo "prop 3 location $(hex "$(printf 'L%.0s' {1..700})")"
+  echo "prop 3 post_count $(hex 65543)"
+} >"$rows"
+enigma_board() {  # NAME, then the builder's options
+  local board=$work/boards/$1
+  shift
+  mkdir -p "$board"
+  python3 "$source_dir/tests/support/enigma_base.py" "$rows" "$board/USERS.DAT" "$@" || exit 1
+  cp "$source_dir/sample/kstn.cfg" "$board/kstn.cfg"
+  echo "--format enigma" >"$board/ARGS"
+}
+enigma_board enigma-checkpointed --page-size 512
+enigma_board enigma-in-the-wal --page-size 1024 --wal-only
+enigma_board enigma-torn-wal-tail --torn-tail
+enigma_board stop-100-enigma-damaged --page-size 512
+printf 'Q' | dd of="$work/boards/stop-100-enigma-damaged/USERS.DAT" bs=1 seek=0 conv=notrunc \
+  2>/dev/null
+
+# One run in the board's copy: status and standard output beside it; the
+# words of the board's ARGS, if it has one, are the program's arguments.
 run() {
   local where=$1
   shift
   local input=/dev/null
   [ -f "$where/STDIN.DAT" ] && input=STDIN.DAT
+  local arguments=()
+  [ -f "$where/ARGS" ] && read -ra arguments <"$where/ARGS"
   (
     cd "$where" || exit 1
-    faked "$@" <"$input" >"../$(basename "$where").stdout" 2>"../$(basename "$where").stderr"
+    faked "$@" "${arguments[@]}" <"$input" >"../$(basename "$where").stdout" \
+      2>"../$(basename "$where").stderr"
     echo $? >"../$(basename "$where").status"
   )
 }

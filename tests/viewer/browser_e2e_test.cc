@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "base/cp437.h"
 #include "support/board.h"
 #include "support/png_image.h"
 #include "support/temp_dir.h"
 #include "support/view_run.h"
-#include "viewer/cp437.h"
 #include "viewer/pipe_reader.h"
 #include "viewer/text_form.h"
 
@@ -176,12 +176,12 @@ std::string shownText(const view::DisplayFile& file) {
   std::string text;
   for (const view::Line& line : file.lines) {
     std::size_t end = line.size();
-    while (end > 0 && view::unicodeOf(line[end - 1].character) == U' ' &&
+    while (end > 0 && base::unicodeOf(line[end - 1].character) == U' ' &&
            line[end - 1].background == 0) {
       --end;
     }
     for (std::size_t at = 0; at < end; ++at) {
-      view::appendUtf8(text, view::unicodeOf(line[at].character));
+      base::appendUtf8(text, base::unicodeOf(line[at].character));
     }
     text += '\n';
   }
@@ -246,7 +246,7 @@ void checkInBrowser(const std::string& listing, const std::string& expectedTitle
       ASSERT_LT(line, file.lines.size());
       if (character == U'\n') {
         for (; column < file.lines[line].size(); ++column) {
-          EXPECT_EQ(view::unicodeOf(file.lines[line][column].character), U' ')
+          EXPECT_EQ(base::unicodeOf(file.lines[line][column].character), U' ')
               << "line " << line + 1;
           EXPECT_EQ(file.lines[line][column].background, 0) << "line " << line + 1;
         }
@@ -256,7 +256,7 @@ void checkInBrowser(const std::string& listing, const std::string& expectedTitle
       }
       ASSERT_LT(column, file.lines[line].size()) << "line " << line + 1;
       const view::Cell& cell = file.lines[line][column];
-      EXPECT_EQ(character, view::unicodeOf(cell.character));
+      EXPECT_EQ(character, base::unicodeOf(cell.character));
       if (rgbOf(fields[0]) != view::kVgaColours[cell.foreground] ||
           rgbOf(fields[1]) != view::kVgaColours[cell.background]) {
         if (++mismatches <= 5) {

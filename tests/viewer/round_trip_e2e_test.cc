@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "base/cp437.h"
 #include "sgr_screen/sgr_screen.h"
 #include "support/temp_dir.h"
 #include "support/view_run.h"
 #include "viewer/ansi_form.h"
-#include "viewer/cp437.h"
 #include "viewer/pipe_reader.h"
 #include "viewer/terminal_form.h"
 
@@ -50,7 +50,7 @@ std::vector<ScreenLine> expectedTerminalLines(const DisplayFile& file) {
     ScreenLine shown;
     for (const view::Cell& cell : line) {
       shown.push_back(
-          ScreenCell{view::unicodeOf(cell.character), cell.foreground, cell.background});
+          ScreenCell{base::unicodeOf(cell.character), cell.foreground, cell.background});
     }
     lines.push_back(shown);
   }

@@ -99,7 +99,8 @@ class Check {
 
   // The format a regular user file looks like, when that is not the format
   // given: what --format to give instead, as a stop's advice.
-  std::string otherFormatAdvice();
+  // The format guessed is also put in `guessed` when it is given.
+  std::string otherFormatAdvice(std::optional<userfile::Format>* guessed = nullptr);
 
   userfile::Format format_;
   std::vector<CheckFinding> findings_;
@@ -279,6 +280,18 @@ void Check::userFileRead(const Setting& user) {
   const platform::Result<uint64_t> size = platform::sizeOf(userFile_);
   if (!size.ok()) return;
   const uint64_t bytes = size.value();
+  if (format_ == userfile::Format::enigma) {
+    // A database has no records to count; its header tells it from the
+    // other formats, and the run reads the rest.
+    std::optional<userfile::Format> guess;
+    const std::string advice = otherFormatAdvice(&guess);
+    if (guess != userfile::Format::enigma) {
+      stop(base::kShortRead,
+           called(user) + " is not an SQLite database" +
+               (advice.empty() ? ": it is empty or of no format kstnlist reads." : ": " + advice));
+    }
+    return;
+  }
   const std::size_t record = userfile::recordBytesOf(format_);
   // The run reads the first record of its own file and of WWIV's before
   // the pass; another package's empty user base lists nobody.
@@ -295,7 +308,7 @@ void Check::userFileRead(const Setting& user) {
            (advice.empty() ? "it is empty, cut short, or still being written." : advice));
 }
 
-std::string Check::otherFormatAdvice() {
+std::string Check::otherFormatAdvice(std::optional<userfile::Format>* guessed) {
   std::array<uint8_t, 4096> head{};
   std::size_t got = 0;
   while (got < head.size()) {
@@ -308,6 +321,7 @@ std::string Check::otherFormatAdvice() {
   if (!size.ok()) return {};
   const std::optional<userfile::Format> guess =
       userfile::guessFormat(std::span<const uint8_t>(head.data(), got), size.value());
+  if (guessed != nullptr) *guessed = guess;
   if (!guess || *guess == format_) return {};
   if (*guess == userfile::Format::board) {
     return "it looks like the board's own user file: give no --format.";

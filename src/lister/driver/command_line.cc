@@ -60,8 +60,7 @@ constexpr std::string_view kDescription =
     "                 synchronet-dat  Synchronet 3.00-3.19, user/user.dat\n"
     "                 mystic          Mystic BBS 1.10, users.dat\n"
     "                 wwiv            WWIV 5.x, user.lst\n"
-    "                 enigma          ENiGMA 1/2, db/user.sqlite3 (not read by\n"
-    "                                 this build: status 242)\n"
+    "                 enigma          ENiGMA 1/2, db/user.sqlite3 and its WAL\n"
     "  --             end of the options: what follows is ignored\n"
     "Another argument that reads as an option (-v, --vers) is refused with\n"
     "status 242, before any file is opened. Any other argument is ignored: a\n"
@@ -164,7 +163,6 @@ CommandLine readCommandLine(std::span<const std::string_view> arguments) {
     }
     const std::optional<userfile::Format> format = userfile::formatByName(name);
     if (!format) return refuse(Refusal::unknownFormat, name);
-    if (!userfile::formatReadable(*format)) return refuse(Refusal::formatNotBuilt, name);
     if (!formatGiven) line.format = *format;
     formatGiven = true;
   }
@@ -184,9 +182,6 @@ std::string refusalText(const CommandLine& commandLine) {
       break;
     case Refusal::noFormatName:
       text += "--format needs the name of a format";
-      break;
-    case Refusal::formatNotBuilt:
-      text += "this build does not read the format '" + shown + "'";
       break;
   }
   text += " (see kstnlist --help)\n";

@@ -17,7 +17,7 @@ namespace kstn::driver {
 enum class Request : uint8_t { run, help, version, check, refused };
 
 // Why the command line was refused.
-enum class Refusal : uint8_t { none, unknownOption, unknownFormat, noFormatName, formatNotBuilt };
+enum class Refusal : uint8_t { none, unknownOption, unknownFormat, noFormatName };
 
 // What the arguments (without the program's name) ask for, read in order
 // up to "--", which ends the options (every argument after it is ignored):
@@ -27,8 +27,8 @@ enum class Refusal : uint8_t { none, unknownOption, unknownFormat, noFormatName,
 //   the run or the check (the first --format counts);
 // - an argument that reads as an option and is none of these (a dash and
 //   an ASCII letter, or two dashes and one: "-v", "--vers", "-Vh"), a
-//   format name that is none, a --format without a name, or a format this
-//   build does not read (enigma), is refused, whatever follows it;
+//   format name that is none, or a --format without a name, is refused,
+//   whatever follows it;
 // - bare words, "-", and a dash before a digit ("-1", a node number) are
 //   ignored.
 // So {"3", "-V"} gives version, {"-V", "-x"} version, {"-x", "-V"} and

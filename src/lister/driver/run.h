@@ -19,7 +19,7 @@ stats::ClosingFigures writeListings(userfile::UserFile& userFile, listing::Listi
 // Reads kstn.cfg, writes both listings from the user file, shows the summary
 // on the screen and returns the exit status 0. A failure does not return: it
 // ends the process through the stop rule with the error number as status.
-// `format` is the user file's format (--format), one this build reads.
+// `format` is the user file's format (--format).
 int runLister(userfile::Format format = userfile::Format::board);
 
 }  // namespace kstn::driver

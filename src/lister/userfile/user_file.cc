@@ -1,6 +1,7 @@
 #include "lister/userfile/user_file.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "base/error_numbers.h"
 #include "base/system_path.h"
@@ -11,6 +12,55 @@ namespace kstn::userfile {
 namespace {
 
 constexpr std::size_t kReadBlock = 64 * 1024;
+
+// The most bytes of an ENiGMA database, and of its WAL, that are read: far
+// beyond any board's, and within what a 32-bit system can hold.
+constexpr std::size_t kMostDatabaseBytes = std::size_t{256} << 20;
+
+// Reads all of `file` from where it stands, straight into the string,
+// stopping the run on a failed read and on a file past kMostDatabaseBytes,
+// which no board's user base reaches.
+std::string readWhole(const platform::File& file) {
+  std::string bytes;
+  const platform::Result<uint64_t> size = platform::sizeOf(file);
+  const uint64_t known = size.ok() ? std::min<uint64_t>(size.value(), kMostDatabaseBytes) : 0;
+  std::size_t room = std::max(static_cast<std::size_t>(known) + 1, kReadBlock);
+  std::size_t filled = 0;
+  for (;;) {
+    if (filled == room) room = std::min(room * 2, kMostDatabaseBytes + 1);
+    if (filled == kMostDatabaseBytes + 1) {
+      failure::stopRun(base::kShortRead, failure::Step::userField);
+    }
+    bytes.resize(room);
+    const platform::Result<std::size_t> got =
+        platform::readSome(file, reinterpret_cast<uint8_t*>(bytes.data()) + filled, room - filled);
+    if (!got.ok()) failure::stopRun(got.error(), failure::Step::userRead);
+    if (got.value() == 0) break;
+    filled += got.value();
+  }
+  bytes.resize(filled);
+  return bytes;
+}
+
+// The WAL's header as it is now: its first 32 bytes, or fewer.
+std::string walHeader(const platform::File& wal) {
+  const platform::Failure rewound = platform::rewind(wal);
+  if (rewound.error != 0) failure::stopRun(rewound.error, failure::Step::userRead);
+  uint8_t header[32];
+  std::size_t filled = 0;
+  while (filled < sizeof header) {
+    const platform::Result<std::size_t> got =
+        platform::readSome(wal, header + filled, sizeof header - filled);
+    if (!got.ok()) failure::stopRun(got.error(), failure::Step::userRead);
+    if (got.value() == 0) break;
+    filled += got.value();
+  }
+  return std::string(reinterpret_cast<const char*>(header), filled);
+}
+
+std::span<const uint8_t> bytesOf(const std::string& text) {
+  return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
 
 }  // namespace
 
@@ -45,11 +95,65 @@ void UserFile::open(std::string_view path, Format format) {
   }
   platform::keepStandardOutputOff(file_);
   kind_ = platform::kindOf(file_);
+  if (format == Format::enigma) {
+    if (path.empty() || kind_ != platform::FileKind::regular) return;
+    platform::Result<platform::File> wal =
+        platform::openForReading(base::systemPath(path) + "-wal");
+    if (wal.ok()) {
+      wal_ = std::move(wal.value());
+    } else if (wal.error() != base::kFileNotFound) {
+      failure::stopRun(wal.error(), failure::Step::userOpen);
+    }
+    return;
+  }
   buffer_ = std::make_unique_for_overwrite<uint8_t[]>(kReadBlock);
   capacity_ = kReadBlock;
 }
 
+void UserFile::readEnigma() {
+  enigmaRead_ = true;
+  // The WAL's header, the database, then the whole WAL. A checkpoint that
+  // copies WAL pages into the database while it is read copies pages that
+  // are still in the WAL read after it, which win; only a WAL begun anew
+  // (after a checkpoint of all of it) has lost them, and its header then
+  // differs from the one read first: the three are read again, up to three
+  // times, and then the run stops at the read. Without a WAL, or from a
+  // pipe, the database is read once.
+  constexpr int kAttempts = 3;
+  std::string database;
+  std::string wal;
+  for (int attempt = 1;; ++attempt) {
+    const std::string header = wal_ ? walHeader(*wal_) : std::string();
+    if (attempt > 1) {
+      const platform::Failure rewound = platform::rewind(file_);
+      if (rewound.error != 0) failure::stopRun(rewound.error, failure::Step::userRead);
+    }
+    database = readWhole(file_);
+    if (!wal_) break;
+    const platform::Failure rewound = platform::rewind(*wal_);
+    if (rewound.error != 0) failure::stopRun(rewound.error, failure::Step::userRead);
+    wal = readWhole(*wal_);
+    if (std::string_view(wal).substr(0, header.size()) == header &&
+        (header.size() == 32 || wal.size() == header.size())) {
+      break;
+    }
+    if (attempt == kAttempts) failure::stopRun(base::kShortRead, failure::Step::userRead);
+  }
+  if (wal_) {
+    const uint16_t error = platform::close(*wal_).error;
+    wal_.reset();
+    if (error != 0) failure::stopRun(error, failure::Step::userClose);
+  }
+  if (!enigma_.read(bytesOf(database), bytesOf(wal))) {
+    failure::stopRun(base::kShortRead, failure::Step::userField);
+  }
+}
+
 UserRecord UserFile::readRecord() {
+  if (format_ == Format::enigma) {
+    if (atEnd()) failure::stopRun(base::kShortRead, failure::Step::userRead);
+    return enigma_.record(++number_);
+  }
   while (unused() < recordBytes_) {
     if (!fill(failure::Step::userRead)) {
       failure::stopRun(base::kShortRead, failure::Step::userRead);
@@ -109,6 +213,10 @@ bool UserFile::atEndOfDiskFile() {
 }
 
 bool UserFile::atEnd() {
+  if (format_ == Format::enigma) {
+    if (!enigmaRead_) readEnigma();
+    return number_ >= enigma_.lastNumber();
+  }
   switch (kind_) {
     case platform::FileKind::regular:
       return atEndOfDiskFile();

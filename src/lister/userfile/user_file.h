@@ -5,10 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "lister/failure/stop.h"
 #include "lister/userfile/board_formats.h"
+#include "lister/userfile/enigma_base.h"
 #include "lister/userfile/user_format.h"
 #include "lister/userfile/user_record.h"
 #include "platform/file_system.h"
@@ -29,8 +32,10 @@ class UserFile {
   // programs do, so that a user file that may not be written (a read-only
   // file) fails with 5. Nothing is ever written to it. An empty path reads
   // standard input, a file or a pipe. Stops the run when it cannot be
-  // opened. `format` says what its records are (the board's own by default);
-  // it must be one this build reads (formatReadable).
+  // opened. `format` says what its records are (the board's own by default).
+  // ENiGMA's database is opened so too, and the WAL beside it
+  // (`<path>-wal`) for reading when there is one: a WAL that is there and
+  // cannot be opened stops the run with the system's number.
   void open(std::string_view path, Format format = Format::board);
 
   // Reads exactly one record, decoded in place: its texts are views of the
@@ -39,6 +44,10 @@ class UserFile {
   // bytes, none included, stop the run with error 100; so does a record of
   // another format whose fields are not what the format says (at the
   // userField step); a failed read stops it with the system's number.
+  // ENiGMA's database, with its WAL, is read whole at the first end test
+  // and gives user numbers 1 to its largest id; one that is malformed or not
+  // ENiGMA's stops the run there with 100 at the userField step, before any
+  // user is listed.
   UserRecord readRecord();
 
   // Whether the first record is the board's own, read and never listed.
@@ -68,6 +77,14 @@ class UserFile {
   bool atEndOfDiskFile();
   std::size_t unused() const { return filled_ - next_; }
   UserRecord decodeOther(std::span<const uint8_t> bytes);
+  void readEnigma();
+
+  // ENiGMA's user base: the WAL beside it, the accounts once read, and the
+  // user number of the last record read.
+  std::optional<platform::File> wal_;
+  EnigmaBase enigma_;
+  bool enigmaRead_ = false;
+  uint64_t number_ = 0;
 
   platform::File file_;
   platform::FileKind kind_ = platform::FileKind::stream;

@@ -13,17 +13,16 @@ struct FormatFacts {
   std::string_view name;
   std::size_t recordBytes;
   bool firstRecordUnused;
-  bool readable;
 };
 
 // clang-format off
 constexpr FormatFacts kFormats[] = {
-    {Format::board,         "",               kRecordBytes, true,  true},
-    {Format::synchronet,    "synchronet",     1000,         false, true},
-    {Format::synchronetDat, "synchronet-dat", 834,          false, true},
-    {Format::mystic,        "mystic",         1536,         false, true},
-    {Format::wwiv,          "wwiv",           1024,         true,  true},
-    {Format::enigma,        "enigma",         0,            false, false},
+    {Format::board,         "",               kRecordBytes, true},
+    {Format::synchronet,    "synchronet",     1000,         false},
+    {Format::synchronetDat, "synchronet-dat", 834,          false},
+    {Format::mystic,        "mystic",         1536,         false},
+    {Format::wwiv,          "wwiv",           1024,         true},
+    {Format::enigma,        "enigma",         0,            false},
 };
 // clang-format on
 
@@ -79,8 +78,6 @@ std::optional<Format> formatByName(std::string_view name) {
   }
   return std::nullopt;
 }
-
-bool formatReadable(Format format) { return factsOf(format).readable; }
 
 std::size_t recordBytesOf(Format format) { return factsOf(format).recordBytes; }
 

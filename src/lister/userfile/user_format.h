@@ -20,7 +20,7 @@ enum class Format : uint8_t {
   synchronetDat,  // Synchronet 3.00 to 3.19: user/user.dat
   mystic,         // Mystic BBS 1.10: users.dat
   wwiv,           // WWIV 5.x: user.lst
-  enigma,         // ENiGMA½: db/user.sqlite3 (not read by this build)
+  enigma,         // ENiGMA½: db/user.sqlite3, an SQLite database
 };
 
 // The name --format takes for a format, and back: "synchronet",
@@ -29,13 +29,10 @@ enum class Format : uint8_t {
 std::string_view formatName(Format format);
 std::optional<Format> formatByName(std::string_view name);
 
-// Whether this build reads the format: enigma needs an SQLite reader,
-// which kstnlist does not carry.
-bool formatReadable(Format format);
-
 // The bytes of one record, and whether the file's first record is the
 // board's own, read and never listed (kstnlist's file and WWIV's user.lst),
-// or already user 1 (Synchronet, Mystic).
+// or already user 1 (Synchronet, Mystic). ENiGMA's database has no records
+// of a size: 0.
 std::size_t recordBytesOf(Format format);
 bool firstRecordUnused(Format format);
 

@@ -411,9 +411,9 @@ TEST(BoardFormatsE2eTest, ARecordCutShortOrNotAsItsFormatSaysStops) {
   }
 }
 
-// An unknown name, a --format without one, and ENiGMA's, which this build
-// does not read: refused with one line on standard error and status 242
-// before anything is opened or created, as an unknown option is.
+// An unknown name or a --format without one: refused with one line on
+// standard error and status 242 before anything is opened or created, as an
+// unknown option is.
 TEST(BoardFormatsE2eTest, AFormatNotReadIsRefusedBeforeAnything) {
   const std::string see = " (see kstnlist --help)\n";
   struct Row {
@@ -424,7 +424,6 @@ TEST(BoardFormatsE2eTest, AFormatNotReadIsRefusedBeforeAnything) {
       {{"--format", "pcboard"}, "kstnlist: unknown format 'pcboard' for --format" + see},
       {{"--format"}, "kstnlist: --format needs the name of a format" + see},
       {{"--check", "--format"}, "kstnlist: --format needs the name of a format" + see},
-      {{"--format", "enigma"}, "kstnlist: this build does not read the format 'enigma'" + see},
       {{"--format="}, "kstnlist: unknown format '' for --format" + see},
       {{"--format", "Synchronet"}, "kstnlist: unknown format 'Synchronet' for --format" + see},
   };

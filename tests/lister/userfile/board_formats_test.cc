@@ -545,7 +545,6 @@ TEST(UserFormatTest, NamesAndGuesses) {
   }
   EXPECT_EQ(formatByName(""), std::nullopt);
   EXPECT_EQ(formatByName("Synchronet"), std::nullopt) << "names are lower case";
-  EXPECT_FALSE(formatReadable(Format::enigma));
 
   struct Case {
     std::string file;

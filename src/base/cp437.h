@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace kstn::view {
+namespace kstn::base {
 
 // The character a byte shows on a PC screen, as a Unicode code point: the
 // DOS glyphs for the bytes below 0x20 and for 0x7F (0x01 is U+263A "☺", 0x1B
@@ -36,4 +36,4 @@ std::u32string codePointsOfUtf8(std::string_view utf8);
 // lacks, a malformed byte) becomes "?". "Québec" gives "Qu\x82bec".
 std::string cp437FromUtf8(std::string_view utf8);
 
-}  // namespace kstn::view
+}  // namespace kstn::base

@@ -1,8 +1,8 @@
-#include "viewer/cp437.h"
+#include "base/cp437.h"
 
 #include <array>
 
-namespace kstn::view {
+namespace kstn::base {
 
 namespace {
 
@@ -139,4 +139,4 @@ std::string cp437FromUtf8(std::string_view utf8) {
   return out;
 }
 
-}  // namespace kstn::view
+}  // namespace kstn::base

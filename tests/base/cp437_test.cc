@@ -1,5 +1,5 @@
 // The CP437 table and the UTF-8 conversions.
-#include "viewer/cp437.h"
+#include "base/cp437.h"
 
 #include <gtest/gtest.h>
 #if __has_include(<iconv.h>)
@@ -12,7 +12,7 @@
 namespace kstn::test {
 namespace {
 
-using view::unicodeOf;
+using base::unicodeOf;
 
 // The system's own converter, for the letters and box drawing; 0 where
 // there is none (Windows' C runtime has no iconv).
@@ -69,7 +69,7 @@ TEST(Cp437, ControlBytesShowTheirDosGlyphsAndNoByteIsAControl) {
 }
 
 TEST(Cp437, Utf8BothWays) {
-  EXPECT_EQ(view::utf8FromCp437("Qu\x82"
+  EXPECT_EQ(base::utf8FromCp437("Qu\x82"
                                 "bec \xCD\x1B"),
             "Qu\xC3\xA9"
             "bec \xE2\x95\x90\xE2\x86\x90");
@@ -102,7 +102,7 @@ TEST(Cp437, Utf8BothWays) {
   };
   for (const TitleCase& row : cases) {
     SCOPED_TRACE(row.why);
-    EXPECT_EQ(view::cp437FromUtf8(row.utf8), row.cp437);
+    EXPECT_EQ(base::cp437FromUtf8(row.utf8), row.cp437);
   }
 }
 
