@@ -42,9 +42,10 @@ build_packages=(cmake make g++ libansilove-dev libpng-dev)
 # exfat-fuse and exfatprogs: the same-file tests mount an exFAT image, a
 # file system that folds letter case and numbers each spelling of a name
 # apart; fonts-dejavu-core: the web page's first font, in which the
-# screenshot tests measure its blocks.
+# screenshot tests measure its blocks; python3-pil: Pillow, the outside
+# reader of kstnview's animated picture (APNG), whose frames it decodes.
 test_packages=(libgtest-dev faketime time groff-base mandoc man-db libpng-dev chromium less
-               dos2unix ansilove exfat-fuse exfatprogs fonts-dejavu-core)
+               dos2unix ansilove exfat-fuse exfatprogs fonts-dejavu-core python3-pil)
 # The tests' tools from npm, each at the version its package.json pins (with
 # a lock file for what it brings along), installed beside it with `npm ci`:
 # html-validate, which judges kstnview's web page. Node.js and npm come from

@@ -25,6 +25,8 @@ std::string formOption(Form form) {
       return "--html";
     case Form::png:
       return "--png";
+    case Form::apng:
+      return "--apng";
     case Form::text:
       return "--text";
     case Form::board:
@@ -223,10 +225,11 @@ struct Option {
   std::string_view missing;
 };
 
-constexpr std::array<Option, 17> kOptions = {{
+constexpr std::array<Option, 18> kOptions = {{
     {{"--ansi", ""}, Value::none, setFormOf<Form::ansi>, ""},
     {{"--html", ""}, Value::none, setFormOf<Form::html>, ""},
     {{"--png", ""}, Value::none, setFormOf<Form::png>, ""},
+    {{"--apng", ""}, Value::none, setFormOf<Form::apng>, ""},
     {{"--text", ""}, Value::none, setFormOf<Form::text>, ""},
     {{"-o", ""}, Value::nextOrJoined, setOutput, "-o needs a file name"},
     {{"--colour", "--color"},
@@ -343,8 +346,9 @@ ParsedArguments parseArguments(const std::vector<std::string>& arguments) {
   if (parse.form) result.form = *parse.form;
   if (result.output && result.output->empty()) {
     parsed.error = "-o needs a file name";
-  } else if (result.form == Form::png && !pngAvailable()) {
-    parsed.error = "--png is not available: this kstnview was built without libansilove";
+  } else if ((result.form == Form::png || result.form == Form::apng) && !pngAvailable()) {
+    parsed.error =
+        formOption(result.form) + " is not available: this kstnview was built without libansilove";
   }
   if (result.output == "-") result.output.reset();  // -o - is standard output
   return parsed;

@@ -1,6 +1,7 @@
 #include "viewer/viewer.h"
 
 #include <new>
+#include <string>
 #include <string_view>
 
 #include "base/colour_environment.h"
@@ -140,6 +141,7 @@ Made makeForm(const ViewerOptions& options, DisplayFile& file, const Titles& tit
       }
       return {boardForm(file, options.to->dialect)};
     case Form::png:
+    case Form::apng:
       break;
   }
   const std::string refusal =
@@ -149,7 +151,9 @@ Made makeForm(const ViewerOptions& options, DisplayFile& file, const Titles& tit
   drawing.columns = file.columns;
   drawing.iceColours = usesIceColours(file);
   drawing.picture = options.picture;
-  PngResult drawn = pictureForm(file, drawing, title.cp437, modified);
+  PngResult drawn = options.form == Form::apng
+                        ? animatedPictureForm(file, drawing, title.cp437, modified)
+                        : pictureForm(file, drawing, title.cp437, modified);
   if (!drawn.error.empty()) return {{}, fail(inputName, drawn.error)};
   return {std::move(drawn.bytes)};
 }
@@ -177,11 +181,12 @@ int runViewerNaming(const std::vector<std::string>& arguments, std::string& inpu
   if (options.help) return answer(helpText());
   if (options.version)
     return answer(std::string(kProgram) + " " + std::string(base::kVersion) + "\n");
-  if (options.form == Form::png && (options.output ? platform::namesTerminal(*options.output)
-                                                   : platform::standardOutputIsTerminal())) {
-    return fail("",
-                "--png writes a picture, not to a terminal: give -o OUT.png or redirect "
-                "standard output");
+  const bool picture = options.form == Form::png || options.form == Form::apng;
+  if (picture && (options.output ? platform::namesTerminal(*options.output)
+                                 : platform::standardOutputIsTerminal())) {
+    std::string refusal = options.form == Form::png ? "--png" : "--apng";
+    refusal += " writes a picture, not to a terminal: give -o OUT.png or redirect standard output";
+    return fail("", refusal);
   }
 
   inputName = options.input && *options.input != "-" ? *options.input : "standard input";
