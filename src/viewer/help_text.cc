@@ -169,7 +169,8 @@ std::string helpText() {
         std::to_string(kPictureColumns) +
         "\n"
         "                columns wide and " +
-        std::to_string(kPictureRows) + " rows of text tall\n"
+        std::to_string(kPictureRows) +
+        " rows of text tall\n"
         "  --apng        --png with the blink: an animated PNG (APNG) whose blinking\n"
         "                characters show and hide, " +
         std::to_string(kBlinkPhaseMilliseconds) +

@@ -202,7 +202,8 @@ std::vector<Chunk> chunksOf(std::string_view png) {
   while (png.size() - at >= 12) {
     const uint32_t length = bigEndianAt(png, at);
     if (length > png.size() - at - 12) return {};
-    chunks.push_back({png.substr(at + 4, 4), png.substr(at + 8, length), png.substr(at, length + 12)});
+    chunks.push_back(
+        {png.substr(at + 4, 4), png.substr(at + 8, length), png.substr(at, length + 12)});
     at += std::size_t{length} + 12;
     if (chunks.back().type == "IEND") return chunks;
   }
@@ -306,8 +307,8 @@ AnimatedPng repaletted(std::string_view png, const std::vector<Colour>& palette,
         const unsigned old = (in[bit / 8] >> (8 - oldDepth - bit % 8)) & oldMask;
         const unsigned colour = old < index.size() ? index[old] : 0;
         const std::size_t newBit = x * newDepth;
-        out[newBit / 8] = static_cast<uint8_t>(out[newBit / 8] |
-                                               colour << (8 - newDepth - newBit % 8));
+        out[newBit / 8] =
+            static_cast<uint8_t>(out[newBit / 8] | colour << (8 - newDepth - newBit % 8));
       }
     }
     stream.append(compressRows(rows.data(), count, format.rowBytes, y + count == from.height));
@@ -322,8 +323,8 @@ AnimatedPng animatedPng(std::string_view first, std::string_view second, uint16_
   AnimatedPng result;
   std::vector<Chunk> one = chunksOf(first);
   std::vector<Chunk> two = chunksOf(second);
-  if (one.empty() || two.empty() || one.front().type != "IHDR" ||
-      one.front().data.size() != 13 || firstPixels(one) == one.size()) {
+  if (one.empty() || two.empty() || one.front().type != "IHDR" || one.front().data.size() != 13 ||
+      firstPixels(one) == one.size()) {
     result.error = "the picture library drew a frame that is no PNG picture";
     return result;
   }
