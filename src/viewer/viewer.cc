@@ -131,7 +131,7 @@ Made makeForm(const ViewerOptions& options, DisplayFile& file, const Titles& tit
     case Form::ansi:
       return {ansiForm(file, title.cp437, modified, options.picture)};
     case Form::html:
-      return {htmlForm(file, title.utf8)};
+      return {htmlForm(file, title.utf8, options.picture)};
     case Form::board:
       if (file.cursorMoved) {
         std::string refusal = "it is drawn with cursor moves, which --to ";
