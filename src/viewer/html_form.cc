@@ -248,6 +248,9 @@ std::string htmlForm(const DisplayFile& file, const std::string& title,
         run = nullptr;
       }
       if (run == nullptr && !plain(cell)) {
+        // The r9 span stays inside the colours' span.
+        if (repeating) out += "</span>";
+        repeating = false;
         openSpan(out, cell);
         run = &cell;
       }

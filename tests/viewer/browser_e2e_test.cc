@@ -350,6 +350,12 @@ TEST_F(Browser, TheSampleListingInNinePixelCells) {
   checkInBrowser(readFile(goldenPath("USERLIST.COL")),
                  "The Complete User Listing For Starlight Harbor BBS",
                  "The Complete User Listing For Starlight Harbor BBS", {"--cell-width", "9"});
+  // Line-drawing characters in the page's own colours, then in others,
+  // and letters among them in the same colours.
+  checkInBrowser("\xCD\xCD|14\xCD\xC5H\xDBi|07\xC4x\xC4|20\xB3\xDB \r\n|12\xC9\xCD\xBB\r\n",
+                 "\u2550\u2550\u2550\u253CH\u2588i\u2500x\u2500\u2502\u2588",
+                 "\u2550\u2550\u2550\u253CH\u2588i\u2500x\u2500\u2502\u2588",
+                 {"--cell-width", "9"});
 }
 
 TEST_F(Browser, HostileHandlesAndBackgrounds) {
