@@ -84,8 +84,9 @@ Frames framesOf(const TempDir& dir, const std::string& file) {
   return frames;
 }
 
-ViewResult view(const TempDir& dir, const std::string& form, const std::vector<std::string>& options,
-                const std::string& out, const std::string& input) {
+ViewResult view(const TempDir& dir, const std::string& form,
+                const std::vector<std::string>& options, const std::string& out,
+                const std::string& input) {
   ViewRun run;
   run.directory = dir.path();
   run.arguments = {form, "-o", out};
