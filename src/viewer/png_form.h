@@ -108,8 +108,10 @@ inline constexpr uint16_t kBlinkPhaseMilliseconds = 250;
 // colours, as the screen shows it while the blink is off, the ninth pixel
 // column of a 9-pixel cell too), as long. Both frames are drawn as
 // pictureForm draws (in bands, or whole), one after the other: its memory
-// is pictureForm's and the first frame compressed. A file with no
-// blinking cell gives pictureForm's PNG itself, a still picture.
+// is pictureForm's, both frames compressed and the animation joined of
+// them (a scaled picture's frames are decoded once more, one at a time, to
+// share one palette). A file with no blinking cell gives pictureForm's PNG
+// itself, a still picture.
 PngResult animatedPictureForm(DisplayFile& file, const PictureDrawing& drawing,
                               const std::string& title, const base::CalendarDate& date);
 
