@@ -357,7 +357,6 @@ AnimatedPng animatedPng(std::string_view first, std::string_view second, uint16_
     return result;
   }
   const std::size_t pixels = firstPixels(one);
-  const std::size_t pixelsTwo = pixels;
   std::size_t size = 256;
   for (const Chunk& chunk : one) size += chunk.whole.size();
   for (const Chunk& chunk : two) size += chunk.whole.size();
@@ -378,7 +377,7 @@ AnimatedPng animatedPng(std::string_view first, std::string_view second, uint16_
   // in pieces a chunk can hold.
   constexpr std::size_t kPiece = std::size_t{1} << 30;
   std::string frameData;
-  for (std::size_t i = pixelsTwo; i < two.size(); ++i) {
+  for (std::size_t i = pixels; i < two.size(); ++i) {
     if (two[i].type != "IDAT") continue;
     for (std::size_t at = 0; at < two[i].data.size(); at += kPiece) {
       frameData.clear();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "support/program_run.h"
 #include "support/temp_dir.h"
 #include "support/view_run.h"
+#include "viewer/png_rows.h"
 
 namespace kstn::test {
 namespace {
@@ -199,6 +201,75 @@ TEST_F(AnimatedPicture, WithoutBlinkItIsThePngItself) {
     EXPECT_EQ(framesOf(dir, "anim.png").said.substr(0, 19), "frames 1 loop none\n");
   }
 }
+
+#if KSTN_TEST_HAVE_PNG_FORM
+// A palette picture of one row of pixels for each text of `rows`,
+// each character a palette index (a digit) at `depth` bits a pixel.
+std::string palettePicture(const std::vector<std::array<uint8_t, 3>>& palette,
+                           const std::vector<std::string>& rows, int depth) {
+  view::PngFormat format;
+  format.width = static_cast<uint32_t>(rows.front().size());
+  format.height = static_cast<uint32_t>(rows.size());
+  format.bitDepth = depth;
+  format.colourType = 3;
+  format.palette = palette;
+  format.rowBytes = (format.width * static_cast<unsigned>(depth) + 7) / 8;
+  std::vector<uint8_t> pixels(format.rowBytes * format.height, 0);
+  for (std::size_t y = 0; y < rows.size(); ++y) {
+    for (std::size_t x = 0; x < rows[y].size(); ++x) {
+      const std::size_t bit = x * static_cast<unsigned>(depth);
+      pixels[y * format.rowBytes + bit / 8] |=
+          static_cast<uint8_t>((rows[y][x] - '0') << (8 - static_cast<unsigned>(depth) - bit % 8));
+    }
+  }
+  view::PngStream stream;
+  stream.begin(format);
+  stream.append(view::compressRows(pixels.data(), format.height, format.rowBytes, true));
+  stream.finish();
+  return stream.takeBytes();
+}
+
+// Two frames whose palettes differ (as a scaled picture's do, holding only
+// the colours it shows) share one palette once joined, of a depth that
+// holds the colours of both; frames unlike in size are refused.
+TEST_F(AnimatedPicture, FramesOfOtherPalettesJoinedInOne) {
+  const std::array<uint8_t, 3> black{0, 0, 0}, white{255, 255, 255}, red{170, 0, 0},
+      blue{0, 0, 170};
+  // Two colours each, at 1 bit a pixel: three together, which take 2.
+  const std::string on = palettePicture({black, white}, {"0110", "1001"}, 1);
+  const std::string off = palettePicture({red, black}, {"1000", "0110"}, 1);
+  const view::AnimatedPng joined = view::animatedPng(on, off, 250);
+  ASSERT_EQ(joined.error, "");
+  dir.write("joined.png", joined.bytes);
+  const Frames frames = framesOf(dir, "joined.png");
+  ASSERT_EQ(frames.images.size(), 2u) << frames.said;
+  const auto rgb = [](const std::array<uint8_t, 3>& colour) {
+    return uint32_t{colour[0]} << 16 | uint32_t{colour[1]} << 8 | colour[2];
+  };
+  const uint32_t k = rgb(black), w = rgb(white), r = rgb(red);
+  EXPECT_EQ(frames.images[0].pixels, (std::vector<uint32_t>{k, w, w, k, w, k, k, w}));
+  EXPECT_EQ(frames.images[1].pixels, (std::vector<uint32_t>{k, r, r, r, r, k, k, r}));
+  // The same picture as a still PNG is the first frame.
+  EXPECT_EQ(decodePng(joined.bytes).pixels, frames.images[0].pixels);
+
+  // Four colours of 2 bits and a fifth: 4 bits a pixel.
+  const std::string four = palettePicture({black, white, red, blue}, {"0123"}, 2);
+  const std::string fifth = palettePicture({{0, 170, 0}}, {"0000"}, 2);
+  const view::AnimatedPng wider = view::animatedPng(four, fifth, 250);
+  ASSERT_EQ(wider.error, "");
+  dir.write("wider.png", wider.bytes);
+  const Frames widerFrames = framesOf(dir, "wider.png");
+  ASSERT_EQ(widerFrames.images.size(), 2u) << widerFrames.said;
+  EXPECT_EQ(widerFrames.images[0].pixels, (std::vector<uint32_t>{k, w, r, rgb(blue)}));
+  EXPECT_EQ(widerFrames.images[1].pixels, std::vector<uint32_t>(4, 0x00AA00));
+
+  const std::string taller = palettePicture({black, white}, {"0110", "1001", "0000"}, 1);
+  EXPECT_EQ(view::animatedPng(on, taller, 250).error,
+            "the picture library drew the two frames of a blink unlike each other");
+  EXPECT_EQ(view::animatedPng(on, "not a picture", 250).error,
+            "the picture library drew a frame that is no PNG picture");
+}
+#endif
 
 }  // namespace
 }  // namespace kstn::test
