@@ -71,6 +71,7 @@ struct Frames {
 Frames framesOf(const TempDir& dir, const std::string& file) {
   ProgramRun run;
   run.program = kPython;
+  run.hostTool = true;
   run.directory = dir.path();
   run.fakeTime.clear();
   run.arguments = {std::string(KSTN_SOURCE_DIR) + "/tests/viewer/apng_frames.py", file, "frame"};
@@ -116,6 +117,7 @@ class AnimatedPicture : public ::testing::Test {
     }
     ProgramRun run;
     run.program = kPython;
+    run.hostTool = true;
     run.directory = dir.path();
     run.fakeTime.clear();
     run.arguments = {"-c", "import PIL.PngImagePlugin"};
