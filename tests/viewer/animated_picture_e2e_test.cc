@@ -110,7 +110,7 @@ void expectSamePicture(const RgbImage& ours, const RgbImage& judge, const char* 
 class AnimatedPicture : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!KSTN_TEST_HAVE_PNG_FORM) KSTN_SKIP_WITHOUT_TOOL("this kstnview has no --apng");
+    if (!KSTN_TEST_HAVE_PNG_FORM) KSTN_SKIP_WITHOUT_PNG_FORM();
     if (!pngDecoderAvailable()) KSTN_SKIP_WITHOUT_TOOL("the tests were built without libpng");
     if (!haveAnsilove()) {
       KSTN_SKIP_WITHOUT_TOOL("the ansilove CLI is not installed (Debian: ansilove)");
