@@ -43,9 +43,11 @@ build_packages=(cmake make g++ libansilove-dev libpng-dev)
 # file system that folds letter case and numbers each spelling of a name
 # apart; fonts-dejavu-core: the web page's first font, in which the
 # screenshot tests measure its blocks; python3: its sqlite3 module, the SQLite
-# library itself, builds the ENiGMA½ user bases the tests list.
+# library itself, builds the ENiGMA½ user bases the tests list; python3-pil:
+# Pillow, the outside reader of kstnview's animated picture (APNG), whose
+# frames it decodes.
 test_packages=(libgtest-dev faketime time groff-base mandoc man-db libpng-dev chromium less
-               dos2unix ansilove exfat-fuse exfatprogs fonts-dejavu-core python3)
+               dos2unix ansilove exfat-fuse exfatprogs fonts-dejavu-core python3 python3-pil)
 # The tests' tools from npm, each at the version its package.json pins (with
 # a lock file for what it brings along), installed beside it with `npm ci`:
 # html-validate, which judges kstnview's web page. Node.js and npm come from

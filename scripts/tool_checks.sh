@@ -78,7 +78,22 @@ print(c.execute("select sqlite_version()").fetchone()[0])' 2>&1) ||
   validator="$(dirname "${BASH_SOURCE[0]}")/../tests/viewer/html_validate"
   output=$("$validator/node_modules/.bin/html-validate" --version 2>&1)
   [[ $output == html-validate-* ]] ||
-    tool_broken html-validate "does not run" "nodejs npm, then scripts/install_deps.sh" "$output"
+    tool_broken html-validate "does not run" "nodejs npm, then scripts/install_deps.sh" "$output" ||
+    return 1
+  # Pillow, the reader of the animated picture: Debian's python3 writes a
+  # two-frame APNG and reads both frames back.
+  output=$(/usr/bin/python3 -c '
+import io
+from PIL import Image
+made = io.BytesIO()
+Image.new("L", (2, 1)).save(made, "PNG", save_all=True,
+                            append_images=[Image.new("L", (2, 1), 255)])
+made.seek(0)
+read = Image.open(made)
+read.seek(1)
+print("frames", read.n_frames, read.getpixel((0, 0)))' 2>&1)
+  [ "$output" = "frames 2 255" ] ||
+    tool_broken "Pillow (python3)" "does not read an animated PNG" python3-pil "$output"
 }
 
 check_fuzz() {

@@ -108,19 +108,21 @@ std::string fromLines() {
 std::string pictureLines() {
   std::string text =
       "  --cell-width N\n"
-      "                --png's character cells 8 (the default) or 9 pixels wide,\n"
-      "                as VGA text mode drew them (80 columns: 720 pixels); the\n"
-      "                .ANS's SAUCE says the spacing. No picture in the static\n"
-      "                builds or on Windows. --cell-width=N is the same\n"
-      "  --dos-aspect  --png stretched as a DOS screen showed it (rows 1.35 times\n"
-      "                as tall); the .ANS's SAUCE says the aspect ratio. No picture\n"
-      "                in the static builds or on Windows\n"
-      "  --scale N     --png's every pixel drawn N by N, 1 to 4 (2 for a retina\n"
-      "                screen). No picture in the static builds or on Windows;\n"
-      "                --scale=N is the same\n"
-      "  --font NAME   --png in another of libansilove's fonts; the .ANS's SAUCE\n"
-      "                names it. No picture in the static builds or on Windows;\n"
-      "                --font=NAME is the same. NAME is one of\n"
+      "                the picture's (--png, --apng) character cells 8 (the\n"
+      "                default) or 9 pixels wide, as VGA text mode drew them (80\n"
+      "                columns: 720 pixels); with 9 the --html page has the 9-pixel\n"
+      "                look too, and the .ANS's SAUCE says the spacing. No picture\n"
+      "                in the static builds or on Windows. --cell-width=N is the\n"
+      "                same\n"
+      "  --dos-aspect  the picture stretched as a DOS screen showed it (rows 1.35\n"
+      "                times as tall); the .ANS's SAUCE says the aspect ratio. No\n"
+      "                picture in the static builds or on Windows\n"
+      "  --scale N     the picture's every pixel drawn N by N, 1 to 4 (2 for a\n"
+      "                retina screen). No picture in the static builds or on\n"
+      "                Windows; --scale=N is the same\n"
+      "  --font NAME   the picture in another of libansilove's fonts; the .ANS's\n"
+      "                SAUCE names it. No picture in the static builds or on\n"
+      "                Windows; --font=NAME is the same. NAME is one of\n"
       "               ";
   std::size_t column = 15;
   const std::string names = pictureFontNames();
@@ -145,10 +147,10 @@ std::string pictureLines() {
 
 std::string helpText() {
   std::string text =
-      "Usage: kstnview [--ansi | --html | --png | --text] [-o OUT] [--colour WHEN]\n"
-      "                [--title TEXT] [--lines FIRST-LAST] [--from KIND] [--to KIND]\n"
-      "                [--no-pager] [--cell-width N] [--dos-aspect] [--scale N]\n"
-      "                [--font NAME] [FILE]\n"
+      "Usage: kstnview [--ansi | --html | --png | --apng | --text] [-o OUT]\n"
+      "                [--colour WHEN] [--title TEXT] [--lines FIRST-LAST]\n"
+      "                [--from KIND] [--to KIND] [--no-pager] [--cell-width N]\n"
+      "                [--dos-aspect] [--scale N] [--font NAME] [FILE]\n"
       "       kstnview -h | --help | -V | --version\n"
       "Shows a CP437 display file, with pipe codes (such as the colour listing of\n"
       "kstnlist), ANSI art or another board's colour codes, as callers see it.\n"
@@ -167,11 +169,20 @@ std::string helpText() {
         std::to_string(kPictureColumns) +
         "\n"
         "                columns wide and " +
-        std::to_string(kPictureRows) + " rows of text tall\n";
+        std::to_string(kPictureRows) +
+        " rows of text tall\n"
+        "  --apng        --png with the blink: an animated PNG (APNG) whose blinking\n"
+        "                characters show and hide, " +
+        std::to_string(kBlinkPhaseMilliseconds) +
+        " ms each, for ever; a file\n"
+        "                without blinking cells gives --png's still picture. No\n"
+        "                picture in the static builds or on Windows\n";
   } else {
     text +=
         "  --png         a PNG picture of the screen: not available, this\n"
-        "                kstnview was built without libansilove\n";
+        "                kstnview was built without libansilove\n"
+        "  --apng        an animated PNG picture with the blink: not available,\n"
+        "                this kstnview was built without libansilove\n";
   }
   text +=
       "  --text        UTF-8 text without colour\n"

@@ -47,16 +47,35 @@ std::string hexColour(uint32_t rgb) {
   return text;
 }
 
+// `thousandths` / 1000 as CSS writes a number: "61", "0.61", "68.625".
+std::string decimal(uint64_t thousandths) {
+  std::string text = std::to_string(thousandths / 1000);
+  if (thousandths % 1000 == 0) return text;
+  std::string fraction = std::to_string(thousandths % 1000);
+  fraction.insert(fraction.begin(), 3 - fraction.size(), '0');
+  while (fraction.back() == '0') fraction.pop_back();
+  return text + "." + fraction;
+}
+
 // The text's size on a screen narrower than the listing: the width left
 // beside the padding shared by its columns, a character of these fonts
 // being at most 0.61 of the size wide (DejaVu Sans Mono 0.602, Courier New
-// 0.6). A wider screen keeps the usual size.
-std::string fittingFontSize(uint16_t columns) {
+// 0.6), and a 9-pixel cell 9/8 of that. A wider screen keeps the usual
+// size.
+std::string fittingFontSize(uint16_t columns, bool nine) {
+  if (nine) {
+    // Columns of 0.61 * 9/8 = 0.68625 of the size.
+    return "min(1em,calc((100vw - 2em) / " + decimal(uint64_t{columns} * 686'250 / 1000) + "))";
+  }
   const unsigned hundredths = columns * 61u;
   std::string fraction = std::to_string(hundredths % 100);
   if (fraction.size() < 2) fraction.insert(fraction.begin(), '0');
   return "min(1em,calc((100vw - 2em) / " + std::to_string(hundredths / 100) + "." + fraction + "))";
 }
+
+// A line-drawing character that VGA's 9-dot cells draw with their eighth
+// pixel column repeated in the ninth.
+bool repeatsEighthColumn(uint8_t character) { return character >= 0xC0 && character <= 0xDF; }
 
 // The title's characters that reach the page (none of its control
 // characters); none at all when it has nothing but blanks, which a page
@@ -105,7 +124,7 @@ void appendTitle(std::string& out, std::u32string_view title) {
   }
 }
 
-void appendStyle(std::string& out, uint16_t columns, bool blink) {
+void appendStyle(std::string& out, uint16_t columns, bool blink, bool nine) {
   out += "<style>\n";
   out += "html,body{margin:0;background:#000000}\n";
   out += "body{padding:1em}\n";
@@ -113,17 +132,21 @@ void appendStyle(std::string& out, uint16_t columns, bool blink) {
   // as tall as the font's blocks are (DejaVu Sans Mono's fill its ascent
   // and descent, its normal line height) and as wide as its advance, with
   // nothing between the characters.
+  // A 9-pixel cell is an eighth of an advance wider: a blank column after
+  // each character.
   const std::string font =
       "font-family:\"DejaVu Sans Mono\",Consolas,\"Courier New\",monospace;"
       "font-size:" +
-      fittingFontSize(columns) + ";line-height:normal;letter-spacing:0;font-variant-ligatures:none";
+      fittingFontSize(columns, nine) +
+      ";line-height:normal;letter-spacing:" + (nine ? "0.125ch" : "0") +
+      ";font-variant-ligatures:none";
   // The heading holds the whole title for screen readers and search
   // engines, but takes no room: the page shows the screen alone, whose own
   // lines usually say the title already.
   out +=
       "h1{position:absolute;width:1px;height:1px;margin:-1px;padding:0;overflow:hidden;"
       "clip-path:inset(50%);white-space:nowrap}\n";
-  out += "pre{margin:0;width:" + std::to_string(columns) +
+  out += "pre{margin:0;width:" + decimal(uint64_t{columns} * (nine ? 1125 : 1000)) +
          "ch;color:" + hexColour(kVgaColours[kPlainForeground]) + ";background:#000000;" + font +
          ";white-space:pre-wrap;word-break:break-all}\n";
   for (unsigned colour = 0; colour < kVgaColours.size(); ++colour) {
@@ -134,6 +157,13 @@ void appendStyle(std::string& out, uint16_t columns, bool blink) {
     out.append(".b").append(std::to_string(colour)).append("{background-color:");
     out.append(hexColour(kVgaColours[colour])).append("}\n");
   }
+  // A line-drawing character of a 9-pixel page fills its ninth column as
+  // its eighth: drawn once more an eighth of an advance to the right, in
+  // its own colour (which blinks with it). The copy only paints, and
+  // draws the rules' vertical strokes that eighth bolder; a stretched
+  // character (a transform) would leave seams between blocks wherever its
+  // edges fall between pixels.
+  if (nine) out += ".r9{text-shadow:0.125ch 0 currentColor}\n";
   // Only a page with blinking cells has the rule: the text goes out and
   // comes back each second, as on the board, but not for a reader who asked
   // for less motion.
@@ -183,7 +213,9 @@ std::size_t shownCells(const Line& line) {
 
 }  // namespace
 
-std::string htmlForm(const DisplayFile& file, const std::string& title) {
+std::string htmlForm(const DisplayFile& file, const std::string& title,
+                     const PictureOptions& picture) {
+  const bool nine = picture.pixelsWide() == 9;
   // The viewport line: a phone shows the page at its own width, where the
   // text is made to fit, instead of a desktop-wide page zoomed out.
   std::string out =
@@ -192,7 +224,7 @@ std::string htmlForm(const DisplayFile& file, const std::string& title) {
   const std::u32string titleCharacters = shownTitle(base::codePointsOfUtf8(title));
   appendTitle(out, titleCharacters.empty() ? kUntitled : titleCharacters);
   out += "</title>\n";
-  appendStyle(out, file.columns, usesBlink(file));
+  appendStyle(out, file.columns, usesBlink(file), nine);
   // A line break right after <pre> is dropped by every browser, so the text
   // proper starts on the line after it, even when its first line is empty.
   out += "</head>\n<body>\n";
@@ -204,20 +236,31 @@ std::string htmlForm(const DisplayFile& file, const std::string& title) {
   out += "<pre>\n";
   for (const Line& line : file.lines) {
     const Cell* run = nullptr;  // the first cell of the open span
+    bool repeating = false;     // within a span of class r9, inside the run's
     const std::size_t shown = shownCells(line);
     for (std::size_t at = 0; at < shown; ++at) {
       const Cell& cell = line[at];
       if (run != nullptr && (run->foreground != cell.foreground ||
                              run->background != cell.background || run->blink != cell.blink)) {
+        if (repeating) out += "</span>";
+        repeating = false;
         out += "</span>";
         run = nullptr;
       }
       if (run == nullptr && !plain(cell)) {
+        // The r9 span stays inside the colours' span.
+        if (repeating) out += "</span>";
+        repeating = false;
         openSpan(out, cell);
         run = &cell;
       }
+      if (const bool repeats = nine && repeatsEighthColumn(cell.character); repeats != repeating) {
+        out += repeats ? "<span class=\"r9\">" : "</span>";
+        repeating = repeats;
+      }
       appendEscaped(out, base::unicodeOf(cell.character));
     }
+    if (repeating) out += "</span>";
     if (run != nullptr) out += "</span>";
     out += '\n';
   }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "viewer/display_file.h"
+#include "viewer/picture_options.h"
 
 namespace kstn::view {
 
@@ -23,7 +24,15 @@ namespace kstn::view {
 // text and the title alike "&", "<", ">" and both quotes are written as
 // references, so a handle "<script>" is shown, never run. The text of the
 // <pre> is the text form without the blanks at the ends of its lines that
-// are on the page's black (they show nothing).
-std::string htmlForm(const DisplayFile& file, const std::string& title);
+// are on the page's black (they show nothing). With `picture`'s 9-pixel
+// cells (--cell-width 9) the page has VGA's 9-dot look: every cell 9/8 as
+// wide, the ninth column a blank of the cell's background (letter spacing),
+// but each run of the line-drawing characters 0xC0-0xDF, which VGA draws
+// with their eighth column repeated there, in a span of class r9 that
+// draws them once more an eighth of a cell to the right, so that their
+// rules and blocks still join; without it (its only option the page
+// follows) the page is as before.
+std::string htmlForm(const DisplayFile& file, const std::string& title,
+                     const PictureOptions& picture = {});
 
 }  // namespace kstn::view

@@ -83,10 +83,10 @@ std::string commandLineWords(const ViewError& error) {
     case ViewErrorKind::twoInputs:
       return "only one FILE may be given (" + quoted(value) + " and " + quoted(error.other) + ")";
     case ViewErrorKind::pngUnavailable:
-      return "--png is not available: this kstnview was built without libansilove";
+      return error.option + " is not available: this kstnview was built without libansilove";
     case ViewErrorKind::pngToTerminal:
-      return "--png writes a picture, not to a terminal: give -o OUT.png or redirect standard "
-             "output";
+      return error.option +
+             " writes a picture, not to a terminal: give -o OUT.png or redirect standard output";
     default:
       return {};
   }
@@ -158,6 +158,10 @@ std::string pictureWords(const ViewError& error) {
              " pixels tall for " + std::to_string(error.number) + " rows";
     case ViewErrorKind::pictureBandsUnlike:
       return "the picture library drew the bands of a picture unlike each other";
+    case ViewErrorKind::frameNotPng:
+      return "the picture library drew a frame that is no PNG picture";
+    case ViewErrorKind::framesUnlike:
+      return "the picture library drew the two frames of a blink unlike each other";
     case ViewErrorKind::pictureUnavailable:
       return "this kstnview was built without libansilove";
     default:

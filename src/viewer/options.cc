@@ -26,6 +26,8 @@ std::string formOption(Form form) {
       return "--html";
     case Form::png:
       return "--png";
+    case Form::apng:
+      return "--apng";
     case Form::text:
       return "--text";
     case Form::board:
@@ -214,10 +216,11 @@ struct Option {
   Setter set;
 };
 
-constexpr std::array<Option, 17> kOptions = {{
+constexpr std::array<Option, 18> kOptions = {{
     {{"--ansi", ""}, Value::none, setFormOf<Form::ansi>},
     {{"--html", ""}, Value::none, setFormOf<Form::html>},
     {{"--png", ""}, Value::none, setFormOf<Form::png>},
+    {{"--apng", ""}, Value::none, setFormOf<Form::apng>},
     {{"--text", ""}, Value::none, setFormOf<Form::text>},
     {{"-o", ""}, Value::nextOrJoined, setOutput},
     {{"--colour", "--color"}, Value::nextOrEquals, setColour},
@@ -320,8 +323,9 @@ ParsedArguments parseArguments(const std::vector<std::string>& arguments) {
   if (parse.form) result.form = *parse.form;
   if (result.output && result.output->empty()) {
     parsed.error = ViewError(ViewErrorKind::emptyOutput);
-  } else if (result.form == Form::png && !pngAvailable()) {
+  } else if ((result.form == Form::png || result.form == Form::apng) && !pngAvailable()) {
     parsed.error = ViewError(ViewErrorKind::pngUnavailable);
+    parsed.error.option = formOption(result.form);
   }
   if (result.output == "-") result.output.reset();  // -o - is standard output
   return parsed;

@@ -13,7 +13,7 @@ namespace kstn::view {
 
 struct InputKind;
 
-enum class Form { terminal, ansi, html, png, text, board };
+enum class Form { terminal, ansi, html, png, apng, text, board };
 enum class ColourChoice { automatic, always, never };
 
 // The lines --lines selects, 1-based and inclusive.
@@ -56,7 +56,7 @@ struct ParsedArguments {
 // is a FILE. --help (-h) or --version (-V) given as an option wins over
 // everything else, errors included. Errors, the first one told: an unknown
 // option, a missing value, a bad --colour, --from or --to value, two forms, two FILEs,
-// --png in a build without it, a --lines that is not FIRST-LAST or FIRST-
+// --png or --apng in a build without it, a --lines that is not FIRST-LAST or FIRST-
 // with FIRST from 1 and LAST not before FIRST.
 ParsedArguments parseArguments(const std::vector<std::string>& arguments);
 

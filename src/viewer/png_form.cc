@@ -356,4 +356,41 @@ PngResult pictureForm(DisplayFile& file, const PictureDrawing& options, const st
   return pngForm(std::move(ansi), options);
 }
 
+namespace {
+
+void hideBlinkingCharacters(DisplayFile& file) {
+  for (Line& line : file.lines) {
+    for (Cell& cell : line) {
+      if (cell.blink) cell.character = ' ';
+    }
+  }
+}
+
+}  // namespace
+
+PngResult animatedPictureForm(DisplayFile& file, const PictureDrawing& options,
+                              const std::string& title, const base::CalendarDate& date) {
+  if (!usesBlink(file)) return pictureForm(file, options, title, date);
+  PngResult on;
+  PngResult off;
+  if (options.drawWhole()) {
+    // Both ANSI forms are made before the cells go; each is freed as it is
+    // drawn.
+    std::string onAnsi = ansiForm(file, title, date, options.picture);
+    hideBlinkingCharacters(file);
+    std::string offAnsi = ansiForm(file, title, date, options.picture);
+    std::vector<Line>().swap(file.lines);
+    on = pngForm(std::move(onAnsi), options);
+    if (!on.error.failed()) off = pngForm(std::move(offAnsi), options);
+  } else {
+    on = bandedPngForm(file, options);
+    hideBlinkingCharacters(file);
+    if (!on.error.failed()) off = bandedPngForm(file, options);
+  }
+  if (on.error.failed()) return on;
+  if (off.error.failed()) return off;
+  AnimatedPng joined = animatedPng(on.bytes, off.bytes, kBlinkPhaseMilliseconds);
+  return PngResult{std::move(joined.bytes), std::move(joined.error)};
+}
+
 }  // namespace kstn::view

@@ -97,4 +97,22 @@ PngResult bandedPngForm(const DisplayFile& file, const PictureDrawing& drawing,
 PngResult pictureForm(DisplayFile& file, const PictureDrawing& drawing, const std::string& title,
                       const base::CalendarDate& date);
 
+// How long each phase of a blink shows in the animated picture: on and off
+// alike, a blink twice a second, about as fast as a VGA screen blinks.
+inline constexpr uint16_t kBlinkPhaseMilliseconds = 250;
+
+// The picture of `file` with its blink, as an animated PNG (APNG) of two
+// frames that loops for ever: pictureForm's picture (the blinking cells
+// "on", as --png draws them) for kBlinkPhaseMilliseconds, then the same
+// picture with each blinking cell's character hidden (a blank in its own
+// colours, as the screen shows it while the blink is off, the ninth pixel
+// column of a 9-pixel cell too), as long. Both frames are drawn as
+// pictureForm draws (in bands, or whole), one after the other: its memory
+// is pictureForm's, both frames compressed and the animation joined of
+// them (a scaled picture's frames are decoded once more, one at a time, to
+// share one palette). A file with no blinking cell gives pictureForm's PNG
+// itself, a still picture.
+PngResult animatedPictureForm(DisplayFile& file, const PictureDrawing& drawing,
+                              const std::string& title, const base::CalendarDate& date);
+
 }  // namespace kstn::view

@@ -22,4 +22,9 @@ PngResult pictureForm(DisplayFile&, const PictureDrawing&, const std::string&,
   return unavailable();
 }
 
+PngResult animatedPictureForm(DisplayFile&, const PictureDrawing&, const std::string&,
+                              const base::CalendarDate&) {
+  return unavailable();
+}
+
 }  // namespace kstn::view

@@ -61,6 +61,19 @@ CompressedRows compressRows(const uint8_t* rows, std::size_t count, std::size_t 
 // height the whole picture's) writes the signature and the chunks before
 // the pixels, append() each piece as an IDAT chunk of its own, finish()
 // the stream's checksum and the end.
+// Two PNG pictures of one format (the same chunks before their pixels:
+// header, palette, transparency, pixel size) joined as the two frames of
+// an animated PNG that loops for ever, each shown `milliseconds`: the
+// first picture with its animation control and first frame's control
+// chunk before its pixels (so a viewer without APNG shows the first frame),
+// then the second's pixels as frame data. Its pixels are not decoded nor
+// compressed again.
+struct AnimatedPng {
+  std::string bytes;
+  ViewError error;  // none when joined
+};
+AnimatedPng animatedPng(std::string_view first, std::string_view second, uint16_t milliseconds);
+
 class PngStream {
  public:
   void begin(const PngFormat& format);

@@ -1,6 +1,7 @@
 #include "viewer/viewer.h"
 
 #include <new>
+#include <string>
 #include <string_view>
 
 #include "base/colour_environment.h"
@@ -139,7 +140,7 @@ Made makeForm(const ViewerOptions& options, DisplayFile& file, const Titles& tit
     case Form::ansi:
       return {ansiForm(file, title.cp437, modified, options.picture), {}};
     case Form::html:
-      return {htmlForm(file, title.utf8), {}};
+      return {htmlForm(file, title.utf8, options.picture), {}};
     case Form::board:
       if (file.cursorMoved) {
         ViewError refusal(ViewErrorKind::cursorMovesForBoard);
@@ -148,6 +149,7 @@ Made makeForm(const ViewerOptions& options, DisplayFile& file, const Titles& tit
       }
       return {boardForm(file, options.to->dialect), {}};
     case Form::png:
+    case Form::apng:
       break;
   }
   ViewError refusal =
@@ -157,7 +159,9 @@ Made makeForm(const ViewerOptions& options, DisplayFile& file, const Titles& tit
   drawing.columns = file.columns;
   drawing.iceColours = usesIceColours(file);
   drawing.picture = options.picture;
-  PngResult drawn = pictureForm(file, drawing, title.cp437, modified);
+  PngResult drawn = options.form == Form::apng
+                        ? animatedPictureForm(file, drawing, title.cp437, modified)
+                        : pictureForm(file, drawing, title.cp437, modified);
   return {std::move(drawn.bytes), std::move(drawn.error)};
 }
 
@@ -182,9 +186,12 @@ Failed runViewerNaming(const std::vector<std::string>& arguments, std::string& i
   if (options.help) return answer(helpText());
   if (options.version)
     return answer(std::string(kProgram) + " " + std::string(base::kVersion) + "\n");
-  if (options.form == Form::png && (options.output ? platform::namesTerminal(*options.output)
-                                                   : platform::standardOutputIsTerminal())) {
-    return {ViewError(ViewErrorKind::pngToTerminal), {}};
+  const bool picture = options.form == Form::png || options.form == Form::apng;
+  if (picture && (options.output ? platform::namesTerminal(*options.output)
+                                 : platform::standardOutputIsTerminal())) {
+    ViewError refusal(ViewErrorKind::pngToTerminal);
+    refusal.option = options.form == Form::png ? "--png" : "--apng";
+    return {std::move(refusal), {}};
   }
 
   inputName = options.input && *options.input != "-" ? *options.input : "standard input";

@@ -30,6 +30,9 @@ cp "$source_dir/sample/kstn.cfg" "$work/listing/kstn.cfg"
 # instead of the file's would differ in the SAUCE date (the stdin case is
 # the one that carries today's).
 TZ=UTC touch -d "1995-11-04 18:30:00" "$work/listing/USERLIST.COL"
+# Blinking ANSI art, for the animated picture.
+printf '\033[0;33;44mSteady \033[5;31;42mBLINK\033[0;5;1;36m\315\316\333\033[0m\r\n' \
+  >"$work/listing/BLINK.ANS"
 if [ "$(TZ=UTC date -r "$work/listing/USERLIST.COL" +%F)" != 1995-11-04 ]; then
   echo "could not set the listing's modification date" >&2
   exit 1
@@ -45,6 +48,7 @@ cases=(
   "ansi|--ansi --title Starlight-Harbor-Users USERLIST.COL"
   "ansi-own-title|--ansi USERLIST.COL"
   "html|--html --title Starlight-Harbor-Users USERLIST.COL"
+  "html-nine|--html --cell-width 9 USERLIST.COL"
   "ansi-file|--ansi --title Starlight-Harbor-Users -o OUT USERLIST.COL"
   "html-file|--html -o OUT USERLIST.COL"
   "text-file|--text -o OUT USERLIST.COL"
@@ -73,7 +77,7 @@ has_png() {
   (faked "$@" --help 2>/dev/null || true) | grep -q -- '--png .*(to -o OUT'
 }
 if has_png "$native/kstnview" && has_png "${emulator[@]}" "$program"; then
-  cases+=("png-file|--png -o OUT USERLIST.COL")
+  cases+=("png-file|--png -o OUT USERLIST.COL" "apng-file|--apng -o OUT BLINK.ANS")
 else
   echo "(no --png case: a build without libansilove)"
 fi

@@ -179,17 +179,23 @@ TEST_F(BandedPicture, TheSampleListingInBandsOfEverySize) {
 }
 
 // The peak resident size in KiB, from GNU time, of kstnview drawing a
-// listing of `lines` lines of 80 characters in three colours.
-long peakWhileDrawing(std::size_t lines) {
+// listing of `lines` lines of 80 characters in three colours; `blinking`:
+// ANSI art of 79, the first 40 blinking, drawn by --apng.
+long peakWhileDrawing(std::size_t lines, bool blinking = false) {
   std::string letters;
   for (int i = 0; i < 40; ++i) letters += static_cast<char>('A' + i % 26);
   TempDir dir;
-  dir.write("LIST.COL", repeated("|14|17" + letters + "|12" + letters + "\r\n", lines));
+  const std::string name = blinking ? "LIST.ANS" : "LIST.COL";
+  dir.write(
+      name,
+      blinking
+          ? repeated("\x1b[0;5;33;44m" + letters + "\x1b[0;31m" + letters.substr(1) + "\r\n", lines)
+          : repeated("|14|17" + letters + "|12" + letters + "\r\n", lines));
   ProgramRun run;
   run.program = viewProgram();
   run.directory = dir.path();
   run.fakeTime.clear();
-  run.arguments = {"--png", "-o", "out.png", "LIST.COL"};
+  run.arguments = {blinking ? "--apng" : "--png", "-o", "out.png", name};
   run.launcher = {"/usr/bin/time", "-f", "%M", "-o", dir.file("peak")};
   run.timeoutSeconds = 120;
   const ProgramResult result = runProgram(run);
@@ -217,6 +223,13 @@ TEST_F(BandedPicture, TheTallestPictureInBoundedMemory) {
   // The cells (3 bytes each), the input and the compressed picture grow
   // with the listing; the pixels in flight do not.
   EXPECT_LT(tallest, 64 * 1024) << "KiB for the tallest picture; 500 lines: " << small << " KiB";
+  // Its blink: both frames drawn in bands, one after the other; the first
+  // frame compressed, then both, and the animation joined of them, are
+  // what grows (about 6 MB each here), never a frame's pixels whole.
+  const long blinkingSmall = peakWhileDrawing(500, true);
+  const long blinking = peakWhileDrawing(62'500, true);
+  EXPECT_LT(blinking, 128 * 1024) << "KiB for the tallest animated picture; 500 lines: "
+                                  << blinkingSmall << " KiB";
 }
 
 }  // namespace

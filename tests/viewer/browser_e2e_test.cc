@@ -80,6 +80,13 @@ function measure(frame, tries) {
                             view.innerWidth) +
                '|' + Math.round(pre.getBoundingClientRect().height / lineHeight) + ' lines|' +
                encodeURIComponent(viewport ? viewport.content : 'no viewport line'));
+    // What a reader who selects the whole text and copies it gets.
+    const range = doc.createRange();
+    range.selectNodeContents(pre);
+    const selection = view.getSelection();
+    selection.removeAllRanges();
+    selection.addRange(range);
+    lines.push('copied|' + encodeURIComponent(selection.toString()));
     result.textContent = lines.join('\n');
   } catch (error) {
     result.textContent = 'error|' + error;
@@ -189,14 +196,18 @@ std::string shownText(const view::DisplayFile& file) {
 }
 
 // `expectedTitle` is the page's <title>, `expectedHeading` its heading:
-// the whole title, which the <title> may cut.
+// the whole title, which the <title> may cut; `options` kstnview's besides
+// --html.
 void checkInBrowser(const std::string& listing, const std::string& expectedTitle,
-                    const std::string& expectedHeading) {
+                    const std::string& expectedHeading,
+                    const std::vector<std::string>& options = {}) {
   TempDir dir;
   dir.write("LIST.COL", listing);
   ViewRun run;
   run.directory = dir.path();
-  run.arguments = {"--html", "-o", "page.html", "LIST.COL"};
+  run.arguments = {"--html", "-o", "page.html"};
+  run.arguments.insert(run.arguments.end(), options.begin(), options.end());
+  run.arguments.push_back("LIST.COL");
   const ViewResult made = runView(run);
   ASSERT_EQ(made.exitStatus, 0) << made.standardError;
   dir.write("reader.html", kReaderPage);
@@ -211,7 +222,9 @@ void checkInBrowser(const std::string& listing, const std::string& expectedTitle
   const std::string result =
       dom.substr(start + open.size(), dom.find("</pre>", start) - start - open.size());
   std::vector<std::string> nodes = split(result, '\n');
-  ASSERT_GE(nodes.size(), 2u) << result;
+  ASSERT_GE(nodes.size(), 3u) << result;
+  const std::vector<std::string> copied = split(nodes.back(), '|');
+  nodes.pop_back();
   const std::vector<std::string> narrow = split(nodes.back(), '|');
   nodes.pop_back();
   ASSERT_FALSE(nodes.empty()) << result;
@@ -270,6 +283,10 @@ void checkInBrowser(const std::string& listing, const std::string& expectedTitle
   }
   EXPECT_EQ(line, file.lines.size());
   EXPECT_EQ(text, expectedText) << "the page's text is the listing's text";
+  ASSERT_EQ(copied.size(), 2u) << result;
+  // A selection ends with the last line's last character: the browser
+  // copies no line end after it.
+  EXPECT_EQ(uriDecoded(copied[1]) + "\n", expectedText) << "the text copied is the listing's text";
 }
 
 // A screenshot of `page` (a file of `dir`) in a window `width` by
@@ -327,6 +344,20 @@ TEST_F(Browser, TheSampleListing) {
                  "The Complete User Listing For Starlight Harbor BBS");
 }
 
+// In 9-pixel cells the page holds the same text in the same colours (the
+// line-drawing characters in spans of their own), copied as it is.
+TEST_F(Browser, TheSampleListingInNinePixelCells) {
+  checkInBrowser(readFile(goldenPath("USERLIST.COL")),
+                 "The Complete User Listing For Starlight Harbor BBS",
+                 "The Complete User Listing For Starlight Harbor BBS", {"--cell-width", "9"});
+  // Line-drawing characters in the page's own colours, then in others,
+  // and letters among them in the same colours.
+  checkInBrowser("\xCD\xCD|14\xCD\xC5H\xDBi|07\xC4x\xC4|20\xB3\xDB \r\n|12\xC9\xCD\xBB\r\n",
+                 "\u2550\u2550\u2550\u253CH\u2588i\u2500x\u2500\u2502\u2588",
+                 "\u2550\u2550\u2550\u253CH\u2588i\u2500x\u2500\u2502\u2588",
+                 {"--cell-width", "9"});
+}
+
 TEST_F(Browser, HostileHandlesAndBackgrounds) {
   std::string listing = "  \r\n   |14<b>Board</b> & \"Co\"\r\n";
   listing += "|12<script>document.title='owned'</script>|20 red |28 bright |07|16\xFF\r\n";
@@ -360,12 +391,16 @@ class BrowserPicture : public Browser {
     if (!pngDecoderAvailable()) KSTN_SKIP_WITHOUT_TOOL("the tests were built without libpng");
   }
 
-  // The page kstnview makes of `listing`, as a screenshot `width` pixels wide.
-  RgbImage pageShot(const std::string& listing, unsigned width) {
+  // The page kstnview makes of `listing` with `options`, as a screenshot
+  // `width` pixels wide.
+  RgbImage pageShot(const std::string& listing, unsigned width,
+                    const std::vector<std::string>& options = {}) {
     dir.write("BLOCKS.COL", listing);
     ViewRun run;
     run.directory = dir.path();
-    run.arguments = {"--html", "-o", "page.html", "BLOCKS.COL"};
+    run.arguments = {"--html", "-o", "page.html"};
+    run.arguments.insert(run.arguments.end(), options.begin(), options.end());
+    run.arguments.push_back("BLOCKS.COL");
     const ViewResult made = runView(run);
     EXPECT_EQ(made.exitStatus, 0) << made.standardError;
     return screenshot(dir, "page.html", width, 600);
@@ -387,36 +422,47 @@ uint32_t whiteCover(uint32_t rgb) {
 // of less than a pixel, lets the page's black through, darker than this.
 constexpr uint32_t kJoinedCover = 160;
 
+// The page's cells: as the font's (none), and 9 pixels wide.
+const std::vector<std::string> kCellOptions[] = {{}, {"--cell-width", "9"}};
+
+std::string cellsNamed(const std::vector<std::string>& options) {
+  return options.empty() ? "8-pixel cells" : "9-pixel cells";
+}
+
 // Rows of full blocks in white, on the page at a desktop's width and at
-// phones' (where the text's size is not a whole number of pixels): between
-// the first painted pixel and the last, in every row and every column of
-// pixels, no pixel shows the page's black. A gap between two rows of
-// blocks, or between two blocks of a row, would.
+// phones' (where the text's size is not a whole number of pixels), in
+// 8-pixel cells and 9-pixel ones: between the first painted pixel and the
+// last, in every row and every column of pixels, no pixel shows the page's
+// black. A gap between two rows of blocks, or between two blocks of a row,
+// would.
 TEST_F(BrowserPicture, RowsOfFullBlocksJoin) {
   std::string listing;
   for (int row = 0; row < 12; ++row) listing += "|15" + std::string(40, '\xDB') + "\r\n";
-  for (const unsigned width : {800u, 360u, 300u}) {
-    SCOPED_TRACE("a window " + std::to_string(width) + " pixels wide");
-    const RgbImage shot = pageShot(listing, width);
-    ASSERT_TRUE(shot.error.empty()) << shot.error;
-    const Box box = paintedBox(shot);
-    ASSERT_LT(box.left, box.right);
-    // The blocks are drawn, about twice as tall as wide, as the text's cells.
-    const double cellWidth = (box.right - box.left + 1) / 40.0;
-    EXPECT_GT(box.bottom - box.top + 1, 12 * 1.5 * cellWidth);
-    // The outermost pixels are the blocks' edges, which need not fall on
-    // whole pixels; every one inside them is wholly within the blocks.
-    std::size_t gaps = 0;
-    for (uint32_t y = box.top + 1; y < box.bottom; ++y) {
-      for (uint32_t x = box.left + 1; x < box.right; ++x) {
-        if (whiteCover(shot.at(x, y)) < kJoinedCover && ++gaps <= 5) {
-          ADD_FAILURE() << "the page's black shows at pixel " << x << "," << y << " (" << std::hex
-                        << shot.at(x, y) << std::dec << ") inside the blocks (" << box.left << ","
-                        << box.top << " to " << box.right << "," << box.bottom << ")";
+  for (const std::vector<std::string>& cells : kCellOptions) {
+    SCOPED_TRACE(cellsNamed(cells));
+    for (const unsigned width : {800u, 360u, 300u}) {
+      SCOPED_TRACE("a window " + std::to_string(width) + " pixels wide");
+      const RgbImage shot = pageShot(listing, width, cells);
+      ASSERT_TRUE(shot.error.empty()) << shot.error;
+      const Box box = paintedBox(shot);
+      ASSERT_LT(box.left, box.right);
+      // The blocks are drawn, about twice as tall as wide, as the text's cells.
+      const double cellWidth = (box.right - box.left + 1) / 40.0;
+      EXPECT_GT(box.bottom - box.top + 1, 12 * 1.5 * cellWidth);
+      // The outermost pixels are the blocks' edges, which need not fall on
+      // whole pixels; every one inside them is wholly within the blocks.
+      std::size_t gaps = 0;
+      for (uint32_t y = box.top + 1; y < box.bottom; ++y) {
+        for (uint32_t x = box.left + 1; x < box.right; ++x) {
+          if (whiteCover(shot.at(x, y)) < kJoinedCover && ++gaps <= 5) {
+            ADD_FAILURE() << "the page's black shows at pixel " << x << "," << y << " (" << std::hex
+                          << shot.at(x, y) << std::dec << ") inside the blocks (" << box.left << ","
+                          << box.top << " to " << box.right << "," << box.bottom << ")";
+          }
         }
       }
+      EXPECT_EQ(gaps, 0u);
     }
-    EXPECT_EQ(gaps, 0u);
   }
 }
 
@@ -444,30 +490,98 @@ TEST_F(BrowserPicture, BoxRulesJoin) {
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
-    for (const unsigned width : {800u, 360u}) {
-      SCOPED_TRACE("a window " + std::to_string(width) + " pixels wide");
-      const RgbImage shot = pageShot(row.listing, width);
-      ASSERT_TRUE(shot.error.empty()) << shot.error;
-      const Box box = paintedBox(shot);
-      ASSERT_LE(box.left, box.right);
-      const uint32_t first = row.vertical ? box.top : box.left;
-      const uint32_t last = row.vertical ? box.bottom : box.right;
-      ASSERT_GT(last - first, 12u);
-      std::vector<uint32_t> cover;  // along the rule, inside its ends
-      for (uint32_t along = first + 1; along < last; ++along) {
-        uint32_t sum = 0;
-        if (row.vertical) {
-          for (uint32_t x = box.left; x <= box.right; ++x) sum += whiteCover(shot.at(x, along));
-        } else {
-          for (uint32_t y = box.top; y <= box.bottom; ++y) sum += whiteCover(shot.at(along, y));
+    for (const std::vector<std::string>& cells : kCellOptions) {
+      SCOPED_TRACE(cellsNamed(cells));
+      for (const unsigned width : {800u, 360u}) {
+        SCOPED_TRACE("a window " + std::to_string(width) + " pixels wide");
+        const RgbImage shot = pageShot(row.listing, width, cells);
+        ASSERT_TRUE(shot.error.empty()) << shot.error;
+        const Box box = paintedBox(shot);
+        ASSERT_LE(box.left, box.right);
+        const uint32_t first = row.vertical ? box.top : box.left;
+        const uint32_t last = row.vertical ? box.bottom : box.right;
+        ASSERT_GT(last - first, 12u);
+        std::vector<uint32_t> cover;  // along the rule, inside its ends
+        for (uint32_t along = first + 1; along < last; ++along) {
+          uint32_t sum = 0;
+          if (row.vertical) {
+            for (uint32_t x = box.left; x <= box.right; ++x) sum += whiteCover(shot.at(x, along));
+          } else {
+            for (uint32_t y = box.top; y <= box.bottom; ++y) sum += whiteCover(shot.at(along, y));
+          }
+          cover.push_back(sum);
         }
-        cover.push_back(sum);
+        const uint32_t most = *std::max_element(cover.begin(), cover.end());
+        for (std::size_t at = 0; at < cover.size(); ++at) {
+          EXPECT_GE(cover[at] * 256, most * kJoinedCover)
+              << "a gap in the rule at pixel " << first + 1 + at;
+        }
       }
-      const uint32_t most = *std::max_element(cover.begin(), cover.end());
-      for (std::size_t at = 0; at < cover.size(); ++at) {
-        EXPECT_GE(cover[at] * 256, most * kJoinedCover)
-            << "a gap in the rule at pixel " << first + 1 + at;
-      }
+    }
+  }
+}
+
+// The sum of whiteCover over the picture: how much of it is painted.
+uint64_t ink(const RgbImage& image) {
+  uint64_t sum = 0;
+  for (const uint32_t pixel : image.pixels) sum += whiteCover(pixel);
+  return sum;
+}
+
+// VGA's 9-dot look, measured against the 8-pixel page at a desktop's
+// width, where the text keeps its size: a row of 40 characters is 9/8 as
+// wide and as tall; a block of 0xC0-0xDF fills its ninth column as its
+// eighth, so it paints 9/8 as much; any other character (letters, the
+// shades, the vertical rule) keeps its own drawing and leaves the ninth
+// column blank, painting as much as before. (The rules of 0xC0-0xDF join
+// across the ninth column too, BoxRulesJoin; their thin strokes are drawn
+// twice, so their paint is not measured.)
+TEST_F(BrowserPicture, NinePixelCellsAreNineEighthsAsWide) {
+  enum class Ninth { repeated, blank, rule };
+  struct Case {
+    const char* name;
+    char character;
+    Ninth ninth;
+  };
+  const Case cases[] = {
+      {"full blocks", '\xDB', Ninth::repeated},
+      {"lower half blocks", '\xDC', Ninth::repeated},
+      {"upper half blocks", '\xDF', Ninth::repeated},
+      {"double horizontal rules", '\xCD', Ninth::rule},
+      {"crossing rules", '\xC5', Ninth::rule},
+      {"letters", 'H', Ninth::blank},
+      {"light shades", '\xB0', Ninth::blank},
+      {"single vertical rules", '\xB3', Ninth::blank},
+  };
+  // The 8-pixel cell's width, from a row of 40 full blocks.
+  const Box blocks = paintedBox(pageShot("|15" + std::string(40, '\xDB') + "\r\n", 1200));
+  ASSERT_LT(blocks.left, blocks.right);
+  const double cell = (blocks.right - blocks.left + 1) / 40.0;
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    std::string listing;
+    for (int line = 0; line < 4; ++line) {
+      listing += "|15" + std::string(40, row.character) + "\r\n";
+    }
+    const RgbImage eight = pageShot(listing, 1200);
+    const RgbImage nine = pageShot(listing, 1200, {"--cell-width", "9"});
+    ASSERT_TRUE(eight.error.empty()) << eight.error;
+    ASSERT_TRUE(nine.error.empty()) << nine.error;
+    const Box box8 = paintedBox(eight);
+    const Box box9 = paintedBox(nine);
+    ASSERT_LT(box8.left, box8.right);
+    ASSERT_LT(box9.left, box9.right);
+    EXPECT_EQ(box9.top, box8.top) << "as tall";
+    EXPECT_EQ(box9.bottom, box8.bottom) << "as tall";
+    // A character that leaves its sides blank (a letter's bearings) does so
+    // in both: the painted row is 39 cells of an eighth wider, and one more
+    // where the last cell's ninth column is painted.
+    const double widened = (row.ninth == Ninth::blank ? 39 : 40) * cell / 8;
+    EXPECT_NEAR(box9.right - box9.left + 1, box8.right - box8.left + 1 + widened, 2.0);
+    if (row.ninth != Ninth::rule) {
+      const double ratio = static_cast<double>(ink(nine)) / static_cast<double>(ink(eight));
+      EXPECT_NEAR(ratio, row.ninth == Ninth::repeated ? 1.125 : 1.0, 0.03)
+          << "painted 9-pixel over 8-pixel";
     }
   }
 }

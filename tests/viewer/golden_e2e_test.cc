@@ -63,9 +63,15 @@ TEST(Golden, EveryFormByteForByte) {
     std::string golden;
   };
   const FormCase cases[] = {
-      {{"--ansi"}, "USERLIST.ANS"}, {{"--html"}, "USERLIST.html"},
-      {{"--text"}, "USERLIST.txt"}, {{"--colour=always"}, "USERLIST.term"},
+      {{"--ansi"}, "USERLIST.ANS"},
+      {{"--html"}, "USERLIST.html"},
+      {{"--text"}, "USERLIST.txt"},
+      {{"--colour=always"}, "USERLIST.term"},
       {{}, "USERLIST.txt"},  // not a terminal: no colour
+      // The page follows only --cell-width 9: 8 and the picture's other
+      // options leave it as it is.
+      {{"--html", "--cell-width", "8"}, "USERLIST.html"},
+      {{"--html", "--dos-aspect", "--scale", "2", "--font", "topaz"}, "USERLIST.html"},
   };
   SampleListing listing;
   for (const FormCase& row : cases) {

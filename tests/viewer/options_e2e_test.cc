@@ -24,6 +24,9 @@ TEST(ViewerArguments, RefusedCommandLines) {
   };
   const RefusedCase cases[] = {
       {{"--ansi", "--html"}, "choose one form: --ansi and --html were both given", "two forms"},
+      {{"--png", "--apng"},
+       "choose one form: --png and --apng were both given",
+       "the still and the animated picture"},
       {{"a", "b"}, "only one FILE may be given ('a' and 'b')", "two files"},
       {{"--bold"}, "unknown option '--bold' (see kstnview --help)", "unknown option"},
       {{"-x"}, "unknown option '-x' (see kstnview --help)", "unknown short option"},

@@ -125,8 +125,10 @@ TEST(OutputOnAStandardStream, PictureGoesAnywhereButATerminal) {
   dir.write("LIST.COL", kListing);
   for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--png", "LIST.COL"},
                                                     {"--png", "-o", "-", "LIST.COL"},
-                                                    {"--png", "-o", "/dev/stdout", "LIST.COL"}}) {
-    SCOPED_TRACE(arguments.size());
+                                                    {"--png", "-o", "/dev/stdout", "LIST.COL"},
+                                                    {"--apng", "LIST.COL"},
+                                                    {"--apng", "-o", "/dev/stdout", "LIST.COL"}}) {
+    SCOPED_TRACE(arguments[0] + " with " + std::to_string(arguments.size()) + " arguments");
     ViewRun run;
     run.directory = dir.path();
     run.arguments = arguments;
@@ -139,8 +141,9 @@ TEST(OutputOnAStandardStream, PictureGoesAnywhereButATerminal) {
     const ViewResult shown = runView(run);
     EXPECT_EQ(shown.exitStatus, 1);
     EXPECT_EQ(shown.standardError,
-              "kstnview: --png writes a picture, not to a terminal: give -o OUT.png or redirect "
-              "standard output\n");
+              "kstnview: " + arguments[0] +
+                  " writes a picture, not to a terminal: give -o OUT.png or redirect "
+                  "standard output\n");
     EXPECT_EQ(shown.terminal, "");
   }
   ViewRun run;
@@ -148,6 +151,8 @@ TEST(OutputOnAStandardStream, PictureGoesAnywhereButATerminal) {
   run.arguments = {"--png", "-o", "/dev/tty", "LIST.COL"};
   run.outputToTerminal = true;
   EXPECT_EQ(runView(run).exitStatus, 1) << "the terminal by its own name";
+  run.arguments[0] = "--apng";
+  EXPECT_EQ(runView(run).exitStatus, 1) << "the terminal by its own name, --apng";
   EXPECT_EQ(directoryListing(dir.path()), "LIST.COL\n");
 }
 

@@ -76,6 +76,14 @@ TEST(PageValidation, EveryKindOfPagePassesTheDefaultRules) {
       {"a title of blanks", "L.COL", "   \r\nx\r\n", {}},
       {"blinking ANSI art", "ART.ANS", "\x1b[5;31mblink\x1b[0m   \r\n\x1b[44m  \x1b[0m  \r\n", {}},
       {"ANSI art with bright backgrounds", "ART.ANS", "\x1b[5;41m\xDB\xDB\xB0\xB1\xB2 \r\n", {}},
+      {"the sample listing in 9-pixel cells",
+       "USERLIST.COL",
+       readFile(goldenPath("USERLIST.COL")),
+       {"--cell-width", "9"}},
+      {"blinking line drawing in 9-pixel cells",
+       "ART.ANS",
+       "\x1b[5;31m\xC9\xCD\xBB\xDB\xDF\x1b[0m<&>\r\n",
+       {"--cell-width=9"}},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);

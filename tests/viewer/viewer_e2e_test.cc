@@ -28,8 +28,9 @@ TEST(Viewer, HelpAndVersion) {
   ViewResult result = runView(run);
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(result.standardError, "");
-  EXPECT_EQ(result.standardOutput.rfind("Usage: kstnview [--ansi | --html | --png | --text]", 0),
-            0u);
+  EXPECT_EQ(
+      result.standardOutput.rfind("Usage: kstnview [--ansi | --html | --png | --apng | --text]", 0),
+      0u);
   for (const char* option : {"--ansi", "--html", "--png", "--text", "-o OUT",
                              "--colour=", "--title", "--lines", "64 MiB"}) {
     EXPECT_NE(result.standardOutput.find(option), std::string::npos) << option;
@@ -73,6 +74,10 @@ TEST(Viewer, FailuresAreOneLineNamingTheFileAndStatusOne) {
         {{"--png", "LIST.COL"},
          "kstnview: --png is not available: this kstnview was built without libansilove\n",
          "--png in a build without it"});
+    cases.push_back(
+        {{"--apng", "LIST.COL"},
+         "kstnview: --apng is not available: this kstnview was built without libansilove\n",
+         "--apng in a build without it"});
   }
   for (const FailureCase& row : cases) {
     SCOPED_TRACE(row.why);

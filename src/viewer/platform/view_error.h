@@ -38,8 +38,8 @@ enum class ViewErrorKind : uint8_t {
   twoForms,            // the options of two forms: `option` and `other`
   twoBoardForms,       // --to `value` and --to `other`
   twoInputs,           // two FILEs: `value` and `other`
-  pngUnavailable,      // --png in a build without libansilove
-  pngToTerminal,       // --png with a terminal for its output
+  pngUnavailable,      // --png or --apng (`option`) in a build without libansilove
+  pngToTerminal,       // --png or --apng (`option`) with a terminal for its output
   // Of the input and its form.
   inputTooLarge,        // past `limit` bytes
   writesBelow,          // a reader's: below line `limit`, the most lines of a
@@ -59,6 +59,8 @@ enum class ViewErrorKind : uint8_t {
   pictureBandHeight,   // a band `amount` pixels tall for `number` rows
   pictureBandsUnlike,  // bands of one picture drawn unlike each other
   pictureInterlaced,   // the picture library drew an interlaced picture
+  frameNotPng,         // a frame of the blink that is no PNG picture
+  framesUnlike,        // the two frames of a blink drawn unlike each other
   pngLibraryDown,      // the PNG library could not start
   pngLibrarySaid,      // `value`: the PNG library's own words
   pictureUnavailable,  // a build without libansilove
