@@ -69,6 +69,11 @@ Result<File> openForReading(std::string_view path) {
   return systemOpen(path, OpenMode::reading);
 }
 
+Result<File> openAside(std::string_view path) {
+  if (const auto failure = plannedFailure(FileOperation::open)) return *failure;
+  return systemOpen(path, OpenMode::readingAside);
+}
+
 Result<File> openForReadWrite(std::string_view path) {
   if (const auto failure = plannedFailure(FileOperation::open)) return *failure;
   return systemOpen(path, OpenMode::readWrite);

@@ -80,6 +80,12 @@ bool standardOutputUsable();
 //
 // Opens an existing file for reading only.
 Result<File> openForReading(std::string_view path);
+// Opens an existing file beside the one a run reads (a database's WAL) for
+// reading only, without waiting for a FIFO's writer and without taking a
+// terminal, and (Windows) letting its owner delete or rename it meanwhile.
+// The reads of what opens may not wait either: the caller reads only a
+// regular file (kindOf).
+Result<File> openAside(std::string_view path);
 // Opens an existing file for reading and writing (nothing is ever written),
 // so that a file that may not be written fails with 5. A FIFO is checked for
 // write permission and then opened for reading only: a writer of its own

@@ -110,6 +110,7 @@ void holdSlot(int stream);
 // ask the plan of fault_injection.h before each.
 enum class OpenMode : uint8_t {
   reading,       // openForReading
+  readingAside,  // openAside
   readWrite,     // openForReadWrite
   writeKeeping,  // openToEmpty
   identify,      // openToIdentify

@@ -166,6 +166,8 @@ Result<File> systemOpen(std::string_view path, OpenMode mode) {
   switch (mode) {
     case OpenMode::reading:
       return openWith(path, O_RDONLY);
+    case OpenMode::readingAside:
+      return openWith(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
     case OpenMode::readWrite:
       return openReadWrite(path);
     case OpenMode::writeKeeping:

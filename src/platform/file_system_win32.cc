@@ -154,6 +154,8 @@ Result<File> systemOpen(std::string_view path, OpenMode mode) {
   switch (mode) {
     case OpenMode::reading:
       return openWith(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
+    case OpenMode::readingAside:
+      return openWith(path, GENERIC_READ, kShareAll, OPEN_EXISTING);
     case OpenMode::readWrite:
       // Read and write sharing: a BBS node may open the user file, and
       // update it, while the run reads it.

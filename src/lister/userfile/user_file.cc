@@ -17,19 +17,57 @@ constexpr std::size_t kReadBlock = 64 * 1024;
 // beyond any board's, and within what a 32-bit system can hold.
 constexpr std::size_t kMostDatabaseBytes = std::size_t{256} << 20;
 
+// What is read whole: the database, whose first bytes must be SQLite's
+// header, and the WAL beside it, of which a header that is not a WAL's says
+// there is none (as SQLite ignores it), so nothing more of it is read.
+enum class Whole : uint8_t { database, wal };
+
+constexpr char kDatabaseMagic[] = "SQLite format 3";  // and its NUL
+constexpr std::size_t kDatabaseHeaderBytes = 100;
+
+uint32_t bigEndianAt(const std::string& bytes, std::size_t at, std::size_t count) {
+  uint32_t value = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    value = (value << 8) | static_cast<uint8_t>(bytes[at + i]);
+  }
+  return value;
+}
+
+// The bytes a database's header says it holds (its page size times its
+// pages, when the header's count is kept up to date), or 0.
+uint64_t declaredBytes(const std::string& bytes) {
+  const uint32_t size = bigEndianAt(bytes, 16, 2);
+  const uint32_t pages = bigEndianAt(bytes, 28, 4);
+  if (pages == 0 || bigEndianAt(bytes, 24, 4) != bigEndianAt(bytes, 92, 4)) return 0;
+  return uint64_t{size == 1 ? 65536u : size} * pages;
+}
+
 // Reads all of `file` from where it stands, straight into the string,
 // stopping the run on a failed read and on a file past kMostDatabaseBytes,
-// which no board's user base reaches.
-std::string readWhole(const platform::File& file) {
+// which no board's user base reaches. Room is made at once for what a
+// regular file's size, or a database's header, says it holds; beyond that
+// it doubles. Bytes that cannot begin a database stop the run at once, so
+// that a stream of anything else (a device of zeros) is not read on.
+std::string readWhole(const platform::File& file, Whole what) {
   std::string bytes;
   const platform::Result<uint64_t> size = platform::sizeOf(file);
   const uint64_t known = size.ok() ? std::min<uint64_t>(size.value(), kMostDatabaseBytes) : 0;
-  std::size_t room = std::max(static_cast<std::size_t>(known) + 1, kReadBlock);
+  // A byte more than is known, so that the end is seen without more room.
+  std::size_t room = std::max(
+      static_cast<std::size_t>(std::min(known + 1, uint64_t{kMostDatabaseBytes})), kReadBlock);
   std::size_t filled = 0;
+  bool looked = false;  // at the first bytes
   for (;;) {
-    if (filled == room) room = std::min(room * 2, kMostDatabaseBytes + 1);
-    if (filled == kMostDatabaseBytes + 1) {
-      failure::stopRun(base::kShortRead, failure::Step::userField);
+    if (filled == room) {
+      if (room == kMostDatabaseBytes) {
+        // Full: one byte more is one too many.
+        uint8_t more = 0;
+        const platform::Result<std::size_t> got = platform::readSome(file, &more, 1);
+        if (!got.ok()) failure::stopRun(got.error(), failure::Step::userRead);
+        if (got.value() == 0) break;
+        failure::stopRun(base::kShortRead, failure::Step::userField);
+      }
+      room = std::min(room * 2, kMostDatabaseBytes);
     }
     bytes.resize(room);
     const platform::Result<std::size_t> got =
@@ -37,6 +75,19 @@ std::string readWhole(const platform::File& file) {
     if (!got.ok()) failure::stopRun(got.error(), failure::Step::userRead);
     if (got.value() == 0) break;
     filled += got.value();
+    if (looked) continue;
+    if (what == Whole::wal && filled >= 4) {
+      looked = true;
+      const uint32_t magic = bigEndianAt(bytes, 0, 4);
+      if (magic != 0x377f0682 && magic != 0x377f0683) break;
+    } else if (what == Whole::database && filled >= kDatabaseHeaderBytes) {
+      looked = true;
+      if (std::memcmp(bytes.data(), kDatabaseMagic, sizeof kDatabaseMagic) != 0) {
+        failure::stopRun(base::kShortRead, failure::Step::userField);
+      }
+      const uint64_t declared = std::min<uint64_t>(declaredBytes(bytes) + 1, kMostDatabaseBytes);
+      if (declared > room) room = static_cast<std::size_t>(declared);
+    }
   }
   bytes.resize(filled);
   return bytes;
@@ -97,8 +148,7 @@ void UserFile::open(std::string_view path, Format format) {
   kind_ = platform::kindOf(file_);
   if (format == Format::enigma) {
     if (path.empty() || kind_ != platform::FileKind::regular) return;
-    platform::Result<platform::File> wal =
-        platform::openForReading(base::systemPath(path) + "-wal");
+    platform::Result<platform::File> wal = platform::openAside(base::systemPath(path) + "-wal");
     if (wal.ok()) {
       wal_ = std::move(wal.value());
     } else if (wal.error() != base::kFileNotFound) {
@@ -119,6 +169,11 @@ void UserFile::readEnigma() {
   // differs from the one read first: the three are read again, up to three
   // times, and then the run stops at the read. Without a WAL, or from a
   // pipe, the database is read once.
+  // A WAL that is no disk file (a FIFO, a device) cannot be the board's:
+  // the database is then not one the run can read.
+  if (wal_ && platform::kindOf(*wal_) != platform::FileKind::regular) {
+    failure::stopRun(base::kShortRead, failure::Step::userField);
+  }
   constexpr int kAttempts = 3;
   std::string database;
   std::string wal;
@@ -128,11 +183,11 @@ void UserFile::readEnigma() {
       const platform::Failure rewound = platform::rewind(file_);
       if (rewound.error != 0) failure::stopRun(rewound.error, failure::Step::userRead);
     }
-    database = readWhole(file_);
+    database = readWhole(file_, Whole::database);
     if (!wal_) break;
     const platform::Failure rewound = platform::rewind(*wal_);
     if (rewound.error != 0) failure::stopRun(rewound.error, failure::Step::userRead);
-    wal = readWhole(*wal_);
+    wal = readWhole(*wal_, Whole::wal);
     if (std::string_view(wal).substr(0, header.size()) == header &&
         (header.size() == 32 || wal.size() == header.size())) {
       break;

@@ -4,6 +4,10 @@
 // field by field by the test's own rules; a database that is not ENiGMA½'s,
 // or not what SQLite writes, stops with one line.
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include <cstdint>
 #include <functional>
@@ -493,6 +497,41 @@ TEST(EnigmaBaseE2eTest, ADatabaseNotAsItsFormatSaysStops) {
     board.setUserFile(db);
     expectSameOutcome(runOn(board, {"--format", "enigma"}), want);
   }
+}
+
+// What cannot be a database is not read on: standard input of endless
+// zeros stops at its first bytes, and a WAL beside the database that is a
+// FIFO (no writer will come) or a device is neither waited on nor read.
+TEST(EnigmaBaseE2eTest, WhatCannotBeADatabaseIsNotReadOn) {
+  KSTN_NEED_SQLITE();
+  {
+    SCOPED_TRACE("endless zeros on standard input");
+    Board board({});
+    board.setConfig(configBytes("Test", "0", "", "LIST.TXT", "LIST.COL"));
+    ProgramRun run;
+    run.arguments = {"--format", "enigma"};
+    run.stdinFile = "/dev/zero";
+    run.timeoutSeconds = 20;
+    const ProgramResult result = board.run(run);
+    EXPECT_EQ(result.exitStatus, 100);
+    EXPECT_EQ(result.standardOutput, "Runtime error 100 at 0002:0129.\r\n");
+  }
+#ifndef _WIN32
+  const Outcome want = stoppedBeforeAnyUser();
+  for (const bool fifo : {true, false}) {
+    SCOPED_TRACE(fifo ? "a WAL that is a FIFO" : "a WAL that is a device");
+    Board board({});
+    buildEnigmaBase(board.dir(), "USERS.DAT", {{1, "a"}}, EnigmaOptions{});
+    const std::string wal = board.dir().file("USERS.DAT-wal");
+    ::unlink(wal.c_str());
+    if (fifo) {
+      ASSERT_EQ(::mkfifo(wal.c_str(), 0600), 0);
+    } else {
+      ASSERT_EQ(::symlink("/dev/zero", wal.c_str()), 0);
+    }
+    expectSameOutcome(runOn(board, {"--format", "enigma"}), want);
+  }
+#endif
 }
 
 // --check knows the format: an ENiGMA½ database read without --format is
