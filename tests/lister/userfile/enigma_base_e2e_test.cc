@@ -20,6 +20,7 @@
 #include "support/board.h"
 #include "support/bytes.h"
 #include "support/enigma_base.h"
+#include "support/random_fields.h"
 #include "support/skip.h"
 
 namespace kstn::test {
@@ -254,34 +255,19 @@ TEST(EnigmaBaseE2eTest, RemovedAccountsAreListedAsPurged) {
   expectSameOutcome(runEnigma({}, {}), none);
 }
 
-class Random {
- public:
-  explicit Random(uint64_t seed) : engine_(seed) {}
-  uint64_t below(uint64_t bound) { return engine_() % bound; }
-  bool chance(int percent) { return below(100) < static_cast<uint64_t>(percent); }
-  int between(int low, int high) {
-    return low + static_cast<int>(below(static_cast<uint64_t>(high - low + 1)));
-  }
-  // Up to `longest` bytes, CP437 letters and symbols, control bytes and
-  // characters CP437 lacks among them, often plain letters.
-  std::string text(std::size_t longest) {
-    std::string out;
-    const std::size_t length = static_cast<std::size_t>(below(longest + 1));
-    for (std::size_t i = 0; i < length; ++i) {
-      out += chance(60) ? static_cast<char>('a' + below(26))
-                        : static_cast<char>(1 + below(255));  // never NUL
-    }
-    return out;
-  }
-  uint64_t number(int bits) {
-    const uint64_t value = engine_();
-    const int kept = chance(50) ? between(1, 16) : between(1, bits);
-    return kept >= 64 ? value : value & ((uint64_t{1} << kept) - 1);
-  }
+using Random = RandomFields;
 
- private:
-  std::mt19937_64 engine_;
-};
+// Up to `longest` bytes, CP437 letters and symbols, control bytes and
+// characters CP437 lacks among them, often plain letters.
+std::string randomText(Random& random, std::size_t longest) {
+  std::string out;
+  const std::size_t length = static_cast<std::size_t>(random.below(longest + 1));
+  for (std::size_t i = 0; i < length; ++i) {
+    out += random.chance(60) ? static_cast<char>('a' + random.below(26))
+                             : static_cast<char>(1 + random.below(255));  // never NUL
+  }
+  return out;
+}
 
 std::string twoDigits(int value) {
   return std::string(1, static_cast<char>('0' + value / 10 % 10)) +
@@ -316,7 +302,7 @@ std::vector<Account> randomAccounts(Random& random, std::size_t accountCount) {
     id += random.chance(80) ? 1 : random.between(2, 5);
     Account account;
     account.rows.id = id;
-    std::string name = random.text(random.chance(10) ? 300 : 25);
+    std::string name = randomText(random, random.chance(10) ? 300 : 25);
     if (!names.insert(name).second) {
       name += " " + std::to_string(id);
       names.insert(name);
@@ -327,12 +313,13 @@ std::vector<Account> randomAccounts(Random& random, std::size_t accountCount) {
     record.handle = shown(name, 107);
     std::vector<EnigmaProperty>& properties = account.rows.properties;
     if (random.chance(80)) {
-      const std::string place = random.text(random.chance(10) ? 2000 : 30);
+      const std::string place = randomText(random, random.chance(10) ? 2000 : 30);
       properties.push_back({"location", place});
       record.location = shown(place, 206);
     }
     if (random.chance(80)) {
-      const std::string sex = random.chance(80) ? (random.chance(50) ? "M" : "F") : random.text(2);
+      const std::string sex =
+          random.chance(80) ? (random.chance(50) ? "M" : "F") : randomText(random, 2);
       properties.push_back({"sex", sex});
       record.sex = sex.empty() ? uint8_t{0} : static_cast<uint8_t>(shown(sex, 1)[0]);
     }
