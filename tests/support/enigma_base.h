@@ -37,12 +37,11 @@ struct EnigmaAccount {
 
 struct EnigmaOptions {
   unsigned pageSize = 4096;
-  bool walOnly = false;      // every row only in the WAL
-  bool tornTail = false;     // a last transaction cut in its last frame
-  bool damagedTail = false;  // a last transaction with a byte changed
-  bool bigEndianWal = false;
-  bool untypedValues = false;  // prop_value without VARCHAR: numbers stay numbers     // the WAL's
-                               // checksums over big-endian words
+  bool walOnly = false;          // every row only in the WAL
+  bool tornTail = false;         // a last transaction cut in its last frame
+  bool damagedTail = false;      // a last transaction with a byte changed
+  bool bigEndianWal = false;     // the WAL's checksums over big-endian words
+  bool untypedValues = false;    // prop_value without VARCHAR: numbers stay numbers
   std::vector<int64_t> deleted;  // accounts removed after the rest
 };
 

@@ -95,6 +95,10 @@ class Check {
   // Which file the run only reads the listing at `name`, or the file
   // `file`, is: "kstn.cfg", "the user file", or nothing.
   std::string_view readFileAt(const std::string& name) const;
+  // An ENiGMA½ database's WAL beside it, which the run reads too.
+  static constexpr std::string_view kWal = "the user file's WAL";
+  bool hasWal() const { return !walName_.empty(); }
+  const std::string& walName() const { return walName_; }
   std::string_view readFileOf(const File& file) const;
 
   // The format a regular user file looks like, when that is not the format
@@ -102,6 +106,7 @@ class Check {
   // The format guessed is also put in `guessed` when it is given.
   std::string otherFormatAdvice(std::optional<userfile::Format>* guessed = nullptr);
 
+  std::string walName_;  // an ENiGMA½ database's WAL, when the run reads one
   userfile::Format format_;
   std::vector<CheckFinding> findings_;
   OpenedConfig config_;
@@ -189,7 +194,8 @@ std::string_view Check::readFileAt(const std::string& name) const {
   const bool user = userFile_.isOpen()
                         ? platform::namesSameFile(name, userFile_, kAny)
                         : !userName_.empty() && platform::pathsNameSameFile(name, userName_, kAny);
-  return user ? "the user file" : "";
+  if (user) return "the user file";
+  return hasWal() && platform::pathsNameSameFile(name, walName(), kAny) ? kWal : "";
 }
 
 std::string_view Check::readFileOf(const File& file) const {
@@ -198,7 +204,8 @@ std::string_view Check::readFileOf(const File& file) const {
   const bool user = userFile_.isOpen()
                         ? platform::isSameFile(file, userFile_, kAny)
                         : !userName_.empty() && platform::namesSameFile(userName_, file, kAny);
-  return user ? "the user file" : "";
+  if (user) return "the user file";
+  return hasWal() && platform::namesSameFile(walName(), file, kAny) ? kWal : "";
 }
 
 void Check::userFileOpen(const Setting& user) {
@@ -230,6 +237,14 @@ void Check::userFileOpen(const Setting& user) {
                  "on line 3.");
     }
     return;
+  }
+  if (format_ == userfile::Format::enigma) {
+    // The WAL beside a database on disk is read too: no listing and no
+    // report go into it.
+    walName_ = user.name + "-wal";
+    if (const platform::Result<File> wal = platform::openToIdentify(walName_); wal.ok()) {
+      platform::keepStandardOutputOff(wal.value());
+    }
   }
   platform::Result<File> opened = platform::openForReadWrite(user.name);
   if (opened.ok()) {

@@ -63,13 +63,14 @@ int runLister(userfile::Format format) {
   userfile::UserFile userFile;
   userFile.open(config.userFilePath, format);
 
-  // A listing path that names the user file or kstn.cfg would empty it,
-  // and two listings on one disk file would write over each other: such a
-  // path is refused before anything is created.
+  // A listing path that names the user file (or its WAL) or kstn.cfg would
+  // empty it, and two listings on one disk file would write over each
+  // other: such a path is refused before anything is created.
   auto plainSink = listing::createListing(config.plainListPath, Step::plainCreate,
-                                          {&userFile.file(), &configFile});
-  auto colourSink = listing::createListing(config.colorListPath, Step::colourCreate,
-                                           {&userFile.file(), &configFile}, plainSink.get());
+                                          {&userFile.file(), userFile.wal(), &configFile});
+  auto colourSink =
+      listing::createListing(config.colorListPath, Step::colourCreate,
+                             {&userFile.file(), userFile.wal(), &configFile}, plainSink.get());
   listing::ListingPair listings(std::move(plainSink), std::move(colourSink));
 
   const stats::ClosingFigures figures =

@@ -135,7 +135,7 @@ bool isReadFile(const platform::File& file, std::initializer_list<const platform
                 const FileSink* other) {
   using platform::SameFileRule;
   for (const platform::File* read : readFiles) {
-    if (platform::isSameFile(file, *read, SameFileRule::anyFile)) return true;
+    if (read != nullptr && platform::isSameFile(file, *read, SameFileRule::anyFile)) return true;
   }
   return other != nullptr && platform::isSameFile(file, other->file(), SameFileRule::diskFilesOnly);
 }
@@ -153,7 +153,7 @@ std::unique_ptr<FileSink> createListing(std::string_view path, failure::Step ste
     // configured too).
     platform::File output = platform::File::standardOutput();
     for (const platform::File* file : readFiles) {
-      if (platform::isSameFile(output, *file, SameFileRule::anyFile)) {
+      if (file != nullptr && platform::isSameFile(output, *file, SameFileRule::anyFile)) {
         failure::stopRun(base::kAccessDenied, step);
       }
     }

@@ -131,15 +131,15 @@ class ListingPair {
 };
 
 // Creates the listing at `path` (an empty path: standard output), emptying an
-// earlier file of that name, and returns its destination. Refused with
-// error 5, before anything is emptied: a path, or a standard output, that is
-// one of `readFiles` (the user file or kstn.cfg; a FIFO counts, a character
-// device does not), or that is the disk file of `other`, the listing created
-// before (the two would write their blocks over each other; a device or a
-// pipe they may share, and both on standard output go through its one
-// stream). A path that reaches a standard stream closed when the run
-// started fails as the stream would, with 9. Failures stop the run at
-// `step`.
+// earlier file of that name, and returns its destination. Refused with error
+// 5, before anything is emptied: a path, or a standard output, that is one of
+// `readFiles` (the user file, an ENiGMA½ database's WAL, kstn.cfg; a null one
+// is none; a FIFO counts, a character device does not), or that is the disk
+// file of `other`, the listing created before (the two would write their
+// blocks over each other; a device or a pipe they may share, and both on
+// standard output go through its one stream). A path that reaches a standard
+// stream closed when the run started fails as the stream would, with 9.
+// Failures stop the run at `step`.
 std::unique_ptr<FileSink> createListing(std::string_view path, failure::Step step,
                                         std::initializer_list<const platform::File*> readFiles,
                                         const FileSink* other = nullptr);

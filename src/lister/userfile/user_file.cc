@@ -151,6 +151,7 @@ void UserFile::open(std::string_view path, Format format) {
     platform::Result<platform::File> wal = platform::openAside(base::systemPath(path) + "-wal");
     if (wal.ok()) {
       wal_ = std::move(wal.value());
+      platform::keepStandardOutputOff(*wal_);
     } else if (wal.error() != base::kFileNotFound) {
       failure::stopRun(wal.error(), failure::Step::userOpen);
     }

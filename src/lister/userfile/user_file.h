@@ -69,6 +69,9 @@ class UserFile {
 
   // The open file, which no listing may be written over.
   const platform::File& file() const { return file_; }
+  // An ENiGMA½ database's WAL, open beside it until the records are read,
+  // which no listing may be written over either; nothing when there is none.
+  const platform::File* wal() const { return wal_ ? &*wal_ : nullptr; }
 
  private:
   // Reads more bytes behind those not yet used; false at the end of the

@@ -5,6 +5,7 @@
 // or not what SQLite writes, stops with one line.
 #include <gtest/gtest.h>
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -519,6 +520,61 @@ TEST(EnigmaBaseE2eTest, WhatCannotBeADatabaseIsNotReadOn) {
     expectSameOutcome(runOn(board, {"--format", "enigma"}), want);
   }
 #endif
+}
+
+// The WAL beside the database is read as the database is, and is never
+// written: a listing named after it, or standard output opened on it, is
+// refused as one on the user file is, by the run and by --check alike, and
+// the WAL keeps every byte.
+TEST(EnigmaBaseE2eTest, TheWalIsNeverWrittenOver) {
+  KSTN_NEED_SQLITE();
+  EnigmaOptions walOnly;
+  walOnly.walOnly = true;
+  struct Row {
+    const char* what;
+    std::string plainList;  // line 4 of kstn.cfg
+    bool stdoutOnWal;
+    bool check;
+    int status;
+    std::string found;  // in standard output
+  };
+  const std::vector<Row> rows = {
+      {"the plain listing", "USERS.DAT-wal", false, false, 5, "Runtime error 005 at 0003:0042."},
+      {"--check of the plain listing", "USERS.DAT-wal", false, true, 5, "the user file's WAL"},
+#ifndef _WIN32
+      {"the listings on standard output", "", true, false, 5, ""},
+      {"--check on standard output", "", true, true, 5, ""},
+#endif
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Board board({});
+    buildEnigmaBase(board.dir(), "USERS.DAT", {{1, "a"}, {2, "b"}}, walOnly);
+    const std::string wal = board.dir().read("USERS.DAT-wal");
+    ASSERT_GT(wal.size(), 32u);
+    board.setConfig(configBytes("Test", "0", "USERS.DAT", row.plainList, "LIST.COL"));
+    ProgramRun run;
+    run.arguments = {"--format", "enigma"};
+    if (row.check) run.arguments.insert(run.arguments.begin(), "--check");
+    int descriptor = -1;
+#ifndef _WIN32
+    if (row.stdoutOnWal) {
+      descriptor = ::open(board.dir().file("USERS.DAT-wal").c_str(), O_WRONLY | O_APPEND);
+      ASSERT_GE(descriptor, 0);
+      run.stdoutDescriptor = descriptor;
+    }
+#endif
+    const ProgramResult result = board.run(run);
+#ifndef _WIN32
+    if (descriptor >= 0) ::close(descriptor);
+#endif
+    EXPECT_EQ(result.exitStatus, row.status);
+    if (!row.found.empty()) {
+      EXPECT_NE(result.standardOutput.find(row.found), std::string::npos) << result.standardOutput;
+    }
+    EXPECT_SAME_BYTES(board.dir().read("USERS.DAT-wal"), wal);
+    EXPECT_FALSE(board.dir().exists("LIST.COL"));
+  }
 }
 
 // --check knows the format: an ENiGMA½ database read without --format is
