@@ -8,7 +8,6 @@ namespace kstn::userfile::sqlite {
 
 namespace {
 
-constexpr std::size_t kHeaderBytes = 100;
 constexpr std::size_t kWalHeaderBytes = 32;
 constexpr std::size_t kFrameHeaderBytes = 24;
 constexpr uint32_t kWalMagicLittle = 0x377f0682;  // checksums of little-endian words
@@ -52,7 +51,35 @@ int64_t signedBigEndian(const uint8_t* bytes, std::size_t size) {
   return static_cast<int64_t>(value);
 }
 
+constexpr char kMagic[] = "SQLite format 3";  // and its NUL
+
+uint32_t pageSizeOf(const uint8_t* header) {
+  const uint32_t size = bigEndian16(header + 16);
+  return size == 1 ? 65536 : size;
+}
+
+// The header's page count, when the change counter it was written at is
+// the file's own.
+uint32_t headerPageCount(const uint8_t* header) {
+  return bigEndian32(header + 24) == bigEndian32(header + 92) ? bigEndian32(header + 28) : 0;
+}
+
 }  // namespace
+
+bool isDatabaseStart(std::span<const uint8_t> head) {
+  return head.size() >= sizeof kMagic && std::memcmp(head.data(), kMagic, sizeof kMagic) == 0;
+}
+
+uint64_t declaredBytes(std::span<const uint8_t> header) {
+  if (header.size() < kHeaderBytes) return 0;
+  return uint64_t{pageSizeOf(header.data())} * headerPageCount(header.data());
+}
+
+bool isWalStart(std::span<const uint8_t> head) {
+  if (head.size() < 4) return false;
+  const uint32_t magic = bigEndian32(head.data());
+  return magic == kWalMagicLittle || magic == kWalMagicBig;
+}
 
 bool readLongVarint(std::span<const uint8_t> bytes, std::size_t& at, uint64_t& value) {
   value = 0;
@@ -72,11 +99,8 @@ bool readLongVarint(std::span<const uint8_t> bytes, std::size_t& at, uint64_t& v
 bool Database::open(std::span<const uint8_t> main, std::span<const uint8_t> wal) {
   main_ = main;
   walPages_.clear();
-  if (main.size() < kHeaderBytes) return false;
-  constexpr char kMagic[] = "SQLite format 3";  // and its NUL
-  if (std::memcmp(main.data(), kMagic, sizeof kMagic) != 0) return false;
-  const uint32_t size = bigEndian16(main.data() + 16);
-  pageSize_ = size == 1 ? 65536 : size;
+  if (main.size() < kHeaderBytes || !isDatabaseStart(main)) return false;
+  pageSize_ = pageSizeOf(main.data());
   if (pageSize_ < 512 || pageSize_ > 65536 || !std::has_single_bit(pageSize_)) return false;
   const uint8_t reserved = main[20];
   usable_ = pageSize_ - reserved;
@@ -87,22 +111,16 @@ bool Database::open(std::span<const uint8_t> main, std::span<const uint8_t> wal)
   const uint32_t encoding = bigEndian32(main.data() + 56);
   if (encoding > 1) return false;
   const uint64_t filePages = main.size() / pageSize_;
-  const uint32_t inHeader = bigEndian32(main.data() + 28);
-  const bool headerSizeValid =
-      inHeader != 0 && bigEndian32(main.data() + 24) == bigEndian32(main.data() + 92);
+  const uint32_t inHeader = headerPageCount(main.data());
   pageCount_ =
-      headerSizeValid ? inHeader : static_cast<uint32_t>(std::min<uint64_t>(filePages, UINT32_MAX));
+      inHeader != 0 ? inHeader : static_cast<uint32_t>(std::min<uint64_t>(filePages, UINT32_MAX));
   return readWal(wal);
 }
 
 bool Database::readWal(std::span<const uint8_t> wal) {
   if (wal.size() < kWalHeaderBytes) return true;
-  const uint32_t magic = bigEndian32(wal.data());
-  if ((magic != kWalMagicLittle && magic != kWalMagicBig) ||
-      bigEndian32(wal.data() + 4) != kWalVersion) {
-    return true;
-  }
-  const bool bigEndian = magic == kWalMagicBig;
+  if (!isWalStart(wal) || bigEndian32(wal.data() + 4) != kWalVersion) return true;
+  const bool bigEndian = bigEndian32(wal.data()) == kWalMagicBig;
   uint32_t s0 = 0;
   uint32_t s1 = 0;
   walChecksum(wal.data(), 24, bigEndian, s0, s1);

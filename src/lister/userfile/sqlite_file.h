@@ -19,6 +19,16 @@
 
 namespace kstn::userfile::sqlite {
 
+// What the first bytes of a file say, before it is read whole: whether
+// they begin an SQLite 3 database (its magic, "SQLite format 3" and NUL),
+// how many bytes its 100-byte header says it holds (page size times pages,
+// when the header's count is kept up to date; 0 otherwise or when fewer
+// bytes are given), and whether four bytes begin a WAL.
+inline constexpr std::size_t kHeaderBytes = 100;
+bool isDatabaseStart(std::span<const uint8_t> head);
+uint64_t declaredBytes(std::span<const uint8_t> header);
+bool isWalStart(std::span<const uint8_t> head);
+
 // One column of a record. Texts and blobs view the payload, valid during
 // the row's callback.
 struct Value {

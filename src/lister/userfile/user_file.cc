@@ -6,6 +6,7 @@
 #include "base/error_numbers.h"
 #include "base/system_path.h"
 #include "lister/failure/stop.h"
+#include "lister/userfile/sqlite_file.h"
 
 namespace kstn::userfile {
 
@@ -22,24 +23,8 @@ constexpr std::size_t kMostDatabaseBytes = std::size_t{256} << 20;
 // there is none (as SQLite ignores it), so nothing more of it is read.
 enum class Whole : uint8_t { database, wal };
 
-constexpr char kDatabaseMagic[] = "SQLite format 3";  // and its NUL
-constexpr std::size_t kDatabaseHeaderBytes = 100;
-
-uint32_t bigEndianAt(const std::string& bytes, std::size_t at, std::size_t count) {
-  uint32_t value = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    value = (value << 8) | static_cast<uint8_t>(bytes[at + i]);
-  }
-  return value;
-}
-
-// The bytes a database's header says it holds (its page size times its
-// pages, when the header's count is kept up to date), or 0.
-uint64_t declaredBytes(const std::string& bytes) {
-  const uint32_t size = bigEndianAt(bytes, 16, 2);
-  const uint32_t pages = bigEndianAt(bytes, 28, 4);
-  if (pages == 0 || bigEndianAt(bytes, 24, 4) != bigEndianAt(bytes, 92, 4)) return 0;
-  return uint64_t{size == 1 ? 65536u : size} * pages;
+std::span<const uint8_t> bytesOf(const std::string& text) {
+  return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
 // Reads all of `file` from where it stands, straight into the string,
@@ -76,16 +61,17 @@ std::string readWhole(const platform::File& file, Whole what) {
     if (got.value() == 0) break;
     filled += got.value();
     if (looked) continue;
+    const std::span<const uint8_t> head = bytesOf(bytes).first(filled);
     if (what == Whole::wal && filled >= 4) {
       looked = true;
-      const uint32_t magic = bigEndianAt(bytes, 0, 4);
-      if (magic != 0x377f0682 && magic != 0x377f0683) break;
-    } else if (what == Whole::database && filled >= kDatabaseHeaderBytes) {
+      if (!sqlite::isWalStart(head)) break;
+    } else if (what == Whole::database && filled >= sqlite::kHeaderBytes) {
       looked = true;
-      if (std::memcmp(bytes.data(), kDatabaseMagic, sizeof kDatabaseMagic) != 0) {
+      if (!sqlite::isDatabaseStart(head)) {
         failure::stopRun(base::kShortRead, failure::Step::userField);
       }
-      const uint64_t declared = std::min<uint64_t>(declaredBytes(bytes) + 1, kMostDatabaseBytes);
+      const uint64_t declared =
+          std::min<uint64_t>(sqlite::declaredBytes(head) + 1, kMostDatabaseBytes);
       if (declared > room) room = static_cast<std::size_t>(declared);
     }
   }
@@ -107,10 +93,6 @@ std::string walHeader(const platform::File& wal) {
     filled += got.value();
   }
   return std::string(reinterpret_cast<const char*>(header), filled);
-}
-
-std::span<const uint8_t> bytesOf(const std::string& text) {
-  return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
 }  // namespace

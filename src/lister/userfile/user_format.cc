@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "lister/userfile/sqlite_file.h"
 #include "lister/userfile/user_record.h"
 
 namespace kstn::userfile {
@@ -33,12 +34,7 @@ const FormatFacts& factsOf(Format format) {
   return kFormats[0];
 }
 
-bool looksLikeSqlite(std::span<const uint8_t> head) {
-  constexpr std::string_view kMagic("SQLite format 3\0", 16);
-  return head.size() >= kMagic.size() &&
-         std::equal(kMagic.begin(), kMagic.end(), head.begin(),
-                    [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; });
-}
+bool looksLikeSqlite(std::span<const uint8_t> head) { return sqlite::isDatabaseStart(head); }
 
 // A first line of 999 bytes of text with TABs in it, then an LF.
 bool looksLikeUserTab(std::span<const uint8_t> head) {
